@@ -1,0 +1,20 @@
+// The virtual clock, in microseconds, that drives waits, pacing and recordings.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx::detail {
+
+uint64_t ClockNow();
+void ClockAdvance(uint64_t micros);
+// Moves the clock forward to t (never back); used by a real-time display that
+// fell behind.
+void ClockAdvanceTo(uint64_t t);
+// Advances by the transfer time of n bytes at the current speed, keeping the
+// fraction of a microsecond for the next transfer.
+void ClockChargeTransfer(uint32_t bytes);
+// Bytes per second; 0 turns pacing off.
+void ClockSetSpeed(uint32_t bytes_per_second);
+void ClockReset();
+
+}  // namespace gfx::detail

@@ -1,0 +1,45 @@
+// The seam between the platform core and the display that shows the frame buffer.
+// The core never knows which display runs; it tells the display when the program
+// reaches a point where a real display would show the frame or wait.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace gfx::detail {
+
+struct DisplayOptions {
+  std::string title;
+  int scale = 0;  // 0: the largest integer scale that fits the screen
+  bool fullscreen = false;
+};
+
+enum class SyncPoint {
+  kDraw,  // a paced image transfer advanced the clock
+  kWait,  // Delay advanced the clock
+  kPoll,  // KeyPressed
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Handle events (keys go to the key queue), present the frame when due and, for
+  // a real-time display, sleep until real time reaches the virtual clock.
+  virtual void Sync(SyncPoint point) = 0;
+  // Block until the key queue holds a key or the break key was noted.
+  virtual void WaitForKey() = 0;
+  // Speaker frequency in Hz, 0 for silence.
+  virtual void SetTone(uint16_t hz) = 0;
+  // The program ends with graphics still open: keep the last picture until a key
+  // or closing the window. Headless returns at once.
+  virtual void HoldPicture() = 0;
+  // Whether it is a real window (for the notice about headless keys).
+  virtual bool IsWindow() const = 0;
+};
+
+std::unique_ptr<Display> OpenHeadlessDisplay();
+// nullptr when no window can be opened here.
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options);
+
+}  // namespace gfx::detail

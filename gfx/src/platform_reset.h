@@ -1,0 +1,14 @@
+// Start-state resets of the platform modules, for start-up and for tests.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx::detail {
+
+void ResetHeap(uint32_t budget);
+uint32_t HeapInUse();
+// Status 0, faults and operation count cleared; closes files left open.
+void ResetFiles();
+void ResetRandom();
+
+}  // namespace gfx::detail
