@@ -39,6 +39,18 @@ class Display {
 };
 
 std::unique_ptr<Display> OpenHeadlessDisplay();
+
+enum class VideoChoice { kAuto, kWindow, kHeadless, kNone };
+
+// Which display InitGraph starts; set once at program start (tests: headless).
+void ChooseVideo(VideoChoice choice, const DisplayOptions& options);
+// Starts the chosen display for InitGraph; false when none can be started.
+bool OpenGraphicsDisplay();
+// The window when one is open, else the headless display (the console works
+// before and after graphics too).
+Display& CurrentDisplay();
+// Back to headless only, for tests.
+void ResetDisplays();
 // nullptr when no window can be opened here.
 std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options);
 

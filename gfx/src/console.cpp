@@ -1,0 +1,66 @@
+// Timer, speaker and keyboard on top of the current display.
+#include "gfx/console.h"
+
+#include <cstdio>
+
+#include "clock.h"
+#include "display/display.h"
+#include "gfx/program.h"
+#include "keyboard.h"
+#include "speaker.h"
+#include "trace.h"
+
+namespace gfx {
+namespace {
+uint16_t g_speaker_hz = 0;
+
+[[noreturn]] void EndOnBreak() {
+  std::fputs("^C\n", stderr);
+  Halt(255);
+}
+}  // namespace
+
+namespace detail {
+uint16_t SpeakerFrequency() { return g_speaker_hz; }
+void ResetSpeaker() { g_speaker_hz = 0; }
+}  // namespace detail
+
+void Delay(uint16_t ms) {
+  if (detail::Tracing()) detail::TraceCall("Delay", {ms});
+  if (ms == 0) return;
+  detail::ClockAdvance(uint64_t{ms} * 1000);
+  detail::CurrentDisplay().Sync(detail::SyncPoint::kWait);
+}
+
+void Sound(uint16_t hz) {
+  if (detail::Tracing()) detail::TraceCall("Sound", {hz});
+  if (hz <= 18) return;
+  g_speaker_hz = hz;
+  detail::CurrentDisplay().SetTone(hz);
+}
+
+void NoSound() {
+  if (detail::Tracing()) detail::TraceCall("NoSound", {});
+  g_speaker_hz = 0;
+  detail::CurrentDisplay().SetTone(0);
+}
+
+bool KeyPressed() {
+  detail::CurrentDisplay().Sync(detail::SyncPoint::kPoll);
+  bool available = detail::HasKey() || detail::BreakPending();
+  if (detail::Tracing()) detail::TraceResult("KeyPressed", available ? 1 : 0);
+  return available;
+}
+
+uint8_t ReadKey() {
+  for (;;) {
+    if (detail::BreakPending()) EndOnBreak();
+    if (auto key = detail::PopKey()) {
+      if (detail::Tracing()) detail::TraceResult("ReadKey", *key);
+      return *key;
+    }
+    detail::CurrentDisplay().WaitForKey();
+  }
+}
+
+}  // namespace gfx

@@ -1,0 +1,45 @@
+#include "gfx/testing.h"
+
+#include "clock.h"
+#include "display/display.h"
+#include "framebuffer.h"
+#include "gfx/graph.h"
+#include "graph_state.h"
+#include "keyboard.h"
+#include "platform_reset.h"
+#include "speaker.h"
+
+namespace gfx::testing {
+
+void ResetPlatform(const PlatformSettings& settings) {
+  detail::ResetDisplays();
+  detail::ClockReset();
+  detail::ClockSetSpeed(settings.transfer_speed);
+  detail::ResetKeyboard();
+  detail::ResetHeap(settings.heap_budget);
+  detail::ResetFiles();
+  detail::ResetRandom();
+  detail::ResetGraph();
+  detail::ResetSpeaker();
+}
+
+void StartGraphics(const PlatformSettings& settings) {
+  ResetPlatform(settings);
+  int16_t driver = 0;
+  int16_t mode = 0;
+  InitGraph(driver, mode, "");
+}
+
+std::span<const uint8_t> Screen() { return detail::Frame(); }
+
+uint64_t VirtualMicros() { return detail::ClockNow(); }
+
+void TypeKeys(std::string_view codes) {
+  for (char c : codes) detail::PushKey(static_cast<uint8_t>(c));
+}
+
+void PressBreak() { detail::NoteBreak(); }
+
+uint16_t SpeakerHz() { return detail::SpeakerFrequency(); }
+
+}  // namespace gfx::testing

@@ -1,0 +1,62 @@
+// Text in the built-in 8 x 8 font.
+#include "font.h"
+#include "framebuffer.h"
+#include "gfx/graph.h"
+#include "graph_state.h"
+#include "trace.h"
+#include "wrap16.h"
+
+namespace gfx {
+namespace {
+constexpr int kCell = 8;
+
+void DrawText(int x, int y, std::string_view text) {
+  const uint8_t color = detail::Graph().color;
+  auto& frame = detail::Frame();
+  for (unsigned char ch : text) {
+    if (x > -kCell && x < detail::kWidth && y > -kCell && y < detail::kHeight) {
+      const uint8_t* glyph = detail::kFont8x8[ch];
+      for (int r = 0; r < kCell; ++r) {
+        int py = y + r;
+        if (py < 0 || py >= detail::kHeight || glyph[r] == 0) continue;
+        for (int c = 0; c < kCell; ++c) {
+          int px = x + c;
+          if (px < 0 || px >= detail::kWidth || ((glyph[r] >> (7 - c)) & 1) == 0) continue;
+          frame[static_cast<size_t>(py) * detail::kWidth + static_cast<size_t>(px)] = color;
+        }
+      }
+    }
+    x += kCell;
+    if (x >= detail::kWidth) break;  // the rest lies off the screen
+  }
+  detail::MarkFrameChanged();
+}
+}  // namespace
+
+void OutText(std::string_view text) {
+  detail::RequireGraphics();
+  if (detail::Tracing()) detail::TraceText("OutText", {}, text);
+  detail::GraphState& g = detail::Graph();
+  DrawText(g.cx, g.cy, text);
+  g.cx = detail::Wrap16(g.cx + static_cast<int32_t>(text.size()) * kCell);
+}
+
+void OutTextXY(int16_t x, int16_t y, std::string_view text) {
+  detail::RequireGraphics();
+  if (detail::Tracing()) detail::TraceText("OutTextXY", {x, y}, text);
+  DrawText(x, y, text);
+}
+
+int16_t TextWidth(std::string_view text) {
+  detail::RequireGraphics();
+  if (detail::Tracing()) detail::TraceText("TextWidth", {}, text);
+  return detail::Wrap16(static_cast<int32_t>(text.size()) * kCell);
+}
+
+int16_t TextHeight(std::string_view text) {
+  detail::RequireGraphics();
+  if (detail::Tracing()) detail::TraceText("TextHeight", {}, text);
+  return kCell;
+}
+
+}  // namespace gfx

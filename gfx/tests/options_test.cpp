@@ -1,0 +1,67 @@
+// The platform's command line and the --keys escapes.
+#include <gtest/gtest.h>
+
+#include "keyboard.h"
+#include "options.h"
+
+namespace {
+using gfx::detail::kBreakEntry;
+using gfx::detail::Options;
+using gfx::detail::ParseKeyText;
+using gfx::detail::ParseOptions;
+using gfx::detail::VideoChoice;
+
+bool Parse(std::vector<const char*> args, Options& o, std::string& error) {
+  args.insert(args.begin(), "prog");
+  return ParseOptions(static_cast<int>(args.size()), args.data(), o, error);
+}
+
+TEST(Options, Defaults) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({}, o, error));
+  EXPECT_EQ(o.video, VideoChoice::kAuto);
+  EXPECT_EQ(o.speed, 262144u);
+  EXPECT_EQ(o.heap, 655360u);
+  EXPECT_FALSE(o.has_keys);
+}
+
+TEST(Options, TakesEveryOption) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--video=headless", "--keys=a\\e", "--speed=max", "--scale=2", "--fullscreen",
+                     "--screenshot=s.png", "--record=r.gif", "--heap=5000"},
+                    o, error))
+      << error;
+  EXPECT_EQ(o.video, VideoChoice::kHeadless);
+  EXPECT_EQ(o.keys, (std::vector<int>{'a', 27}));
+  EXPECT_EQ(o.speed, 0u);
+  EXPECT_EQ(o.scale, 2);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.screenshot, "s.png");
+  EXPECT_EQ(o.record, "r.gif");
+  EXPECT_EQ(o.heap, 5000u);
+}
+
+TEST(Options, RefusesWhatItDoesNotTake) {
+  for (const char* bad : {"--nope", "extra", "--video=vga", "--speed=0", "--speed=12x",
+                          "--scale=0", "--scale=99", "--heap=-1", "--heap=99999999999",
+                          "--screenshot=", "--fullscreen=yes", "--help=1", "--keys=\\x4"}) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Parse({bad}, o, error)) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << "the message names the option: " << error;
+  }
+}
+
+TEST(KeyText, Escapes) {
+  std::vector<int> keys;
+  std::string error;
+  ASSERT_TRUE(ParseKeyText("a\\e\\r\\t\\b\\\\\\x00\\x4b\\c z", keys, error)) << error;
+  EXPECT_EQ(keys, (std::vector<int>{'a', 27, 13, 9, 8, '\\', 0, 0x4B, kBreakEntry, ' ', 'z'}));
+  EXPECT_FALSE(ParseKeyText("\\", keys, error));
+  EXPECT_FALSE(ParseKeyText("\\q", keys, error));
+  EXPECT_FALSE(ParseKeyText("\\xg0", keys, error));
+}
+
+}  // namespace

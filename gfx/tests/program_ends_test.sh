@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The command line and every end of a program, on a real process.
+set -u
+probe=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+failures=0
+passes=0
+
+check() {  # name, expected exit, actual exit, [condition result]
+  local name=$1 want=$2 got=$3 ok=${4:-0}
+  if [[ $want == "$got" && $ok == 0 ]]; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $name (exit $got, wanted $want)"
+    failures=$((failures + 1))
+  fi
+}
+
+"$probe" --bogus >out 2>err </dev/null; rc=$?
+check "unknown option" 2 $rc "$( [[ $(wc -l <err) == 1 ]] && grep -q -- --bogus err; echo $?)"
+
+"$probe" --speed=fast >out 2>err </dev/null; rc=$?
+check "bad value" 2 $rc
+
+"$probe" --keys='\q' >out 2>err </dev/null; rc=$?
+check "bad escape" 2 $rc
+
+"$probe" --help >out 2>err </dev/null; rc=$?
+check "help" 0 $rc "$(grep -q -- --screenshot out; echo $?)"
+
+"$probe" --version >out 2>err </dev/null; rc=$?
+check "version" 0 $rc "$(grep -qE '^gfx_probe [0-9]+\.[0-9]+\.[0-9]+$' out; echo $?)"
+
+"$probe" --video=none >out 2>err </dev/null; rc=$?
+check "no graphics" 1 $rc "$(grep -qx 'BGI Error: Graphics not initialized (use InitGraph)' err; echo $?)"
+
+"$probe" --video=window >out 2>err </dev/null; rc=$?
+check "no window here" 1 $rc "$(grep -q 'BGI Error' err; echo $?)"
+
+"$probe" --video=headless '--keys=ab\x00\x48\e' >out 2>err </dev/null; rc=$?
+check "keys in order" 0 $rc "$( [[ $(tr '\n' ' ' <out) == "97 98 0 72 27 " ]]; echo $?)"
+
+"$probe" --video=headless '--keys=a\cb' >out 2>err </dev/null; rc=$?
+check "break key" 255 $rc "$( [[ $(cat out) == 97 ]] && grep -qx '\^C' err; echo $?)"
+
+"$probe" --video=headless --keys='\e' --screenshot=shot.png >out 2>err </dev/null; rc=$?
+check "screenshot" 0 $rc "$(head -c 24 shot.png | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a0000000d4948445200000280000001e0'; echo $?)"
+
+"$probe" --video=headless --keys='h' --screenshot=err.png >out 2>err </dev/null; rc=$?
+check "error end keeps its code and writes the screenshot" 7 $rc "$( [[ -s err.png ]]; echo $?)"
+
+"$probe" --video=headless --keys='\c' --screenshot=brk.png >out 2>err </dev/null; rc=$?
+check "break end writes the screenshot" 255 $rc "$( [[ -s brk.png ]]; echo $?)"
+
+# No keys and no terminal: only a signal ends the wait, as the break key.
+"$probe" --video=headless >out 2>err </dev/null &
+pid=$!
+sleep 0.5
+kill -TERM $pid
+wait $pid; rc=$?
+check "SIGTERM acts as the break key" 255 $rc "$(grep -qx '\^C' err; echo $?)"
+
+echo "$passes passed, $failures failed"
+[[ $failures == 0 ]]
