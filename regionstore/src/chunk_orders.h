@@ -1,0 +1,28 @@
+// The sequence of chunk rectangles in which an image moves between screen and
+// swap file: one chunk when it fits the buffer, else strips in its transition
+// order. The same sequence serves writing and reading.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "image_header.h"
+#include "regionstore/store.h"
+
+namespace regionstore {
+
+// Receives each chunk in transfer order; returning false stops the sequence.
+using ChunkSink = std::function<bool(const Rect& chunk)>;
+
+// Emits the chunks of the image that header describes: the whole rectangle once
+// when header.ImageBytes <= decide_size, else strips of header.StripStep rows (or
+// columns, for the orders with bit 1 set) in the order of header.Mode's low three
+// bits. Coordinates wrap at 16 bits and compare signed, so a header no writer
+// makes (StripStep 0, a reversed or wrapping rectangle) can give an endless or
+// malformed sequence: callers that read such headers stop it through sink.
+void ForEachChunk(const ImageHeader& header, uint16_t decide_size, const ChunkSink& sink);
+
+// True when the orders with this mode cut columns rather than rows.
+constexpr bool IsColumnOrder(uint16_t mode) { return (mode & kModeColumns) != 0; }
+
+}  // namespace regionstore
