@@ -16,11 +16,11 @@ struct Span1D {
 // that covers the image's full extent across it.
 class StripEmitter {
  public:
-  StripEmitter(const Rect& image, bool columns, const ChunkSink& sink)
+  StripEmitter(const Rectangle& image, bool columns, const ChunkSink& sink)
       : image_(image), columns_(columns), sink_(sink) {}
 
   bool operator()(Span1D s) const {
-    Rect r = image_;
+    Rectangle r = image_;
     if (columns_) {
       r.X1 = s.lo;
       r.X2 = s.hi;
@@ -32,7 +32,7 @@ class StripEmitter {
   }
 
  private:
-  Rect image_;
+  Rectangle image_;
   bool columns_;
   const ChunkSink& sink_;
 };
@@ -104,7 +104,7 @@ void Expand(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
 }  // namespace
 
 void ForEachChunk(const ImageHeader& header, uint16_t decide_size, const ChunkSink& sink) {
-  const Rect image = header.Bounds();
+  const Rectangle image = header.Bounds();
   if (header.ImageBytes <= decide_size) {
     sink(image);
     return;

@@ -12,7 +12,7 @@
 namespace regionstore {
 
 // Receives each chunk in transfer order; returning false stops the sequence.
-using ChunkSink = std::function<bool(const Rect& chunk)>;
+using ChunkSink = std::function<bool(const Rectangle& chunk)>;
 
 // Emits the chunks of the image that header describes: the whole rectangle once
 // when header.ImageBytes <= decide_size, else strips of header.StripStep rows (or

@@ -10,13 +10,13 @@
 namespace regionstore {
 
 // Inclusive on all sides, signed screen coordinates.
-struct Rect {
+struct Rectangle {
   int16_t X1 = 0;
   int16_t Y1 = 0;
   int16_t X2 = 0;
   int16_t Y2 = 0;
 
-  friend bool operator==(const Rect&, const Rect&) = default;
+  friend bool operator==(const Rectangle&, const Rectangle&) = default;
 };
 
 struct ImageHeader {
@@ -31,7 +31,7 @@ struct ImageHeader {
   uint16_t StripCount = 0;  // written for the record only, never read back
   uint16_t ImageBytes = 0;  // ImageSize of the whole rectangle, 0xFFFF when too large
 
-  Rect Bounds() const { return {X1, Y1, X2, Y2}; }
+  Rectangle Bounds() const { return {X1, Y1, X2, Y2}; }
   friend bool operator==(const ImageHeader&, const ImageHeader&) = default;
 };
 

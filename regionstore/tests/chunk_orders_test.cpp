@@ -31,9 +31,9 @@ ImageHeader StripHeader(uint16_t mode, int16_t lo, int16_t hi, uint16_t step) {
   return h;
 }
 
-std::vector<Rect> Chunks(const ImageHeader& h, uint16_t decide_size = 0) {
-  std::vector<Rect> out;
-  ForEachChunk(h, decide_size, [&](const Rect& r) {
+std::vector<Rectangle> Chunks(const ImageHeader& h, uint16_t decide_size = 0) {
+  std::vector<Rectangle> out;
+  ForEachChunk(h, decide_size, [&](const Rectangle& r) {
     out.push_back(r);
     return true;
   });
@@ -45,7 +45,7 @@ std::vector<Rect> Chunks(const ImageHeader& h, uint16_t decide_size = 0) {
 Spans AxisSpans(const ImageHeader& h) {
   Spans out;
   const bool columns = IsColumnOrder(h.Mode);
-  for (const Rect& r : Chunks(h)) {
+  for (const Rectangle& r : Chunks(h)) {
     if (columns) {
       EXPECT_EQ(r.Y1, h.Y1);
       EXPECT_EQ(r.Y2, h.Y2);
@@ -187,7 +187,7 @@ TEST(ChunkOrderPreamble, OnlyLowThreeModeBitsChooseTheOrder) {
 TEST(ChunkOrderPreamble, SinkStopsTheSequence) {
   // StripStep 0 never moves the fronts; only the sink ends it.
   int calls = 0;
-  ForEachChunk(StripHeader(PullDown, 0, 10, 0), 0, [&](const Rect&) { return ++calls < 5; });
+  ForEachChunk(StripHeader(PullDown, 0, 10, 0), 0, [&](const Rectangle&) { return ++calls < 5; });
   EXPECT_EQ(calls, 5);
 }
 
