@@ -8,6 +8,7 @@ packages=(
   console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
+  clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
 )
 
 missing=()
