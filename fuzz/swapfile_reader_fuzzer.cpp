@@ -43,14 +43,19 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Made once; never destroyed, so that the exit handler can still remove it.
 const std::string& SwapDirectory() {
-  static const std::string dir = [] {
+  static const std::string* const dir = [] {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "regionfx-fuzz-XXXXXX").string();
     Check(mkdtemp(pattern.data()) != nullptr);
-    return pattern + "/";
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*dir, ignored);
+    });
+    return new std::string(pattern + "/");
   }();
-  return dir;
+  return *dir;
 }
 
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
