@@ -18,7 +18,8 @@ void Body() {
 int main(int argc, char** argv) {
   return gfx::RunProgram(
       argc, argv,
-      {"winstack", "Opens eight random boxes over a patterned background and closes them again,\n"
-                   "screen after screen, until a control key (Esc) is pressed."},
+      {"winstack",
+       "Opens eight random boxes over a patterned background and closes them again,\n"
+       "screen after screen, until a control key (Esc) is pressed."},
       Body);
 }

@@ -27,9 +27,9 @@ struct Rect {
 extern Rect DemoRect;
 
 inline constexpr std::array<std::string_view, kEffectCount> EffectNames = {
-    "Pull Down (Vertical)", "Pull Up (Vertical)", "Pull Right (Horizontal)",
-    "Pull Left (Horizontal)", "Merge Vertical", "Expand Vertical",
-    "Merge Horizontal", "Expand Horizontal",
+    "Pull Down (Vertical)",   "Pull Up (Vertical)", "Pull Right (Horizontal)",
+    "Pull Left (Horizontal)", "Merge Vertical",     "Expand Vertical",
+    "Merge Horizontal",       "Expand Horizontal",
 };
 inline constexpr std::string_view Headline = "The following special effects are available:";
 

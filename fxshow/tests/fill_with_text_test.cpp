@@ -45,14 +45,21 @@ TEST_F(FillWithTextTest, RowsAndPiecesOfTheCaptions) {
     std::vector<std::pair<int, std::string>> row;  // x and piece of every position
   } cases[] = {
       {"Pull Down (Vertical)",
-       {{24, "Pull Down (Vertical)"}, {192, "Pull Down (Vertical)"},
-        {360, "Pull Down (Vertical)"}, {528, "Pull Down "}}},
+       {{24, "Pull Down (Vertical)"},
+        {192, "Pull Down (Vertical)"},
+        {360, "Pull Down (Vertical)"},
+        {528, "Pull Down "}}},
       {"Pull Right (Horizontal)",
-       {{24, "Pull Right (Horizontal)"}, {216, "Pull Right (Horizontal)"},
-        {408, "Pull Right (Horizontal)"}, {600, "P"}}},
+       {{24, "Pull Right (Horizontal)"},
+        {216, "Pull Right (Horizontal)"},
+        {408, "Pull Right (Horizontal)"},
+        {600, "P"}}},
       {"Merge Vertical",
-       {{24, "Merge Vertical"}, {144, "Merge Vertical"}, {264, "Merge Vertical"},
-        {384, "Merge Vertical"}, {504, "Merge Vertica"}}},
+       {{24, "Merge Vertical"},
+        {144, "Merge Vertical"},
+        {264, "Merge Vertical"},
+        {384, "Merge Vertical"},
+        {504, "Merge Vertica"}}},
       {std::string(72, 'x'), {{24, std::string(72, 'x')}, {608, ""}}},
   };
   for (const auto& c : cases) {

@@ -30,9 +30,9 @@ TEST(Fxshow, AfterOneAndNineCyclesLeavesTheEightCodedSwapFiles) {
   for (int cycles : {1, 9}) {
     TempDir dir;
     std::string keys(static_cast<size_t>(cycles - 1), ' ');
-    auto r = RunIn(dir.path(), FXSHOW_BIN,
-                   {"--video=headless", "--speed=max", "--keys=" + keys + "\\e",
-                    "--screenshot=shot.png"});
+    auto r = RunIn(
+        dir.path(), FXSHOW_BIN,
+        {"--video=headless", "--speed=max", "--keys=" + keys + "\\e", "--screenshot=shot.png"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     for (int id = 0; id < 8; ++id) {
       std::vector<uint8_t> f = ReadFile(dir.File("QAV0000" + std::to_string(id) + ".IMG"));

@@ -1,11 +1,12 @@
 // The showcase's images and what a reveal leaves on the screen, in-process.
+#include "showcase.h"
+
 #include <gtest/gtest.h>
 
 #include "gfx/graph.h"
 #include "gfx/testing.h"
 #include "program_run.h"
 #include "regionstore/store.h"
-#include "showcase.h"
 
 namespace {
 namespace gt = gfx::testing;

@@ -1,10 +1,11 @@
 // Graphics mode: start-up, defaults and the check that guards every call.
+#include "gfx/graph.h"
+
 #include <cstdio>
 #include <cstring>
 
 #include "display/display.h"
 #include "framebuffer.h"
-#include "gfx/graph.h"
 #include "gfx/program.h"
 #include "graph_state.h"
 #include "trace.h"

@@ -48,11 +48,16 @@ void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
 
 uint8_t Combine(uint8_t dst, uint8_t src, uint16_t mode) {
   switch (mode) {
-    case kXorPut: return dst ^ src;
-    case kOrPut: return dst | src;
-    case kAndPut: return dst & src;
-    case kNotPut: return static_cast<uint8_t>(~src & 0x0F);
-    default: return src;
+    case kXorPut:
+      return dst ^ src;
+    case kOrPut:
+      return dst | src;
+    case kAndPut:
+      return dst & src;
+    case kNotPut:
+      return static_cast<uint8_t>(~src & 0x0F);
+    default:
+      return src;
   }
 }
 }  // namespace
@@ -85,9 +90,9 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t>
 void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mode) {
   detail::RequireGraphics();
   if (block.size() < detail::kBlockHead) {
-    if (detail::Tracing()) detail::TraceRaw("PutImage(" + std::to_string(x) + "," +
-                                            std::to_string(y) + ",short," +
-                                            std::to_string(mode) + ")");
+    if (detail::Tracing())
+      detail::TraceRaw("PutImage(" + std::to_string(x) + "," + std::to_string(y) + ",short," +
+                       std::to_string(mode) + ")");
     return;
   }
   int w = ReadWord(&block[0]) + 1;
@@ -111,7 +116,8 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
       size_t byte = static_cast<size_t>(i) >> 3;
       int shift = 7 - (i & 7);
       uint8_t c = 0;
-      for (size_t k = 0; k < 4; ++k) c |= static_cast<uint8_t>(((in[k * plane_bytes + byte] >> shift) & 1) << k);
+      for (size_t k = 0; k < 4; ++k)
+        c |= static_cast<uint8_t>(((in[k * plane_bytes + byte] >> shift) & 1) << k);
       row[x + i] = Combine(row[x + i], c, mode);
     }
   }

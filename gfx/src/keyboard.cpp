@@ -58,12 +58,24 @@ bool ParseKeyText(std::string_view text, std::vector<int>& keys, std::string& er
       return false;
     }
     switch (text[i]) {
-      case 'e': keys.push_back(27); break;
-      case 'r': keys.push_back(13); break;
-      case 't': keys.push_back(9); break;
-      case 'b': keys.push_back(8); break;
-      case '\\': keys.push_back('\\'); break;
-      case 'c': keys.push_back(kBreakEntry); break;
+      case 'e':
+        keys.push_back(27);
+        break;
+      case 'r':
+        keys.push_back(13);
+        break;
+      case 't':
+        keys.push_back(9);
+        break;
+      case 'b':
+        keys.push_back(8);
+        break;
+      case '\\':
+        keys.push_back('\\');
+        break;
+      case 'c':
+        keys.push_back(kBreakEntry);
+        break;
       case 'x': {
         int hi = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
         int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;

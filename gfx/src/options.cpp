@@ -33,19 +33,27 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     };
     uint64_t n = 0;
     if (name == "--video" && has_value) {
-      if (value == "auto") o.video = VideoChoice::kAuto;
-      else if (value == "window") o.video = VideoChoice::kWindow;
-      else if (value == "headless") o.video = VideoChoice::kHeadless;
-      else if (value == "none") o.video = VideoChoice::kNone;
-      else return bad("--video takes auto, window, headless or none");
+      if (value == "auto")
+        o.video = VideoChoice::kAuto;
+      else if (value == "window")
+        o.video = VideoChoice::kWindow;
+      else if (value == "headless")
+        o.video = VideoChoice::kHeadless;
+      else if (value == "none")
+        o.video = VideoChoice::kNone;
+      else
+        return bad("--video takes auto, window, headless or none");
     } else if (name == "--keys" && has_value) {
       std::string why;
       if (!ParseKeyText(value, o.keys, why)) return bad(why);
       o.has_keys = true;
     } else if (name == "--speed" && has_value) {
-      if (value == "max") o.speed = 0;
-      else if (ParseNumber(value, UINT32_MAX, n) && n > 0) o.speed = static_cast<uint32_t>(n);
-      else return bad("--speed takes a number of bytes per second or max");
+      if (value == "max")
+        o.speed = 0;
+      else if (ParseNumber(value, UINT32_MAX, n) && n > 0)
+        o.speed = static_cast<uint32_t>(n);
+      else
+        return bad("--speed takes a number of bytes per second or max");
     } else if (name == "--scale" && has_value) {
       if (!ParseNumber(value, 16, n) || n < 1) return bad("--scale takes a whole number 1..16");
       o.scale = static_cast<int>(n);
@@ -72,19 +80,19 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
 }
 
 std::string UsageText(std::string_view program, std::string_view summary) {
-  std::string s = "Usage: " + std::string(program) + " [OPTION]...\n" + std::string(summary) +
-                  "\n\n";
-  s +=
-      "  --video=auto|window|headless|none  display (auto: a window when one can be opened)\n"
-      "  --keys=TEXT        keys typed ahead at start (\\e Esc, \\r Enter, \\t Tab, \\b Backspace,\n"
-      "                     \\\\ backslash, \\xNN any code, \\c the break key)\n"
-      "  --speed=N|max      image transfer speed in bytes per second (default 262144)\n"
-      "  --scale=N          window size as N times 640 x 480\n"
-      "  --fullscreen       start the window in full screen (Alt+Enter toggles)\n"
-      "  --screenshot=FILE.png  write the last picture on every end\n"
-      "  --record=FILE.gif  record the run as an animated GIF\n"
-      "  --heap=BYTES       heap budget (default 655360)\n"
-      "  --help, --version  print this or the version and exit\n";
+  std::string s =
+      "Usage: " + std::string(program) + " [OPTION]...\n" + std::string(summary) + "\n\n";
+  s += "  --video=auto|window|headless|none  display (auto: a window when one can be opened)\n"
+       "  --keys=TEXT        keys typed ahead at start (\\e Esc, \\r Enter, \\t Tab, \\b "
+       "Backspace,\n"
+       "                     \\\\ backslash, \\xNN any code, \\c the break key)\n"
+       "  --speed=N|max      image transfer speed in bytes per second (default 262144)\n"
+       "  --scale=N          window size as N times 640 x 480\n"
+       "  --fullscreen       start the window in full screen (Alt+Enter toggles)\n"
+       "  --screenshot=FILE.png  write the last picture on every end\n"
+       "  --record=FILE.gif  record the run as an animated GIF\n"
+       "  --heap=BYTES       heap budget (default 655360)\n"
+       "  --help, --version  print this or the version and exit\n";
   return s;
 }
 

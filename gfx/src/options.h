@@ -12,7 +12,7 @@ namespace gfx::detail {
 struct Options {
   VideoChoice video = VideoChoice::kAuto;
   bool has_keys = false;
-  std::vector<int> keys;  // codes, or kBreakEntry
+  std::vector<int> keys;    // codes, or kBreakEntry
   uint32_t speed = 262144;  // bytes per second; 0: no pacing
   int scale = 0;
   bool fullscreen = false;

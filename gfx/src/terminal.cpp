@@ -25,10 +25,10 @@ int ScanCodeFor(std::string_view seq) {
     int scan;
   };
   static constexpr Entry kKeys[] = {
-      {"[A", 72},   {"[B", 80},   {"[C", 77},   {"[D", 75},   {"[H", 71},   {"[F", 79},
-      {"OA", 72},   {"OB", 80},   {"OC", 77},   {"OD", 75},   {"OH", 71},   {"OF", 79},
-      {"[1~", 71},  {"[2~", 82},  {"[3~", 83},  {"[4~", 79},  {"[5~", 73},  {"[6~", 81},
-      {"OP", 59},   {"OQ", 60},   {"OR", 61},   {"OS", 62},   {"[15~", 63}, {"[17~", 64},
+      {"[A", 72},   {"[B", 80},   {"[C", 77},   {"[D", 75},   {"[H", 71},    {"[F", 79},
+      {"OA", 72},   {"OB", 80},   {"OC", 77},   {"OD", 75},   {"OH", 71},    {"OF", 79},
+      {"[1~", 71},  {"[2~", 82},  {"[3~", 83},  {"[4~", 79},  {"[5~", 73},   {"[6~", 81},
+      {"OP", 59},   {"OQ", 60},   {"OR", 61},   {"OS", 62},   {"[15~", 63},  {"[17~", 64},
       {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, {"[21~", 68}, {"[23~", 133}, {"[24~", 134},
   };
   for (const Entry& e : kKeys) {
@@ -83,7 +83,8 @@ void StartTerminalKeys(std::string_view program) {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
   g_active = true;
   std::atexit(RestoreTerminal);
-  std::fprintf(stderr, "%.*s: running headless (no window); keys typed here reach it, Esc ends it\n",
+  std::fprintf(stderr,
+               "%.*s: running headless (no window); keys typed here reach it, Esc ends it\n",
                static_cast<int>(program.size()), program.data());
 }
 

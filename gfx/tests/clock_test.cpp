@@ -1,7 +1,7 @@
 // The virtual clock's pacing arithmetic.
-#include <gtest/gtest.h>
-
 #include "clock.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 using namespace gfx::detail;

@@ -1,7 +1,8 @@
 // Waits, the speaker and the keyboard.
+#include "gfx/console.h"
+
 #include <gtest/gtest.h>
 
-#include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"
 

@@ -10,7 +10,9 @@ using namespace gfx;
 class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override { gfx::testing::StartGraphics(); }
-  static uint8_t At(int x, int y) { return gfx::testing::Screen()[static_cast<size_t>(y) * 640 + x]; }
+  static uint8_t At(int x, int y) {
+    return gfx::testing::Screen()[static_cast<size_t>(y) * 640 + x];
+  }
   static int CountColour(uint8_t c) {
     int n = 0;
     for (uint8_t p : gfx::testing::Screen()) n += p == c;

@@ -44,8 +44,8 @@ TEST_F(ImageTest, Sizes) {
       {-32768, 0, 32767, 1, 0},
   };
   for (const SizeCase& c : cases) {
-    EXPECT_EQ(ImageSize(c.x1, c.y1, c.x2, c.y2), c.size) << c.x1 << "," << c.y1 << "," << c.x2
-                                                        << "," << c.y2;
+    EXPECT_EQ(ImageSize(c.x1, c.y1, c.x2, c.y2), c.size)
+        << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
   }
 }
 
@@ -57,13 +57,13 @@ TEST_F(ImageTest, LayoutOfABlock) {
   ASSERT_EQ(block.size(), 6u + 4 * 2 * 2);
   GetImage(0, 0, 9, 1, block);
   const std::vector<uint8_t> expected = {
-      9,    0, 1, 0, 0, 0,  // w - 1, h - 1, reserved
-      0x55, 0x40,           // row 0 plane 0: bit 0 of colours 0..9
-      0x33, 0x00,           // plane 1
-      0x0F, 0x00,           // plane 2
-      0x00, 0xC0,           // plane 3: colours 8 and 9
-      0xFF, 0xC0,           // row 1 plane 0 (colour 9 = 1001b)
-      0x00, 0x00,           0x00, 0x00, 0xFF, 0xC0,
+      9,    0,    1,    0,    0,    0,  // w - 1, h - 1, reserved
+      0x55, 0x40,                       // row 0 plane 0: bit 0 of colours 0..9
+      0x33, 0x00,                       // plane 1
+      0x0F, 0x00,                       // plane 2
+      0x00, 0xC0,                       // plane 3: colours 8 and 9
+      0xFF, 0xC0,                       // row 1 plane 0 (colour 9 = 1001b)
+      0x00, 0x00, 0x00, 0x00, 0xFF, 0xC0,
   };
   EXPECT_EQ(block, expected);
 }
@@ -143,8 +143,11 @@ TEST_F(ImageTest, PutModes) {
   const struct {
     uint16_t mode;
     uint8_t expected;
-  } cases[] = {{kCopyPut, 0b1100}, {kXorPut, 0b0110}, {kOrPut, 0b1110},
-               {kAndPut, 0b1000},  {kNotPut, 0b0011}};
+  } cases[] = {{kCopyPut, 0b1100},
+               {kXorPut, 0b0110},
+               {kOrPut, 0b1110},
+               {kAndPut, 0b1000},
+               {kNotPut, 0b0011}};
   for (const auto& c : cases) {
     PutPixel(1, 0, 0b1010);
     PutImage(1, 0, block, c.mode);

@@ -1,8 +1,9 @@
 // The platform's command line and the --keys escapes.
+#include "options.h"
+
 #include <gtest/gtest.h>
 
 #include "keyboard.h"
-#include "options.h"
 
 namespace {
 using gfx::detail::kBreakEntry;
@@ -44,8 +45,8 @@ TEST(Options, TakesEveryOption) {
 }
 
 TEST(Options, RefusesWhatItDoesNotTake) {
-  for (const char* bad : {"--nope", "extra", "--video=vga", "--speed=0", "--speed=12x",
-                          "--scale=0", "--scale=99", "--heap=-1", "--heap=99999999999",
+  for (const char* bad : {"--nope", "extra", "--video=vga", "--speed=0", "--speed=12x", "--scale=0",
+                          "--scale=99", "--heap=-1", "--heap=99999999999",
                           "--screenshot=", "--fullscreen=yes", "--help=1", "--keys=\\x4"}) {
     Options o;
     std::string error;

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   for (unsigned g = 0; g < kGlyphs; ++g) {
     std::fprintf(out, "    {");
     for (unsigned r = 0; r < kHeight; ++r) {
-      std::fprintf(out, "0x%02x%s", psf[kHeaderSize + g * kHeight + r], r + 1 < kHeight ? ", " : "");
+      std::fprintf(out, "0x%02x%s", psf[kHeaderSize + g * kHeight + r],
+                   r + 1 < kHeight ? ", " : "");
     }
     std::fprintf(out, "},\n");
   }

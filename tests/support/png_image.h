@@ -11,8 +11,8 @@ namespace regionfx_test {
 struct IndexedImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;             // palette indices, row by row
-  std::vector<uint32_t> palette;           // 0xRRGGBB
+  std::vector<uint8_t> pixels;    // palette indices, row by row
+  std::vector<uint32_t> palette;  // 0xRRGGBB
   uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 

@@ -57,7 +57,9 @@ TEST_F(BoxesTest, EightBoxesInsideTheScreenWithOutlineAndThreeTextLines) {
     EXPECT_LE(b.x2 - b.x1 + 1, 319);
     EXPECT_GE(b.y2 - b.y1 + 1, 41);
     EXPECT_LE(b.y2 - b.y1 + 1, 239);
-    auto at = [&](int dy) { return std::to_string(b.x1 + 2) + "," + std::to_string(b.y1 + dy) + ","; };
+    auto at = [&](int dy) {
+      return std::to_string(b.x1 + 2) + "," + std::to_string(b.y1 + dy) + ",";
+    };
     EXPECT_EQ(texts[i * 3], "OutTextXY(" + at(2) + "\"" + std::to_string(i) + "\")");
     EXPECT_EQ(texts[i * 3 + 1], "OutTextXY(" + at(10) + "\"" + std::to_string(b.x1) + " " +
                                     std::to_string(b.y1) + "\")");

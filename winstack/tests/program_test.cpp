@@ -51,13 +51,12 @@ TEST(Winstack, KeysThatEndItAndKeysThatDoNot) {
     const char* keys;
     int16_t last_screen;
   } cases[] = {
-      {"a\\e", 1},       // a printable key is read and ignored
-      {"\\xff\\t", 1},   // 255 is printable too
-      {"\\t", 0},        // a control key ends after the screen
-      {"\\r", 0},
-      {"\\x01", 0},      // Ctrl+A
-      {"\\x00\\x48", 0}, // a cursor key: its first code is 0
-      {"xy\\b", 2},      // one key per screen
+      {"a\\e", 1},                      // a printable key is read and ignored
+      {"\\xff\\t", 1},                  // 255 is printable too
+      {"\\t", 0},                       // a control key ends after the screen
+      {"\\r", 0},        {"\\x01", 0},  // Ctrl+A
+      {"\\x00\\x48", 0},                // a cursor key: its first code is 0
+      {"xy\\b", 2},                     // one key per screen
   };
   for (const auto& c : cases) {
     TempDir dir;
