@@ -47,9 +47,8 @@ TEST_F(ShowcaseTest, EachRevealShowsItsImageInsideABlueBorder) {
         size_t p = static_cast<size_t>(y) * 640 + x;
         bool inside = x >= 20 && x <= 620 && y >= 20 && y <= 180;
         bool border = !inside && x >= 10 && x <= 630 && y >= 10 && y <= 190;
-        if (inside) ASSERT_EQ(shown[p], saved[p]) << "image " << i << " at " << x << "," << y;
-        if (border) ASSERT_EQ(shown[p], 1) << "border of " << i << " at " << x << "," << y;
-        if (!inside && !border) ASSERT_EQ(shown[p], 0) << i << " at " << x << "," << y;
+        const uint8_t want = inside ? saved[p] : border ? 1 : 0;
+        ASSERT_EQ(shown[p], want) << "image " << i << " at " << x << "," << y;
       }
     }
     // Large images come back strip by strip.
