@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The CPU time a program takes in a window on a virtual X server, as a share of
+# one core, over a fixed stretch of real time. Not a test: a measurement.
+#
+# Usage: bench/window_cpu.sh [PROGRAM [SECONDS [OPTION...]]]
+# PROGRAM defaults to build/bin/fxshow, SECONDS to 20. Exit code 1 when the
+# share reaches 5 %, the most a program that mostly waits should take.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/bin/fxshow}
+seconds=${2:-20}
+shift $(($# > 2 ? 2 : $#))
+limit=5
+
+for needed in Xvfb xdotool; do
+  command -v "$needed" >/dev/null || { echo "$needed is missing: run scripts/install-deps.sh"; exit 2; }
+done
+[[ -x $program ]] || { echo "$program is not built"; exit 2; }
+
+dir=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [[ -n $program_pid ]] && kill -KILL "$program_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
+[[ -s $dir/display ]] || { echo "Xvfb did not start"; exit 2; }
+export DISPLAY=:$(head -n 1 "$dir/display")
+unset WAYLAND_DISPLAY
+
+program=$(realpath "$program")
+(cd "$dir" && exec "$program" --video=window "$@" >/dev/null 2>"$dir/err" </dev/null) &
+program_pid=$!
+if ! timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" >/dev/null 2>&1; then
+  echo "no window came up"; cat "$dir/err"; exit 2
+fi
+
+# utime + stime of the whole process (all its threads), in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+hz=$(getconf CLK_TCK)
+start_ticks=$(cpu_ticks)
+start_ns=$(date +%s%N)
+sleep "$seconds"
+end_ticks=$(cpu_ticks)
+end_ns=$(date +%s%N)
+# SIGTERM is the break key: the program ends at its next key read.
+kill -TERM "$program_pid" 2>/dev/null || true
+for _ in $(seq 40); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+kill -KILL "$program_pid" 2>/dev/null || true
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+
+awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
+    -v name="$(basename "$program")" -v limit="$limit" 'BEGIN {
+  cpu = t / hz; wall = ns / 1e9; share = 100 * cpu / wall
+  printf "%s in a window: %.2f s of CPU in %.1f s, %.1f %% of one core (limit %d %%)\n",
+         name, cpu, wall, share, limit
+  exit share >= limit ? 1 : 0
+}'

@@ -1,0 +1,175 @@
+// SDL events to the key codes a program reads, without a display.
+#include "display/sdl/key_mapping.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keyboard.h"
+
+namespace {
+using namespace gfx::detail;
+
+SDL_Event KeyDown(SDL_Keycode sym, uint16_t mod = KMOD_NONE,
+                  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.keysym.scancode = scancode;
+  return e;
+}
+
+SDL_Event Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+  return e;
+}
+
+SDL_Event WindowClose() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  return e;
+}
+
+SDL_Event Quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  return e;
+}
+
+struct Row {
+  const char* what;
+  std::vector<SDL_Event> events;
+  std::vector<int> codes;  // what the program reads, in order
+  bool breaks = false;
+  int toggles = 0;  // full-screen toggles, which the program never sees
+};
+
+// Everything the events lead to, as the program and the window see it.
+struct Outcome {
+  std::vector<int> codes;
+  bool breaks = false;
+  int toggles = 0;
+};
+
+Outcome Deliver(const std::vector<SDL_Event>& events) {
+  ResetKeyboard();
+  KeyMapper mapper;
+  Outcome out;
+  for (const SDL_Event& e : events) {
+    for (const KeyAction& action : mapper.Map(e)) {
+      if (!DeliverToProgram(action)) ++out.toggles;
+    }
+  }
+  out.breaks = BreakPending();
+  while (auto code = PopKey()) out.codes.push_back(*code);
+  ResetKeyboard();
+  return out;
+}
+
+const uint16_t kNumLock = KMOD_NUM;
+
+TEST(KeyMapping, EventsGiveTheCodesOfTheKeyboardTable) {
+  const std::vector<Row> rows = {
+      {"letter as text", {Text("a")}, {97}},
+      {"shifted letter as text", {Text("A")}, {65}},
+      {"space and tilde", {Text(" "), Text("~")}, {32, 126}},
+      {"a text event of several characters keeps their order", {Text("xyz")}, {120, 121, 122}},
+      {"a letter's key press adds nothing to its text", {KeyDown(SDLK_a), Text("a")}, {97}},
+      {"accented letter as the font's code", {Text("\xC3\xA9")}, {130}},
+      {"pound sign", {Text("\xC2\xA3")}, {156}},
+      {"a character the font lacks", {Text("\xE2\x82\xAC")}, {}},
+      {"malformed UTF-8 is skipped",
+       {Text("\xFF"
+             "b")},
+       {98}},
+      {"Enter", {KeyDown(SDLK_RETURN)}, {13}},
+      {"keypad Enter", {KeyDown(SDLK_KP_ENTER)}, {13}},
+      {"Esc", {KeyDown(SDLK_ESCAPE)}, {27}},
+      {"Tab", {KeyDown(SDLK_TAB)}, {9}},
+      {"Shift+Tab", {KeyDown(SDLK_TAB, KMOD_LSHIFT)}, {0, 15}},
+      {"Backspace", {KeyDown(SDLK_BACKSPACE)}, {8}},
+      {"Ctrl+A", {KeyDown(SDLK_a, KMOD_LCTRL)}, {1}},
+      {"Ctrl+Z", {KeyDown(SDLK_z, KMOD_RCTRL)}, {26}},
+      {"Ctrl+Shift+A", {KeyDown(SDLK_a, KMOD_LCTRL | KMOD_LSHIFT)}, {1}},
+      {"Ctrl+C is an ordinary control key", {KeyDown(SDLK_c, KMOD_LCTRL)}, {3}},
+      {"Ctrl+digit types nothing", {KeyDown(SDLK_1, KMOD_LCTRL), Text("1")}, {}},
+      {"Up", {KeyDown(SDLK_UP)}, {0, 72}},
+      {"Down", {KeyDown(SDLK_DOWN)}, {0, 80}},
+      {"Left", {KeyDown(SDLK_LEFT)}, {0, 75}},
+      {"Right", {KeyDown(SDLK_RIGHT)}, {0, 77}},
+      {"Home", {KeyDown(SDLK_HOME)}, {0, 71}},
+      {"End", {KeyDown(SDLK_END)}, {0, 79}},
+      {"PgUp", {KeyDown(SDLK_PAGEUP)}, {0, 73}},
+      {"PgDn", {KeyDown(SDLK_PAGEDOWN)}, {0, 81}},
+      {"Ins", {KeyDown(SDLK_INSERT)}, {0, 82}},
+      {"Del", {KeyDown(SDLK_DELETE)}, {0, 83}},
+      {"F1", {KeyDown(SDLK_F1)}, {0, 59}},
+      {"F10", {KeyDown(SDLK_F10)}, {0, 68}},
+      {"F11", {KeyDown(SDLK_F11)}, {0, 133}},
+      {"F12", {KeyDown(SDLK_F12)}, {0, 134}},
+      {"keypad 8 without Num Lock is Up", {KeyDown(SDLK_KP_8)}, {0, 72}},
+      {"keypad . without Num Lock is Del", {KeyDown(SDLK_KP_PERIOD)}, {0, 83}},
+      {"keypad 8 with Num Lock is its text", {KeyDown(SDLK_KP_8, kNumLock), Text("8")}, {56}},
+      {"a held key repeats", {KeyDown(SDLK_UP), KeyDown(SDLK_UP, 0, {}, true)}, {0, 72, 0, 72}},
+      {"keys typed ahead stay in order",
+       {Text("a"), KeyDown(SDLK_UP), Text("b"), KeyDown(SDLK_ESCAPE)},
+       {97, 0, 72, 98, 27}},
+      {"Ctrl+Break", {KeyDown(SDLK_PAUSE, KMOD_LCTRL, SDL_SCANCODE_PAUSE)}, {}, true},
+      {"Ctrl+Break known by its scan code only",
+       {KeyDown(SDLK_UNKNOWN, KMOD_RCTRL, SDL_SCANCODE_PAUSE)},
+       {},
+       true},
+      {"Pause alone does nothing", {KeyDown(SDLK_PAUSE, 0, SDL_SCANCODE_PAUSE)}, {}},
+      {"closing the window is the break key", {WindowClose()}, {}, true},
+      {"quitting is the break key", {Quit()}, {}, true},
+      {"Alt+Enter toggles full screen and reaches no program",
+       {KeyDown(SDLK_RETURN, KMOD_LALT)},
+       {},
+       false,
+       1},
+      {"Alt+keypad Enter too", {KeyDown(SDLK_KP_ENTER, KMOD_RALT)}, {}, false, 1},
+      {"a held Alt+Enter toggles once",
+       {KeyDown(SDLK_RETURN, KMOD_LALT), KeyDown(SDLK_RETURN, KMOD_LALT, {}, true)},
+       {},
+       false,
+       1},
+      {"Shift alone types nothing", {KeyDown(SDLK_LSHIFT, KMOD_LSHIFT)}, {}},
+  };
+  for (const Row& row : rows) {
+    Outcome got = Deliver(row.events);
+    EXPECT_EQ(got.codes, row.codes) << row.what;
+    EXPECT_EQ(got.breaks, row.breaks) << row.what;
+    EXPECT_EQ(got.toggles, row.toggles) << row.what;
+  }
+}
+
+// The upper half of the table is the font's code page, as the C library knows it.
+TEST(KeyMapping, UpperCodesAreCodePage850) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP850");
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP850 in this C library";
+  for (int code = 128; code < 256; ++code) {
+    char in = static_cast<char>(code);
+    unsigned char out[4] = {};
+    char* in_ptr = &in;
+    char* out_ptr = reinterpret_cast<char*>(out);
+    size_t in_left = 1;
+    size_t out_left = sizeof(out);
+    ASSERT_NE(iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1));
+    char32_t unicode = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+    EXPECT_EQ(static_cast<char32_t>(kUpperCodes[static_cast<size_t>(code - 128)]), unicode)
+        << "code " << code;
+    EXPECT_EQ(CodeOfCharacter(unicode), code);
+  }
+  iconv_close(cd);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Programs in a real window on a virtual X server of their own: keys sent to the
+# window with xdotool, the exit codes of each end, and the window's pixels
+# against the program's own screenshot.
+#
+# Usage: window_e2e_test.sh X_WINDOW_TOOL PROGRAM [SCENARIO]
+# SCENARIO defaults to the program's file name; each has a function below.
+set -u
+tool=$1
+program=$2
+scenario=${3:-$(basename "$program")}
+name=$(basename "$program")
+
+for needed in Xvfb xdotool; do
+  if ! command -v "$needed" >/dev/null; then
+    echo "SKIP: $needed is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+dir=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [[ -n $program_pid ]] && kill -KILL "$program_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+cd "$dir" || exit 2
+
+# The server picks a free display number itself and writes it when ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
+if [[ ! -s $dir/display ]]; then
+  echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log"; exit 1
+fi
+export DISPLAY=:$(head -n 1 "$dir/display")
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+
+failures=0
+passes=0
+check() {  # description, condition status (0 = holds)
+  if [[ $2 == 0 ]]; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+
+# start ARGS...: runs the program in a window and waits until it is shown and
+# has the keyboard; sets window.
+window=
+start() {
+  "$program" --video=window "$@" >out 2>err </dev/null &
+  program_pid=$!
+  window=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$program_pid" \
+    --name "^$name\$" 2>/dev/null | head -n 1)
+  if [[ -z $window ]]; then
+    echo "FAIL: no window for $name $*"; cat err
+    return 1
+  fi
+  xdotool windowfocus --sync "$window"
+}
+
+keys() { xdotool key --delay 30 "$@"; }
+
+# finish [SECONDS]: waits for the program's end; sets rc to its exit code.
+rc=
+finish() {
+  local limit=${1:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+      wait "$program_pid"
+      rc=$?
+      program_pid=
+      return
+    fi
+    sleep 0.05
+  done
+  kill -KILL "$program_pid"
+  wait "$program_pid" 2>/dev/null
+  program_pid=
+  rc=timeout
+}
+
+running() { kill -0 "$program_pid" 2>/dev/null; }
+
+wait_for_file() {  # path: until it exists and is not empty, at most 10 s
+  for _ in $(seq 200); do [[ -s $1 ]] && return 0; sleep 0.05; done
+  return 1
+}
+
+wait_for_lines() {  # count: until out has that many lines, at most 10 s
+  for _ in $(seq 200); do (($(wc -l <out) >= $1)) && return 0; sleep 0.05; done
+  return 1
+}
+
+codes() { tr '\n' ' ' <out; }
+
+probe_scenarios() {
+  # Keys in order: text, Shift, extended keys as 0 and the scan code, Alt+Enter
+  # reaching nobody, and Esc ending it. (Full screen itself needs a window
+  # manager, which the virtual server has not.)
+  start || return
+  keys a shift+a Up F12 alt+Return b alt+Return Escape
+  finish
+  check "keys reach the program in order (got: $(codes))" \
+    "$([[ $(codes) == "97 65 0 72 0 134 98 27 " ]]; echo $?)"
+  check "Esc ends the probe with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
+  check "nothing on standard error: $(head -c 300 err)" "$([[ ! -s err ]]; echo $?)"
+
+  start --scale=1 --record=window.gif || return
+  size=$("$tool" size "$window")
+  keys ctrl+c
+  finish
+  check "--scale=1 gives 640x480 (got $size)" "$([[ $size == 640x480 ]]; echo $?)"
+  check "Ctrl+C is code 3 (got $(codes), exit $rc)" "$([[ $(codes) == "3 " && $rc == 0 ]]; echo $?)"
+  check "a window run records too" "$([[ $(head -c 6 window.gif) == GIF89a ]]; echo $?)"
+
+  start || return
+  keys ctrl+Pause
+  finish
+  check "Ctrl+Break ends with 255 and ^C (got $rc)" "$([[ $rc == 255 ]] && grep -qx '\^C' err; echo $?)"
+
+  start || return
+  keys a
+  wait_for_lines 1
+  "$tool" close "$window"
+  finish
+  check "closing the window ends with 255 and ^C (got $rc)" \
+    "$([[ $rc == 255 && $(codes) == "97 " ]] && grep -qx '\^C' err; echo $?)"
+
+  # The error end: the picture stays until a key, and the window shows exactly
+  # the program's frame buffer, scaled.
+  start --screenshot=held.png || return
+  size=$("$tool" size "$window")
+  check "the default scale is the largest that fits (got $size)" \
+    "$([[ $size == 1280x960 ]]; echo $?)"
+  keys h
+  wait_for_file held.png
+  sleep 0.3
+  check "the error end holds the picture" "$(running; echo $?)"
+  "$tool" compare "$window" held.png >compare.txt 2>&1
+  status=$?
+  check "the window shows the frame buffer: $(cat compare.txt)" $status
+  keys x
+  finish
+  check "a key after the error end exits with the program's code (got $rc)" \
+    "$([[ $rc == 7 ]]; echo $?)"
+}
+
+# fxshow and winstack: they cycle until a control key, end at once on the break
+# key, and show the error line (then hold the picture) when the first swap file
+# cannot be created.
+demo_scenarios() {
+  rm -rf QAV*.IMG
+  start || return
+  sleep 1
+  keys a
+  sleep 0.5
+  check "a printable key does not end $name" "$(running; echo $?)"
+  keys Escape
+  finish 30
+  check "Esc ends $name with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
+  check "nothing on standard error: $(head -c 300 err)" "$([[ ! -s err ]]; echo $?)"
+
+  start || return
+  sleep 1
+  "$tool" close "$window"
+  finish 30
+  check "closing the window ends $name with 255 and ^C (got $rc)" \
+    "$([[ $rc == 255 ]] && grep -qx '\^C' err; echo $?)"
+
+  rm -rf QAV*.IMG
+  mkdir QAV00000.IMG
+  start --screenshot=held.png || return
+  wait_for_file held.png
+  sleep 0.3
+  check "the error end of $name holds the picture" "$(running; echo $?)"
+  "$tool" compare "$window" held.png >compare.txt 2>&1
+  status=$?
+  check "the window shows the frame buffer of $name: $(cat compare.txt)" $status
+  keys x
+  finish
+  check "a key after the error end exits with the code of $name (got $rc)" \
+    "$([[ $rc == 0 ]]; echo $?)"
+  rm -rf QAV00000.IMG
+}
+
+case $scenario in
+  gfx_probe) probe_scenarios ;;
+  fxshow | winstack) demo_scenarios ;;
+  *) echo "no scenario for $scenario"; exit 2 ;;
+esac
+
+echo "$passes passed, $failures failed"
+[[ $failures == 0 ]]
