@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -65,6 +66,8 @@ struct OrderCase {
   int lo, hi;
   uint16_t step;
   Spans chunks;
+
+  friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChunkOrderExampleTest : public ::testing::TestWithParam<OrderCase> {};

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "codec.h"
 #include "gfx/file.h"
 #include "store_fixture.h"
@@ -142,6 +144,8 @@ struct DamagedRecord {
   std::string name;
   uint16_t mode;
   Bytes file;
+
+  friend void PrintTo(const DamagedRecord& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedRecordTest : public ChunkTransferTest,

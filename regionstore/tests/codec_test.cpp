@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ struct RecordCase {
   std::string name;
   Bytes chunk;
   Bytes record;
+
+  friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CodecRecordTest : public ::testing::TestWithParam<RecordCase> {};
@@ -174,6 +177,8 @@ struct DamagedCase {
   Bytes buffer;  // data at the front, the whole slot buffer
   uint16_t chunk_size;
   CodedForm form;
+
+  friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CodecDamagedTest : public ::testing::TestWithParam<DamagedCase> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "gfx/testing.h"
 #include "store_fixture.h"
 
@@ -15,6 +17,8 @@ class SlotsTest : public StoreTest {};
 struct SlotCase {
   int16_t slot;
   bool valid;
+
+  friend void PrintTo(const SlotCase& c, std::ostream* os) { *os << "slot " << c.slot; }
 };
 
 class CheckSlotTest : public SlotsTest, public ::testing::WithParamInterface<SlotCase> {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "store_fixture.h"
@@ -128,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlushSweep, ::testing::Values(uint16_t{0}, kMode
 struct RecallSweepCase {
   uint16_t mode;
   bool discard;
+
+  friend void PrintTo(const RecallSweepCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.discard ? " discard" : " keep");
+  }
 };
 
 // RecallRegion from disk: Reset, header, the chunks' reads, Close, [Erase].
@@ -287,6 +292,8 @@ TEST_F(StoreFailureTest, TruncatedChunkDrawsChunksBeforeIt) {
 struct DamagedFile {
   std::string name;
   void (*damage)(ImageHeader&);
+
+  friend void PrintTo(const DamagedFile& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedFileTest : public StoreFailureTest,

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct RoundTrip {
   uint16_t mode;
   bool held;  // stays in memory
   std::size_t chunks;
+
+  friend void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoundTripTest : public StoreTest, public ::testing::WithParamInterface<RoundTrip> {};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "store_fixture.h"
@@ -43,6 +44,8 @@ struct DamagedHeader {
   std::string name;
   ImageHeader header;
   uint16_t buffer = 5000;
+
+  friend void PrintTo(const DamagedHeader& c, std::ostream* os) { *os << c.name; }
 };
 
 ImageHeader With(ImageHeader h, void (*change)(ImageHeader&)) {
