@@ -39,6 +39,8 @@ fi
 export DISPLAY=:$(head -n 1 "$dir/display")
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
+# Sanitizer builds: what the system's libraries leak is not the program's.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failures=0
 passes=0
