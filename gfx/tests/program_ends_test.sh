@@ -36,7 +36,7 @@ check "version" 0 $rc "$(grep -qE '^gfx_probe [0-9]+\.[0-9]+\.[0-9]+$' out; echo
 "$probe" --video=none >out 2>err </dev/null; rc=$?
 check "no graphics" 1 $rc "$(grep -qx 'BGI Error: Graphics not initialized (use InitGraph)' err; echo $?)"
 
-"$probe" --video=window >out 2>err </dev/null; rc=$?
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$probe" --video=window >out 2>err </dev/null; rc=$?
 check "no window here" 1 $rc "$(grep -q 'BGI Error' err; echo $?)"
 
 "$probe" --video=headless '--keys=ab\x00\x48\e' >out 2>err </dev/null; rc=$?
