@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpng-dev libsdl2-dev libgif-dev
   console-data
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
   xvfb xdotool libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
 )
