@@ -14,12 +14,16 @@ namespace gt = gfx::testing;
 class ShowcaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    gt::ReleaseHeap();
     gt::StartGraphics({.transfer_speed = 0});
     regionstore::InitStore();
     regionstore::SwapDir = dir_.path() + "/";
     fxshow::DemoRect = {20, 20, 620, 180};
   }
-  void TearDown() override { regionstore::SwapDir.clear(); }
+  void TearDown() override {
+    regionstore::SwapDir.clear();
+    gt::ReleaseHeap();
+  }
 
   // The picture of image i as it was saved.
   static std::vector<uint8_t> SavedPicture(int16_t i) {

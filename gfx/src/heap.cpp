@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "gfx/program.h"
 #include "gfx/testing.h"
@@ -20,6 +21,12 @@ uint32_t g_in_use = 0;
 // What GetMem(0) hands out: a valid, distinct-from-null pointer to no bytes.
 // FreeMem(p, 0) releases nothing, so it is never given to std::free.
 unsigned char g_empty_block;
+
+// Blocks handed out and not given back, so that tests can take them all back.
+std::unordered_set<void*>& LiveBlocks() {
+  static std::unordered_set<void*> blocks;
+  return blocks;
+}
 
 [[noreturn]] void OutOfMemory() {
   std::fputs("Runtime error 203\n", stderr);
@@ -38,11 +45,13 @@ void* GetMem(uint16_t n) {
   // The machine itself running short ends the program just as the budget does.
   if (block == nullptr) OutOfMemory();
   g_in_use += n;
+  LiveBlocks().insert(block);
   return block;
 }
 
 void FreeMem(void* block, uint16_t n) {
   if (n == 0 || block == nullptr || block == &g_empty_block) return;
+  LiveBlocks().erase(block);
   std::free(block);
   // A count larger than what is out would wrap the budget round; clamp instead.
   g_in_use = n <= g_in_use ? g_in_use - n : 0;
@@ -63,6 +72,12 @@ uint32_t HeapInUse() { return g_in_use; }
 namespace testing {
 
 uint32_t HeapInUse() { return detail::HeapInUse(); }
+
+void ReleaseHeap() {
+  for (void* block : LiveBlocks()) std::free(block);
+  LiveBlocks().clear();
+  g_in_use = 0;
+}
 
 }  // namespace testing
 }  // namespace gfx

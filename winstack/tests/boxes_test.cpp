@@ -19,11 +19,15 @@ struct Box {
 class BoxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    gt::ReleaseHeap();
     gt::StartGraphics({.transfer_speed = 0});
     regionstore::InitStore();
     regionstore::SwapDir = dir_.path() + "/";
   }
-  void TearDown() override { regionstore::SwapDir.clear(); }
+  void TearDown() override {
+    regionstore::SwapDir.clear();
+    gt::ReleaseHeap();
+  }
   regionfx_test::TempDir dir_;
 };
 
@@ -99,6 +103,7 @@ TEST_F(BoxesTest, ClosingRestoresTheScreenExactly) {
 
 TEST_F(BoxesTest, RunsAreRepeatable) {
   auto first_boxes = [] {
+    gt::ReleaseHeap();
     gt::StartGraphics({.transfer_speed = 0});
     regionstore::InitStore();
     gt::CallTrace trace;

@@ -40,6 +40,9 @@ uint16_t SpeakerHz();
 
 // Heap bytes handed out and not yet given back.
 uint32_t HeapInUse();
+// Frees every block still handed out, so a test that starts its owners afresh
+// (InitStore) leaks nothing. Pointers to those blocks must not be used again.
+void ReleaseHeap();
 
 // While a CallTrace lives, every call to gfx's graphics and console operations is
 // recorded as text, e.g. "Bar(10,10,630,190)", "SetFillStyle(1,1)", "Delay(50)",

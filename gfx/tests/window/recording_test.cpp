@@ -2,7 +2,6 @@
 // file on every end of a program.
 #include "recording.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,84 +16,18 @@
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"
+#include "gif_reader.h"
 #include "png_image.h"
 #include "program_run.h"
 
 namespace {
 using gfx::detail::kHeight;
 using gfx::detail::kWidth;
-using Picture = std::vector<uint8_t>;
-
-struct Rect {
-  int x, y, w, h;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct GifFrame {
-  Rect rect;
-  int delay;        // hundredths of a second
-  Picture picture;  // the whole screen once this frame is shown
-};
-
-struct Gif {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> palette;  // 0xRRGGBB
-  bool loops = false;
-  std::vector<GifFrame> frames;
-  std::string Delays() const {
-    std::string text;
-    for (const GifFrame& f : frames) text += std::to_string(f.delay) + " ";
-    return text;
-  }
-  int TotalDelay() const {
-    int sum = 0;
-    for (const GifFrame& f : frames) sum += f.delay;
-    return sum;
-  }
-};
-
-std::optional<Gif> ReadGif(const std::string& path) {
-  int error = 0;
-  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-  if (file == nullptr) return std::nullopt;
-  if (DGifSlurp(file) != GIF_OK) {
-    DGifCloseFile(file, &error);
-    return std::nullopt;
-  }
-  Gif gif;
-  gif.width = file->SWidth;
-  gif.height = file->SHeight;
-  if (file->SColorMap != nullptr) {
-    for (int i = 0; i < file->SColorMap->ColorCount; ++i) {
-      const GifColorType& c = file->SColorMap->Colors[i];
-      gif.palette.push_back(uint32_t{c.Red} << 16 | uint32_t{c.Green} << 8 | c.Blue);
-    }
-  }
-  Picture canvas(static_cast<size_t>(gif.width) * gif.height, 0);
-  for (int i = 0; i < file->ImageCount; ++i) {
-    const SavedImage& image = file->SavedImages[i];
-    for (int k = 0; k < image.ExtensionBlockCount; ++k) {
-      const ExtensionBlock& block = image.ExtensionBlocks[k];
-      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
-        gif.loops = true;
-      }
-    }
-    const GifImageDesc& d = image.ImageDesc;
-    for (int y = 0; y < d.Height; ++y) {
-      for (int x = 0; x < d.Width; ++x) {
-        canvas[static_cast<size_t>(d.Top + y) * gif.width + d.Left + x] =
-            image.RasterBits[static_cast<size_t>(y) * d.Width + x];
-      }
-    }
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(file, i, &gcb);
-    gif.frames.push_back({{d.Left, d.Top, d.Width, d.Height}, gcb.DelayTime, canvas});
-  }
-  DGifCloseFile(file, &error);
-  return gif;
-}
+using regionfx_test::Gif;
+using regionfx_test::GifFrame;
+using regionfx_test::Picture;
+using regionfx_test::ReadGif;
+using regionfx_test::Rect;
 
 Picture Screen() {
   auto s = gfx::testing::Screen();
