@@ -7,7 +7,8 @@ packages=(
   libpng-dev libsdl2-dev libgif-dev
   console-data
   libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
-  xvfb xdotool libx11-dev
+  xvfb xdotool
+  doxygen libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
 )
 

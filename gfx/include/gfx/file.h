@@ -1,8 +1,9 @@
-// Byte files with a pending I/O status.
-//
-// No operation stops the program: a failure sets the pending status (IOResult)
-// and otherwise has no effect. The status keeps the latest failure until it is
-// fetched; later successful operations do not clear it.
+/// @file
+/// Byte files with a pending I/O status.
+///
+/// No operation stops the program: a failure sets the pending status (IOResult)
+/// and otherwise has no effect. The status keeps the latest failure until it is
+/// fetched; later successful operations do not clear it.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace gfx {
 
-// I/O status codes.
+/// I/O status codes.
 enum IoStatus : uint16_t {
   kIoOk = 0,
   kIoFileNotFound = 2,
@@ -25,32 +26,34 @@ enum IoStatus : uint16_t {
   kIoDiskFull = 152,
 };
 
+/// The longest whole file name that can be opened.
 inline constexpr std::size_t kMaxFileName = 79;
 
+/// A file object: a bound name and, while open, its descriptor.
 struct File {
-  std::string name;
-  bool name_ok = false;  // false when unbound or the name was refused
-  int fd = -1;
+  std::string name;      ///< the bound name
+  bool name_ok = false;  ///< false when unbound or the name was refused
+  int fd = -1;           ///< -1 while not open
 };
 
-// Binds a name to a closed file. A name longer than 79 characters is refused:
-// the next open fails with kIoPathNotFound.
+/// Binds a name to a closed file. A name longer than 79 characters is refused:
+/// the next open fails with kIoPathNotFound.
 void Assign(File& file, std::string_view name);
-// Creates the file, or empties an existing one, open for reading and writing.
+/// Creates the file, or empties an existing one, open for reading and writing.
 void Rewrite(File& file);
-// Opens an existing file for reading and writing at its start.
+/// Opens an existing file for reading and writing at its start.
 void Reset(File& file);
-// Writes n bytes; moved gets the count written (0 on failure). A short write sets
-// no status.
+/// Writes n bytes; moved gets the count written (0 on failure). A short write sets
+/// no status.
 void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved);
-// Reads up to n bytes; moved gets the count read, fewer at the end of the file,
-// with the status left at 0.
+/// Reads up to n bytes; moved gets the count read, fewer at the end of the file,
+/// with the status left at 0.
 void BlockRead(File& file, void* data, uint16_t n, uint16_t& moved);
-// Closes the file; closing a file that is not open sets kIoNotOpen.
+/// Closes the file; closing a file that is not open sets kIoNotOpen.
 void Close(File& file);
-// Removes the named file (never a directory).
+/// Removes the named file (never a directory).
 void Erase(File& file);
-// Returns the pending status and resets it to 0.
+/// Returns the pending status and resets it to 0.
 uint16_t IOResult();
 
 }  // namespace gfx

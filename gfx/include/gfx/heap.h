@@ -1,16 +1,17 @@
-// The platform heap: a budget of bytes (655,360 unless --heap says otherwise).
+/// @file
+/// The platform heap: a budget of bytes (655,360 unless --heap says otherwise).
 #pragma once
 
 #include <cstdint>
 
 namespace gfx {
 
-// Bytes that can be allocated now: what is left of the budget.
+/// Bytes that can be allocated now: what is left of the budget.
 uint32_t MaxAvail();
-// A block of n bytes. Asking for more than MaxAvail() is a run-time error that
-// ends the program with exit code 203.
+/// A block of n bytes. Asking for more than MaxAvail() is a run-time error that
+/// ends the program with exit code 203.
 void* GetMem(uint16_t n);
-// Gives back a block of n bytes from GetMem; n = 0 releases nothing.
+/// Gives back a block of n bytes from GetMem; n = 0 releases nothing.
 void FreeMem(void* block, uint16_t n);
 
 }  // namespace gfx

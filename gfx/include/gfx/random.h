@@ -1,11 +1,12 @@
-// A fixed 32-bit pseudo-random generator: every run draws the same numbers.
+/// @file
+/// A fixed 32-bit pseudo-random generator: every run draws the same numbers.
 #pragma once
 
 #include <cstdint>
 
 namespace gfx {
 
-// An integer 0..n-1 (0 when n is 0).
+/// An integer 0..n-1 (0 when n is 0).
 uint16_t Random(uint16_t n);
 
 }  // namespace gfx
