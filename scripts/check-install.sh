@@ -19,6 +19,8 @@ cmake --build "$work/cmake-build" >/dev/null
 test ! -e "$work/QAV00001.IMG"  # the recall erased its swap file
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+# A shared build (BUILD_SHARED_LIBS) finds its libraries in the prefix.
+export LD_LIBRARY_PATH=$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 # shellcheck disable=SC2046
 g++ -std=c++20 examples/recall_demo/main.cpp -o "$work/pc-demo" \
   $(pkg-config --cflags --libs regionfx-regionstore)
