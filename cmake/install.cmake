@@ -24,7 +24,11 @@ install(TARGETS gfx regionstore regionstore_core boxfx regionfx_warnings EXPORT 
 install(DIRECTORY gfx/include/gfx regionstore/include/regionstore boxfx/include/boxfx
         DESTINATION ${REGIONFX_INCLUDE_PREFIX})
 install(TARGETS fxshow winstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/man/fxshow.1 docs/man/winstack.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man pages carry the package version, like --version.
+foreach(page fxshow winstack)
+  configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 # gfx/CMakeLists.txt decides the same way which backends are built.
 set(REGIONFX_HAS_SDL OFF)
