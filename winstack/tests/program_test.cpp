@@ -16,6 +16,10 @@ using regionfx_test::ReadIndexedPng;
 using regionfx_test::RunIn;
 using regionfx_test::TempDir;
 
+const std::vector<uint32_t> kPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
 // The background and the status line of screen n, drawn in-process.
 std::vector<uint8_t> QuietScreen(int16_t n) {
   gt::StartGraphics();
@@ -42,6 +46,9 @@ TEST(Winstack, AfterNScreensLeavesTheSwapFilesAndAQuietScreen) {
     }
     auto shot = ReadIndexedPng(dir.File("shot.png"));
     ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 640);
+    EXPECT_EQ(shot->height, 480);
+    EXPECT_EQ(shot->palette, kPalette);
     EXPECT_EQ(shot->pixels, QuietScreen(static_cast<int16_t>(n - 1))) << n << " screens";
   }
 }
