@@ -1,6 +1,8 @@
-// Run-length coding and expansion of one image chunk, in place, on the kinds of
-// picture the demos save, beside a plain memcpy of the same bytes.
+// The store's run-length codec on chunks as the store makes them (the 8-row
+// strips that fit its 5,000-byte buffer, of the demo rectangle), for five kinds
+// of picture, beside memcpy of the same bytes and libtiff's PackBits on them.
 #include <benchmark/benchmark.h>
+#include <tiffio.h>
 
 #include <cstdint>
 #include <cstring>
@@ -9,44 +11,75 @@
 
 #include "codec.h"
 #include "gfx/graph.h"
+#include "gfx/random.h"
 #include "gfx/testing.h"
 #include "ratio_reporter.h"
+#include "showcase.h"
+#include "window_stack.h"
+#include "winstack/error_line.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using regionstore::CodedForm;
 
-// The demo rectangle, 601 x 161 pixels: one 48,950-byte chunk.
 constexpr int16_t kX1 = 20, kY1 = 20, kX2 = 620, kY2 = 180;
-// Enough copies per refill that refilling costs little beside the work itself.
-constexpr std::size_t kCopies = 64;
+constexpr uint16_t kBufferBytes = 5000;
+// Copies the in-place passes work through before a refill outside the timing.
+constexpr std::size_t kCopies = 8;
 
-Bytes Capture() {
-  Bytes block(gfx::ImageSize(kX1, kY1, kX2, kY2));
-  gfx::GetImage(kX1, kY1, kX2, kY2, block);
-  return block;
-}
+struct Chunk {
+  Bytes raw;
+  CodedForm form;
+  Bytes data;  // the record's data
+};
+
+struct Picture {
+  std::string name;
+  std::vector<Chunk> chunks;
+  std::size_t raw_bytes = 0;
+  std::size_t coded_bytes = 0;
+};
 
 void Clear() {
   gfx::SetFillStyle(gfx::kSolidFill, 0);
   gfx::Bar(0, 0, 639, 479);
 }
 
-Bytes TextOnBlack() {
+void TextOnBlack() {
   Clear();
   gfx::SetColor(15);
-  for (int16_t y = 24; y < 180; y += 12) gfx::OutTextXY(24, y, "Pull Down (Vertical)   Merge");
-  return Capture();
+  fxshow::DemoRect = {kX1, kY1, kX2, kY2};
+  fxshow::FillWithText("Pull Down (Vertical)");
 }
 
-Bytes CrossHatch() {
-  gfx::SetFillStyle(gfx::kXHatchFill, 14);
-  gfx::Bar(0, 0, 639, 479);
-  return Capture();
+// The background and the eight boxes as one screen of winstack draws them.
+void WindowBoxes() {
+  winstack::DrawBackground();
+  const auto w = static_cast<uint16_t>(gfx::GetMaxX() / 2);
+  const auto h = static_cast<uint16_t>(gfx::GetMaxY() / 2);
+  for (int16_t i = 0; i < winstack::kBoxCount; ++i) {
+    const auto x1 = static_cast<int16_t>(gfx::Random(w));
+    const auto y1 = static_cast<int16_t>(gfx::Random(h));
+    const auto x2 = static_cast<int16_t>(x1 + gfx::Random(static_cast<uint16_t>(w - 80)) + 80);
+    const auto y2 = static_cast<int16_t>(y1 + gfx::Random(static_cast<uint16_t>(h - 40)) + 40);
+    const uint16_t pattern = gfx::Random(11) + 1;
+    const uint16_t fill_colour = gfx::Random(14);
+    gfx::SetFillStyle(pattern, fill_colour);
+    gfx::SetColor(gfx::Random(14));
+    gfx::Bar(x1, y1, x2, y2);
+    gfx::Rectangle(x1, y1, x2, y2);
+    gfx::SetColor(15);
+    const auto tx = static_cast<int16_t>(x1 + 2);
+    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 2), winstack::NumStr(i));
+    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 10),
+                   winstack::NumStr(x1) + " " + winstack::NumStr(y1));
+    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 18),
+                   winstack::NumStr(x2) + " " + winstack::NumStr(y2));
+  }
 }
 
-Bytes Noise() {
+void Noise() {
   uint32_t state = 2463534242u;
   for (int16_t y = kY1; y <= kY2; ++y) {
     for (int16_t x = kX1; x <= kX2; ++x) {
@@ -56,93 +89,285 @@ Bytes Noise() {
       gfx::PutPixel(x, y, state & 15);
     }
   }
-  return Capture();
 }
 
-struct Picture {
-  std::string name;
-  Bytes chunk;
-  CodedForm form;
-  Bytes data;  // the coded record's data
-};
+Picture Capture(std::string name) {
+  Picture p{std::move(name), {}, 0, 0};
+  const uint16_t band = gfx::ImageSize(kX1, kY1, kX2, kY1 + 1);
+  const int step = kBufferBytes / band;
+  for (int y = kY1; y <= kY2; y += step) {
+    const auto y2 = static_cast<int16_t>(std::min<int>(y + step - 1, kY2));
+    Chunk c;
+    c.raw.resize(gfx::ImageSize(kX1, static_cast<int16_t>(y), kX2, y2));
+    gfx::GetImage(kX1, static_cast<int16_t>(y), kX2, y2, c.raw);
+    Bytes coded = c.raw;
+    c.form = regionstore::EncodeInPlace(coded);
+    c.data.assign(coded.begin(), coded.begin() + c.form.StoredBytes);
+    p.raw_bytes += c.raw.size();
+    p.coded_bytes += c.data.size();
+    p.chunks.push_back(std::move(c));
+  }
+  return p;
+}
 
 std::vector<Picture> Pictures() {
   gfx::testing::StartGraphics({.transfer_speed = 0});
   std::vector<Picture> out;
-  for (auto [name, make] : {std::pair{"text", &TextOnBlack}, std::pair{"crosshatch", &CrossHatch},
-                            std::pair{"noise", &Noise}}) {
-    Picture p{name, make(), {}, {}};
-    Bytes coded = p.chunk;
-    p.form = regionstore::EncodeInPlace(coded);
-    p.data.assign(coded.begin(), coded.begin() + p.form.StoredBytes);
-    out.push_back(std::move(p));
-  }
+  TextOnBlack();
+  out.push_back(Capture("text"));
+  WindowBoxes();
+  out.push_back(Capture("window"));
+  winstack::DrawBackground();
+  out.push_back(Capture("crosshatch"));
+  Clear();
+  out.push_back(Capture("zero"));
+  Noise();
+  out.push_back(Capture("noise"));
   return out;
 }
 
-void Memcpy(benchmark::State& state, const Picture& p) {
-  Bytes dst(p.chunk.size());
-  for (auto _ : state) {
-    std::memcpy(dst.data(), p.chunk.data(), p.chunk.size());
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.chunk.size()));
+void Report(benchmark::State& state, const Picture& p, std::size_t coded) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.raw_bytes));
+  state.counters["coded_bytes"] = static_cast<double>(coded);
+  state.counters["coded_pct"] = 100.0 * static_cast<double>(coded) / p.raw_bytes;
 }
 
-// Both passes rewrite their buffer, so each works on one of kCopies fresh copies,
-// refilled outside the timing when all are used.
-void Encode(benchmark::State& state, const Picture& p) {
-  const std::size_t n = p.chunk.size();
-  Bytes arena(n * kCopies);
-  std::size_t next = kCopies;
+void Memcpy(benchmark::State& state, const Picture& p) {
+  Bytes dst(kBufferBytes);
   for (auto _ : state) {
-    if (next == kCopies) {
+    for (const Chunk& c : p.chunks) {
+      std::memcpy(dst.data(), c.raw.data(), c.raw.size());
+      benchmark::ClobberMemory();
+    }
+  }
+  Report(state, p, p.raw_bytes);
+}
+
+// kCopies fresh copies of every chunk, each in its own store-sized buffer.
+class Arena {
+ public:
+  explicit Arena(const Picture& p) : p_(p), bytes_(kCopies * p.chunks.size() * kBufferBytes) {}
+  template <typename Fill>
+  uint8_t* Next(benchmark::State& state, Fill fill) {
+    if (next_ == kCopies) {
       state.PauseTiming();
-      for (std::size_t i = 0; i < kCopies; ++i) std::memcpy(&arena[i * n], p.chunk.data(), n);
-      next = 0;
+      for (std::size_t i = 0; i < kCopies; ++i) {
+        for (std::size_t j = 0; j < p_.chunks.size(); ++j) fill(p_.chunks[j], Buffer(i, j));
+      }
+      next_ = 0;
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(regionstore::EncodeInPlace(std::span(&arena[next++ * n], n)));
+    return Buffer(next_++, 0);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
-  state.SetLabel("coded to " + std::to_string(p.form.StoredBytes * 100 / n) + "%");
+  static std::span<uint8_t> Chunk(uint8_t* base, std::size_t j) {
+    return {base + j * kBufferBytes, kBufferBytes};
+  }
+
+ private:
+  uint8_t* Buffer(std::size_t copy, std::size_t j) {
+    return &bytes_[(copy * p_.chunks.size() + j) * kBufferBytes];
+  }
+  const Picture& p_;
+  Bytes bytes_;
+  std::size_t next_ = kCopies;
+};
+
+void Encode(benchmark::State& state, const Picture& p) {
+  Arena arena(p);
+  for (auto _ : state) {
+    uint8_t* base = arena.Next(
+        state, [](const Chunk& c, uint8_t* b) { std::memcpy(b, c.raw.data(), c.raw.size()); });
+    for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+      benchmark::DoNotOptimize(
+          regionstore::EncodeInPlace(Arena::Chunk(base, j).first(p.chunks[j].raw.size())));
+    }
+  }
+  Report(state, p, p.coded_bytes);
 }
 
 void Expand(benchmark::State& state, const Picture& p) {
-  const std::size_t n = p.chunk.size();
-  Bytes arena(n * kCopies);
-  std::size_t next = kCopies;
+  Arena arena(p);
   for (auto _ : state) {
-    if (next == kCopies) {
-      state.PauseTiming();
-      for (std::size_t i = 0; i < kCopies; ++i) {
-        std::memcpy(&arena[i * n], p.data.data(), p.data.size());
-      }
-      next = 0;
-      state.ResumeTiming();
+    uint8_t* base = arena.Next(
+        state, [](const Chunk& c, uint8_t* b) { std::memcpy(b, c.data.data(), c.data.size()); });
+    for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+      const Chunk& c = p.chunks[j];
+      const bool ok = regionstore::ExpandInPlace(Arena::Chunk(base, j),
+                                                 static_cast<uint16_t>(c.raw.size()), c.form);
+      if (!ok) state.SkipWithError("expansion refused its own record");
+      benchmark::DoNotOptimize(ok);
     }
-    const bool ok = regionstore::ExpandInPlace(std::span(&arena[next++ * n], n),
-                                               static_cast<uint16_t>(n), p.form);
-    if (!ok) state.SkipWithError("expansion refused its own record");
-    benchmark::DoNotOptimize(ok);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
-  // A record that coding did not pay for is the chunk itself.
-  if (p.form.CodeStart == n + 1) state.SetLabel("uncoded: nothing to rebuild");
+  Report(state, p, p.coded_bytes);
+}
+
+// A TIFF file in memory: one strip per chunk, PackBits-compressed.
+struct MemoryFile {
+  Bytes bytes;
+  toff_t pos = 0;
+};
+
+tsize_t MemRead(thandle_t h, tdata_t data, tsize_t n) {
+  auto* f = static_cast<MemoryFile*>(h);
+  const toff_t left = f->pos < f->bytes.size() ? f->bytes.size() - f->pos : 0;
+  const auto count = static_cast<tsize_t>(std::min<toff_t>(left, static_cast<toff_t>(n)));
+  std::memcpy(data, f->bytes.data() + f->pos, static_cast<std::size_t>(count));
+  f->pos += static_cast<toff_t>(count);
+  return count;
+}
+tsize_t MemWrite(thandle_t h, tdata_t data, tsize_t n) {
+  auto* f = static_cast<MemoryFile*>(h);
+  if (f->pos + n > f->bytes.size()) f->bytes.resize(f->pos + n);
+  std::memcpy(f->bytes.data() + f->pos, data, static_cast<std::size_t>(n));
+  f->pos += static_cast<toff_t>(n);
+  return n;
+}
+toff_t MemSeek(thandle_t h, toff_t off, int whence) {
+  auto* f = static_cast<MemoryFile*>(h);
+  if (whence == SEEK_CUR) off += f->pos;
+  if (whence == SEEK_END) off += f->bytes.size();
+  f->pos = off;
+  return off;
+}
+int MemClose(thandle_t) { return 0; }
+toff_t MemSize(thandle_t h) { return static_cast<MemoryFile*>(h)->bytes.size(); }
+int MemMap(thandle_t, tdata_t*, toff_t*) { return 0; }
+void MemUnmap(thandle_t, tdata_t, toff_t) {}
+
+TIFF* OpenTiff(MemoryFile& file, const char* mode) {
+  file.pos = 0;
+  return TIFFClientOpen("chunks", mode, &file, MemRead, MemWrite, MemSeek, MemClose, MemSize,
+                        MemMap, MemUnmap);
+}
+
+// One row of bytes per strip, as wide as the largest chunk.
+TIFF* OpenForWriting(MemoryFile& file, const Picture& p) {
+  TIFF* tif = OpenTiff(file, "w");
+  if (tif == nullptr) return nullptr;
+  std::size_t widest = 0;
+  for (const Chunk& c : p.chunks) widest = std::max(widest, c.raw.size());
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(widest));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(p.chunks.size()));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+  return tif;
+}
+
+bool WriteStrips(TIFF* tif, const Picture& p, Bytes& scratch) {
+  for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+    // libtiff may code the strip in its caller's buffer, so hand it a copy.
+    const Bytes& raw = p.chunks[j].raw;
+    std::memcpy(scratch.data(), raw.data(), raw.size());
+    if (TIFFWriteEncodedStrip(tif, static_cast<uint32_t>(j), scratch.data(),
+                              static_cast<tmsize_t>(raw.size())) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t PackBitsSize(TIFF* tif, const Picture& p) {
+  std::size_t total = 0;
+  for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+    total += static_cast<std::size_t>(TIFFRawStripSize(tif, static_cast<uint32_t>(j)));
+  }
+  return total;
+}
+
+void PackBitsEncode(benchmark::State& state, const Picture& p) {
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  MemoryFile file;
+  TIFF* tif = OpenForWriting(file, p);
+  Bytes scratch(kBufferBytes);
+  if (tif == nullptr || !WriteStrips(tif, p, scratch)) {
+    state.SkipWithError("libtiff refused the strips");
+    return;
+  }
+  for (auto _ : state) {
+    // Rewriting a strip of the same size reuses its place in the file.
+    if (!WriteStrips(tif, p, scratch)) state.SkipWithError("libtiff refused the strips");
+  }
+  const std::size_t coded = PackBitsSize(tif, p);
+  TIFFClose(tif);
+  Report(state, p, coded);
+}
+
+void PackBitsDecode(benchmark::State& state, const Picture& p) {
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  MemoryFile file;
+  TIFF* tif = OpenForWriting(file, p);
+  Bytes scratch(kBufferBytes);
+  if (tif == nullptr || !WriteStrips(tif, p, scratch)) {
+    state.SkipWithError("libtiff refused the strips");
+    return;
+  }
+  TIFFClose(tif);
+  tif = OpenTiff(file, "r");
+  if (tif == nullptr) {
+    state.SkipWithError("libtiff could not read its own file");
+    return;
+  }
+  for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+    const Bytes& raw = p.chunks[j].raw;
+    const tmsize_t got = TIFFReadEncodedStrip(tif, static_cast<uint32_t>(j), scratch.data(),
+                                              static_cast<tmsize_t>(raw.size()));
+    if (got != static_cast<tmsize_t>(raw.size()) ||
+        std::memcmp(scratch.data(), raw.data(), raw.size()) != 0) {
+      state.SkipWithError("PackBits did not give the chunk back");
+      TIFFClose(tif);
+      return;
+    }
+  }
+  for (auto _ : state) {
+    for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+      benchmark::DoNotOptimize(TIFFReadEncodedStrip(tif, static_cast<uint32_t>(j), scratch.data(),
+                                                    static_cast<tmsize_t>(p.chunks[j].raw.size())));
+    }
+  }
+  const std::size_t coded = PackBitsSize(tif, p);
+  TIFFClose(tif);
+  Report(state, p, coded);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   static const std::vector<Picture> pictures = Pictures();
-  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<regionfx_bench::Target> targets;
   for (const Picture& p : pictures) {
-    benchmark::RegisterBenchmark(("memcpy/" + p.name).c_str(), Memcpy, p);
-    benchmark::RegisterBenchmark(("encode/" + p.name).c_str(), Encode, p);
-    benchmark::RegisterBenchmark(("expand/" + p.name).c_str(), Expand, p);
-    pairs.emplace_back("encode/" + p.name, "memcpy/" + p.name);
-    pairs.emplace_back("expand/" + p.name, "memcpy/" + p.name);
+    const std::string n = p.name;
+    benchmark::RegisterBenchmark(("memcpy/" + n).c_str(), Memcpy, p);
+    benchmark::RegisterBenchmark(("encode/" + n).c_str(), Encode, p);
+    benchmark::RegisterBenchmark(("packbits_encode/" + n).c_str(), PackBitsEncode, p);
+    benchmark::RegisterBenchmark(("expand/" + n).c_str(), Expand, p);
+    benchmark::RegisterBenchmark(("packbits_decode/" + n).c_str(), PackBitsDecode, p);
   }
-  return regionfx_bench::RunWithRatios(argc, argv, std::move(pairs));
+  // Time ratios: at most 1/1.5 of PackBits' time is at least 1.5x its speed.
+  for (const Picture& p : pictures) {
+    const std::string n = p.name;
+    const bool peer = n == "window" || n == "crosshatch";
+    targets.push_back(
+        {"encode/" + n, "packbits_encode/" + n, peer ? 1 / 1.5 : (n == "text" ? 1.0 : 0.0),
+         peer ? "coding >= 1.5x PackBits" : (n == "text" ? "coding >= PackBits" : "")});
+  }
+  for (const Picture& p : pictures) {
+    const std::string n = p.name;
+    const bool peer = n == "window" || n == "crosshatch" || n == "zero";
+    targets.push_back(
+        {"expand/" + n, "packbits_decode/" + n, peer ? 0.5 : (n == "text" ? 1.0 : 0.0),
+         peer ? "expansion >= 2x PackBits" : (n == "text" ? "expansion >= PackBits" : "")});
+  }
+  for (const Picture& p : pictures) {
+    const std::string n = p.name;
+    targets.push_back({"expand/" + n, "memcpy/" + n, n == "zero" ? 2.0 : 0.0,
+                       n == "zero" ? "expansion >= half memcpy" : ""});
+    targets.push_back({"encode/" + n, "memcpy/" + n, 0, ""});
+  }
+  return regionfx_bench::RunWithRatios(argc, argv, std::move(targets));
 }

@@ -1,9 +1,12 @@
-// StoreRegion and RecallRegion of the demo rectangle through its swap file, coded
-// and in strips, with pacing off, beside the raw cost of writing and reading the
-// same number of bytes to a file and copying them.
+// StoreRegion + RecallRegion through the swap file (row strips, coded and plain,
+// pacing off) of the demo rectangle and of the whole screen, beside the raw floor
+// of the same work: GetImage and PutImage of the same strips and writing and
+// reading the same strips' bytes through the same file layer. Then the
+// whole-screen recall for buffers of 1 KB to 64 KB, beside its own floor.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,59 +21,120 @@
 
 namespace {
 
-constexpr int16_t kX1 = 20, kY1 = 20, kX2 = 620, kY2 = 180;
+struct Area {
+  const char* name;
+  int16_t x1, y1, x2, y2;
+};
+constexpr Area kDemo{"demo", 20, 20, 620, 180};
+constexpr Area kScreen{"screen", 0, 0, 639, 479};
 constexpr uint16_t kId = 1;
 constexpr int16_t kSlot = 0;
+constexpr uint16_t kDefaultBuffer = 5000;
+constexpr uint16_t kCoded = regionstore::kModeCoded | regionstore::PullDown;
 
 std::string g_dir;
 
+// The winstack background with text over it.
 void Paint() {
-  gfx::SetFillStyle(gfx::kXHatchFill, 14);
+  gfx::SetFillStyle(gfx::kXHatchFill, 15);
   gfx::Bar(0, 0, 639, 479);
-  gfx::SetColor(15);
-  for (int16_t y = 24; y < 180; y += 12) gfx::OutTextXY(24, y, "Expand Horizontal");
+  gfx::SetColor(14);
+  for (int16_t y = 24; y < 470; y += 12) gfx::OutTextXY(24, y, "Expand Horizontal");
 }
 
-void StoreAndRecall(benchmark::State& state, uint16_t mode) {
+void Start(uint16_t buffer) {
   gfx::testing::StartGraphics({.transfer_speed = 0});
   regionstore::InitStore();
   regionstore::SwapDir = g_dir;
+  regionstore::AllocSlotBuffer(kSlot, buffer);
   Paint();
+}
+
+// The row strips the store plans for a buffer: as many rows as the buffer holds
+// two-row bands, times... one band's rows per band held.
+struct Strip {
+  int16_t y1, y2;
+  uint16_t bytes;
+};
+std::vector<Strip> Strips(const Area& a, uint16_t buffer) {
+  const uint16_t band = gfx::ImageSize(a.x1, a.y1, a.x2, static_cast<int16_t>(a.y1 + 1));
+  const int step = buffer / band;
+  std::vector<Strip> out;
+  for (int y = a.y1; y <= a.y2; y += step) {
+    const auto y2 = static_cast<int16_t>(std::min<int>(y + step - 1, a.y2));
+    out.push_back(
+        {static_cast<int16_t>(y), y2, gfx::ImageSize(a.x1, static_cast<int16_t>(y), a.x2, y2)});
+  }
+  return out;
+}
+
+void Items(benchmark::State& state, std::size_t strips) {
+  state.counters["items_per_iteration"] = static_cast<double>(strips);
+  state.counters["strips"] = static_cast<double>(strips);
+  state.counters["us_per_strip"] = benchmark::Counter(
+      static_cast<double>(strips) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void StoreAndRecall(benchmark::State& state, Area a, uint16_t mode) {
+  Start(kDefaultBuffer);
   for (auto _ : state) {
-    if (!regionstore::StoreRegion(kId, kSlot, kX1, kY1, kX2, kY2, mode) ||
+    if (!regionstore::StoreRegion(kId, kSlot, a.x1, a.y1, a.x2, a.y2,
+                                  mode | regionstore::kModeToDisk) ||
         !regionstore::RecallRegion(kId, kSlot, false)) {
       state.SkipWithError("store or recall failed");
       break;
     }
   }
-  state.SetBytesProcessed(
-      static_cast<int64_t>(state.iterations() * gfx::ImageSize(kX1, kY1, kX2, kY2)));
+  Items(state, Strips(a, kDefaultBuffer).size());
 }
 
-// Writes the image's bytes to a file, reads them back and copies them, through
-// the same file layer.
-void RawFileAndCopy(benchmark::State& state) {
-  gfx::testing::StartGraphics({.transfer_speed = 0});
-  const uint16_t n = gfx::ImageSize(kX1, kY1, kX2, kY2);
-  std::vector<uint8_t> image(n, 0x5A), read(n), copy(n);
+// The same strips captured, written, read back and drawn, with nothing between.
+void RawFloor(benchmark::State& state, Area a, uint16_t buffer, bool with_store) {
+  Start(buffer);
+  const std::vector<Strip> strips = Strips(a, buffer);
+  std::vector<uint8_t> block(buffer);
   gfx::File file;
   gfx::Assign(file, g_dir + "RAW.BIN");
   for (auto _ : state) {
     uint16_t moved = 0;
-    gfx::Rewrite(file);
-    gfx::BlockWrite(file, image.data(), n, moved);
-    gfx::Close(file);
+    if (with_store) {
+      gfx::Rewrite(file);
+      for (const Strip& s : strips) {
+        gfx::GetImage(a.x1, s.y1, a.x2, s.y2, block);
+        gfx::BlockWrite(file, block.data(), s.bytes, moved);
+      }
+      gfx::Close(file);
+    }
     gfx::Reset(file);
-    gfx::BlockRead(file, read.data(), n, moved);
+    for (const Strip& s : strips) {
+      gfx::BlockRead(file, block.data(), s.bytes, moved);
+      gfx::PutImage(a.x1, s.y1, std::span(block).first(s.bytes), gfx::kCopyPut);
+    }
     gfx::Close(file);
-    std::memcpy(copy.data(), read.data(), n);
-    benchmark::DoNotOptimize(copy.data());
     if (gfx::IOResult() != 0) {
       state.SkipWithError("raw file transfer failed");
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+  Items(state, strips.size());
+}
+
+// Whole-screen recall only: stored once, recalled again and again.
+void Recall(benchmark::State& state, uint16_t buffer) {
+  Start(buffer);
+  if (!regionstore::StoreRegion(kId, kSlot, kScreen.x1, kScreen.y1, kScreen.x2, kScreen.y2,
+                                kCoded | regionstore::kModeToDisk)) {
+    state.SkipWithError("store failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!regionstore::RecallRegion(kId, kSlot, false)) {
+      state.SkipWithError("recall failed");
+      break;
+    }
+  }
+  Items(state, Strips(kScreen, buffer).size());
 }
 
 }  // namespace
@@ -80,15 +144,34 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   g_dir = pattern + "/";
 
-  benchmark::RegisterBenchmark("store_recall/coded_strips", StoreAndRecall,
-                               uint16_t{regionstore::kModeCoded | regionstore::PullDown});
-  benchmark::RegisterBenchmark("store_recall/plain_strips", StoreAndRecall,
-                               uint16_t{regionstore::PullDown});
-  benchmark::RegisterBenchmark("raw_file_write_read_copy", RawFileAndCopy);
-  const int result =
-      regionfx_bench::RunWithRatios(argc, argv,
-                                    {{"store_recall/coded_strips", "raw_file_write_read_copy"},
-                                     {"store_recall/plain_strips", "raw_file_write_read_copy"}});
+  std::vector<regionfx_bench::Target> targets;
+  for (const Area& a : {kDemo, kScreen}) {
+    const std::string n = a.name;
+    benchmark::RegisterBenchmark(("store_recall/coded/" + n).c_str(), StoreAndRecall, a, kCoded)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("store_recall/plain/" + n).c_str(), StoreAndRecall, a,
+                                 uint16_t{regionstore::PullDown})
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("floor/get_write_read_put/" + n).c_str(), RawFloor, a,
+                                 kDefaultBuffer, true)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({"store_recall/coded/" + n, "floor/get_write_read_put/" + n, 2,
+                       "coded: own work <= floor"});
+    targets.push_back({"store_recall/plain/" + n, "floor/get_write_read_put/" + n, 2,
+                       "plain: own work <= floor"});
+  }
+  for (uint16_t kb : {1, 2, 4, 8, 16, 32, 64}) {
+    const auto buffer = static_cast<uint16_t>(std::min(kb * 1024, 65535));
+    const std::string n = std::to_string(kb) + "K";
+    benchmark::RegisterBenchmark(("recall_screen/" + n).c_str(), Recall, buffer)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("floor/read_put_screen/" + n).c_str(), RawFloor, kScreen, buffer,
+                                 false)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({"recall_screen/" + n, "floor/read_put_screen/" + n, 2,
+                       "recall <= 2x its raw read and PutImage"});
+  }
+  const int result = regionfx_bench::RunWithRatios(argc, argv, std::move(targets));
   std::filesystem::remove_all(pattern);
   return result;
 }

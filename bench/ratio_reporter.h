@@ -1,5 +1,6 @@
 // A console reporter that, after the usual table, prints how each measured
-// benchmark's time compares with the floor measured beside it in the same run.
+// benchmark's time compares with the floor (or peer) measured beside it in the
+// same run, and whether the target for that ratio holds.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,42 +13,75 @@
 
 namespace regionfx_bench {
 
+// measured's time divided by floor's must be at most max_ratio. An empty floor
+// compares measured's time per item (in ns) with max_ratio directly.
+struct Target {
+  std::string measured;
+  std::string floor;
+  double max_ratio = 0;  // 0: reported, no target
+  std::string note;      // how the target reads in the words
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  // Pairs of (measured, floor) benchmark names.
-  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs)
-      : pairs_(std::move(pairs)) {}
+  explicit RatioReporter(std::vector<Target> targets) : targets_(std::move(targets)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      // Seconds per iteration, whatever unit the benchmark prints in.
+      times_[run.benchmark_name()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto items = run.counters.find("items_per_iteration");
+      if (items != run.counters.end() && items->second.value > 0) {
+        per_item_ns_[run.benchmark_name()] = times_[run.benchmark_name()] * 1e9 / items->second;
+      }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-40s %-28s %s\n", "measured", "floor", "time / floor");
-    for (const auto& [measured, floor] : pairs_) {
-      const auto m = times_.find(measured);
-      const auto f = times_.find(floor);
-      if (m == times_.end() || f == times_.end() || f->second <= 0) continue;
-      std::printf("%-40s %-28s %.2f\n", measured.c_str(), floor.c_str(), m->second / f->second);
+    std::printf("\n%-36s %-30s %9s %8s  %s\n", "measured", "floor", "ratio", "target", "holds");
+    for (const Target& t : targets_) {
+      const auto m = times_.find(t.measured);
+      if (m == times_.end()) continue;
+      double ratio = 0;
+      if (t.floor.empty()) {
+        const auto per = per_item_ns_.find(t.measured);
+        if (per == per_item_ns_.end()) continue;
+        ratio = per->second;
+      } else {
+        const auto f = times_.find(t.floor);
+        if (f == times_.end() || f->second <= 0) continue;
+        ratio = m->second / f->second;
+      }
+      const bool targeted = t.max_ratio > 0;
+      const bool holds = ratio <= t.max_ratio;
+      std::printf("%-36s %-30s %9.3f %8s  %s %s\n", t.measured.c_str(),
+                  t.floor.empty() ? "(ns per call)" : t.floor.c_str(), ratio,
+                  targeted ? ("<= " + Fmt(t.max_ratio)).c_str() : "-",
+                  targeted ? (holds ? "yes" : "NO ") : "   ", t.note.c_str());
     }
   }
 
  private:
-  std::vector<std::pair<std::string, std::string>> pairs_;
+  static std::string Fmt(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+  }
+
+  std::vector<Target> targets_;
   std::map<std::string, double> times_;
+  std::map<std::string, double> per_item_ns_;
 };
 
 // Runs the registered benchmarks through a RatioReporter.
-inline int RunWithRatios(int argc, char** argv,
-                         std::vector<std::pair<std::string, std::string>> pairs) {
+inline int RunWithRatios(int argc, char** argv, std::vector<Target> targets) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(std::move(pairs));
+  RatioReporter reporter(std::move(targets));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

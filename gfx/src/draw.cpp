@@ -1,11 +1,13 @@
 // Bars, outlines and pixels on the frame buffer, clipped to the screen.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "framebuffer.h"
 #include "gfx/graph.h"
 #include "graph_state.h"
 #include "patterns.h"
+#include "pixel_words.h"
 #include "trace.h"
 
 namespace gfx {
@@ -49,16 +51,16 @@ void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (xs.lo > xs.hi || ys.lo > ys.hi) return;
   const detail::GraphState& g = detail::Graph();
   const detail::Pattern& bits = detail::FillPatternBits(g.fill_pattern);
-  for (int y = ys.lo; y <= ys.hi; ++y) {
-    uint8_t row_bits = bits[static_cast<size_t>(y & 7)];
-    if (row_bits == 0xFF || row_bits == 0x00) {
-      FillRow(y, xs.lo, xs.hi, row_bits != 0 ? g.fill_color : 0);
-      continue;
-    }
-    uint8_t* row = &Frame()[static_cast<size_t>(y) * kWidth];
-    for (int x = xs.lo; x <= xs.hi; ++x) {
-      row[x] = ((row_bits >> (7 - (x & 7))) & 1) != 0 ? g.fill_color : 0;
-    }
+  // One word of 8 pixels per pattern row, already in the phase of the bar's left edge.
+  std::array<uint64_t, 8> words;
+  for (size_t r = 0; r < 8; ++r) {
+    words[r] = detail::RotatePixels(detail::kBitsToPixels[bits[r]] * g.fill_color,
+                                    static_cast<unsigned>(xs.lo));
+  }
+  const auto width = static_cast<size_t>(xs.hi - xs.lo + 1);
+  uint8_t* row = &Frame()[static_cast<size_t>(ys.lo) * kWidth + static_cast<size_t>(xs.lo)];
+  for (int y = ys.lo; y <= ys.hi; ++y, row += kWidth) {
+    detail::FillPixels(row, width, words[static_cast<size_t>(y & 7)]);
   }
   detail::MarkFrameChanged();
 }

@@ -8,6 +8,7 @@
 #include "gfx/graph.h"
 #include "graph_state.h"
 #include "image_block.h"
+#include "pixel_words.h"
 #include "trace.h"
 
 namespace gfx {
@@ -28,22 +29,54 @@ void Pace(uint32_t bytes) {
   detail::CurrentDisplay().Sync(detail::SyncPoint::kDraw);
 }
 
-// Packs one screen row into its four planes; pixels off the screen are 0.
+// Room for a row of the widest block that fits 16 bits, in whole groups of 8.
+constexpr size_t kMaxRowPixels = 65536;
+
+// Bit k of each of 8 pixels into byte 0 of plane k.
+inline void PackPixels8(uint64_t v, uint8_t* out, size_t plane_bytes) {
+  const uint8_t p0 = detail::PixelsToBits(v & detail::kEachPixel);
+  const uint8_t p1 = detail::PixelsToBits((v >> 1) & detail::kEachPixel);
+  const uint8_t p2 = detail::PixelsToBits((v >> 2) & detail::kEachPixel);
+  const uint8_t p3 = detail::PixelsToBits((v >> 3) & detail::kEachPixel);
+  out[0] = p0;
+  out[plane_bytes] = p1;
+  out[2 * plane_bytes] = p2;
+  out[3 * plane_bytes] = p3;
+}
+
+// Packs one screen row into its four planes; pixels off the screen are 0. A row
+// wholly on the screen packs straight from it; the rest goes through a zeroed
+// row, so clipping and the unused trailing bits need no case of their own.
 void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
-  std::memset(out, 0, plane_bytes * 4);
-  if (y < 0 || y >= kHeight) return;
+  if (y < 0 || y >= kHeight) {
+    std::memset(out, 0, plane_bytes * 4);
+    return;
+  }
   const uint8_t* row = &Frame()[static_cast<size_t>(y) * kWidth];
   int from = std::max(0, -x0);
   int to = std::min(w, kWidth - x0);  // exclusive
-  for (int i = from; i < to; ++i) {
-    uint8_t c = row[x0 + i];
-    if (c == 0) continue;
-    size_t byte = static_cast<size_t>(i) >> 3;
-    auto bit = static_cast<uint8_t>(0x80 >> (i & 7));
-    for (size_t k = 0; k < 4; ++k) {
-      if ((c >> k) & 1) out[k * plane_bytes + byte] |= bit;
+  size_t direct = 0;                  // leading bytes packed straight from the screen
+  if (from == 0 && to == w) {
+    direct = static_cast<size_t>(w) >> 3;
+    for (size_t byte = 0; byte < direct; ++byte) {
+      PackPixels8(detail::LoadPixels8(row + (x0 + static_cast<int>(8 * byte))), out + byte,
+                  plane_bytes);
     }
+    if (direct == plane_bytes) return;
   }
+  static uint8_t pixels[kMaxRowPixels + 8];
+  std::memset(pixels, 0, plane_bytes * 8);
+  if (from < to) std::memcpy(pixels + from, row + (x0 + from), static_cast<size_t>(to - from));
+  for (size_t byte = direct; byte < plane_bytes; ++byte) {
+    PackPixels8(detail::LoadPixels8(pixels + 8 * byte), out + byte, plane_bytes);
+  }
+}
+
+// Pixels 8 * byte .. 8 * byte + 7 of one block row from its four planes.
+inline uint64_t UnpackPixels8(const uint8_t* in, size_t plane_bytes) {
+  return detail::kBitsToPixels[in[0]] | detail::kBitsToPixels[in[plane_bytes]] << 1 |
+         detail::kBitsToPixels[in[2 * plane_bytes]] << 2 |
+         detail::kBitsToPixels[in[3 * plane_bytes]] << 3;
 }
 
 uint8_t Combine(uint8_t dst, uint8_t src, uint16_t mode) {
@@ -108,18 +141,34 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
   int from = std::max(0, -int{x});
   int to = std::min(w, kWidth - x);  // exclusive
   const uint8_t* in = &block[detail::kBlockHead];
+  static uint8_t pixels[kMaxRowPixels + 8];
   for (int r = 0; r < h; ++r, in += plane_bytes * 4) {
     int py = y + r;
     if (py < 0 || py >= kHeight || from >= to) continue;
     uint8_t* row = &Frame()[static_cast<size_t>(py) * kWidth];
-    for (int i = from; i < to; ++i) {
-      size_t byte = static_cast<size_t>(i) >> 3;
-      int shift = 7 - (i & 7);
-      uint8_t c = 0;
-      for (size_t k = 0; k < 4; ++k)
-        c |= static_cast<uint8_t>(((in[k * plane_bytes + byte] >> shift) & 1) << k);
-      row[x + i] = Combine(row[x + i], c, mode);
+    auto first = static_cast<size_t>(from) >> 3;
+    auto last = static_cast<size_t>(to + 7) >> 3;  // exclusive
+    if (mode == kCopyPut) {
+      // Whole groups of 8 go straight to the screen; a cut one at either end
+      // through pixels.
+      const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
+      for (size_t byte = lo; byte < hi; ++byte) {
+        detail::StorePixels8(row + (x + static_cast<int>(8 * byte)),
+                             UnpackPixels8(in + byte, plane_bytes));
+      }
+      for (size_t byte : {first, hi}) {
+        if (byte >= last || (byte >= lo && byte < hi)) continue;
+        detail::StorePixels8(pixels + 8 * byte, UnpackPixels8(in + byte, plane_bytes));
+        const int a = std::max(from, static_cast<int>(8 * byte));
+        const int b = std::min(to, static_cast<int>(8 * byte + 8));
+        std::memcpy(row + (x + a), pixels + a, static_cast<size_t>(b - a));
+      }
+      continue;
     }
+    for (size_t byte = first; byte < last; ++byte) {
+      detail::StorePixels8(pixels + 8 * byte, UnpackPixels8(in + byte, plane_bytes));
+    }
+    for (int i = from; i < to; ++i) row[x + i] = Combine(row[x + i], pixels[i], mode);
   }
   detail::MarkFrameChanged();
   Pace(static_cast<uint32_t>(size));
