@@ -1,6 +1,9 @@
 #include "codec.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace regionstore {
 namespace {
@@ -8,17 +11,59 @@ namespace {
 // A count must fit in a triplet's single byte.
 constexpr std::size_t kMaxRun = 255;
 
-// Length of the run that starts at start: equal bytes, at most kMaxRun.
-std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) {
-  const uint8_t value = chunk[start];
-  std::size_t end = start + 1;
-  while (end < chunk.size() && end - start < kMaxRun && chunk[end] == value) ++end;
-  return end - start;
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// Eight bytes from p, the one at p in the low byte on every machine.
+uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
 }
+
+// Length of the run that starts at start: equal bytes, at most kMaxRun. Compares
+// eight bytes at a time while eight remain; the first differing byte is the
+// lowest nonzero byte of the difference.
+std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) {
+  const uint8_t* p = chunk.data() + start;
+  const std::size_t limit = std::min(chunk.size() - start, kMaxRun);
+  const uint64_t same = kEachByte * p[0];
+  std::size_t length = 1;
+  for (; length + 8 <= limit; length += 8) {
+    const uint64_t differ = Load8(p + length) ^ same;
+    if (differ != 0) return length + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+  }
+  while (length < limit && p[length] == p[0]) ++length;
+  return length;
+}
+
+// True when one of the eight bytes is 0.
+bool HasZeroByte(uint64_t v) { return ((v - kEachByte) & ~v & (kEachByte << 7)) != 0; }
 
 // Short nonzero runs cost less as literals; zero runs must be triplets because a
 // zero literal would read as a triplet's end marker.
 bool IsLiteralRun(std::size_t length, uint8_t value) { return length <= 3 && value != 0; }
+
+// Sets count (1..255) bytes at p to value in 16-byte stores. With spare_below,
+// the 16 bytes before p + count are free to overwrite: they lie between the
+// tokens still to read and the rebuilt end, and are rebuilt later, so a short
+// run takes one store.
+void FillRun(uint8_t* p, int32_t count, uint8_t value, bool spare_below) {
+  uint8_t run[16];
+  std::memset(run, value, sizeof run);
+  uint8_t* const end = p + count;
+  if (count < 16) {
+    if (spare_below) {
+      std::memcpy(end - 16, run, 16);
+    } else {
+      for (int32_t i = 0; i < count; ++i) p[i] = value;
+    }
+    return;
+  }
+  for (; p + 16 <= end; p += 16) std::memcpy(p, run, 16);
+  // The last 16 overlap what is set already.
+  if (p != end) std::memcpy(end - 16, run, 16);
+}
 
 }  // namespace
 
@@ -84,24 +129,33 @@ bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm for
 
   // Byte D holds the first token's first byte, which is the chunk's byte D, so
   // rebuilding may end by copying it onto itself.
+  uint8_t* const bytes = buffer.data();
   int32_t read = stored - 1;
   int32_t write = n - 1;
   while (read >= start) {
-    const uint8_t last = buffer[static_cast<std::size_t>(read)];
+    const uint8_t last = bytes[read];
     if (last != 0) {
+      // A stretch of literals, down to the next triplet's end or the raw head;
+      // read and write move together through it, so one check covers it all.
       if (write < read) return false;
-      buffer[static_cast<std::size_t>(write)] = last;
-      --write;
-      --read;
+      int32_t low = read;
+      while (low - 8 >= start && !HasZeroByte(Load8(bytes + low - 8))) low -= 8;
+      while (low - 1 >= start && bytes[low - 1] != 0) --low;
+      const int32_t length = read - low + 1;
+      if (write != read) {
+        std::memmove(bytes + write - length + 1, bytes + low, static_cast<std::size_t>(length));
+      }
+      write -= length;
+      read = low - 1;
       continue;
     }
     if (read - 2 < start) return false;
-    const int32_t count = buffer[static_cast<std::size_t>(read - 1)];
-    const uint8_t value = buffer[static_cast<std::size_t>(read - 2)];
+    const int32_t count = bytes[read - 1];
+    const uint8_t value = bytes[read - 2];
     read -= 3;
     // The copies must not reach the triplet itself or anything before it.
     if (count == 0 || write - count < read) return false;
-    for (int32_t i = 0; i < count; ++i) buffer[static_cast<std::size_t>(write - i)] = value;
+    FillRun(bytes + write - count + 1, count, value, write - read >= 16);
     write -= count;
   }
   return write == start - 1;
