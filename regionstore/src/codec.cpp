@@ -21,10 +21,25 @@ uint64_t Load8(const uint8_t* p) {
   return v;
 }
 
+// True when one of the eight bytes is 0.
+bool HasZeroByte(uint64_t v) { return ((v - kEachByte) & ~v & (kEachByte << 7)) != 0; }
+
+void Store8(uint8_t* p, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
+}
+
+// True when bytes p[0..7] are eight runs of one nonzero byte each, all literals.
+// Reads p[0..8].
+bool EightSingleLiterals(const uint8_t* p) {
+  const uint64_t v = Load8(p);
+  return !HasZeroByte(v) && !HasZeroByte(v ^ Load8(p + 1));
+}
+
 // Length of the run that starts at start: equal bytes, at most kMaxRun. Compares
 // eight bytes at a time while eight remain; the first differing byte is the
 // lowest nonzero byte of the difference.
-std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) {
+inline std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) {
   const uint8_t* p = chunk.data() + start;
   const std::size_t limit = std::min(chunk.size() - start, kMaxRun);
   const uint64_t same = kEachByte * p[0];
@@ -36,9 +51,6 @@ std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) {
   while (length < limit && p[length] == p[0]) ++length;
   return length;
 }
-
-// True when one of the eight bytes is 0.
-bool HasZeroByte(uint64_t v) { return ((v - kEachByte) & ~v & (kEachByte << 7)) != 0; }
 
 // Short nonzero runs cost less as literals; zero runs must be triplets because a
 // zero literal would read as a triplet's end marker.
@@ -76,6 +88,11 @@ CodedForm PlanCoding(std::span<const uint8_t> chunk) {
   std::size_t out = 0;    // data bytes for everything before the current run
   std::size_t p0 = 0;
   for (;;) {
+    if (p0 + 9 <= n && EightSingleLiterals(chunk.data() + p0)) {
+      out += 8;
+      p0 += 8;
+      continue;
+    }
     const std::size_t length = RunLength(chunk, p0);
     const std::size_t p = p0 + length;
     if (p == n) break;  // p0 begins the last run
@@ -103,6 +120,13 @@ CodedForm EncodeInPlace(std::span<uint8_t> chunk) {
   std::size_t write = form.CodeStart - 1;
   std::size_t p0 = write;
   while (p0 < n) {
+    if (p0 + 9 <= n && EightSingleLiterals(chunk.data() + p0)) {
+      // Loaded before stored, and write <= p0, so no byte still to read is hit.
+      Store8(chunk.data() + write, Load8(chunk.data() + p0));
+      write += 8;
+      p0 += 8;
+      continue;
+    }
     // The whole run is read before any of its tokens is written; the plan keeps
     // the write position at or behind the run's start.
     const uint8_t value = chunk[p0];
@@ -138,15 +162,16 @@ bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm for
       // A stretch of literals, down to the next triplet's end or the raw head;
       // read and write move together through it, so one check covers it all.
       if (write < read) return false;
-      int32_t low = read;
-      while (low - 8 >= start && !HasZeroByte(Load8(bytes + low - 8))) low -= 8;
-      while (low - 1 >= start && bytes[low - 1] != 0) --low;
-      const int32_t length = read - low + 1;
-      if (write != read) {
-        std::memmove(bytes + write - length + 1, bytes + low, static_cast<std::size_t>(length));
+      // Eight at a time from the top: each load lies below every byte stored so
+      // far, as write >= read.
+      while (read - 7 >= start) {
+        const uint64_t v = Load8(bytes + read - 7);
+        if (HasZeroByte(v)) break;
+        Store8(bytes + write - 7, v);
+        read -= 8;
+        write -= 8;
       }
-      write -= length;
-      read = low - 1;
+      while (read >= start && bytes[read] != 0) bytes[write--] = bytes[read--];
       continue;
     }
     if (read - 2 < start) return false;
