@@ -1,0 +1,166 @@
+// Bar, text and image blocks against pixel-at-a-time twins, over random
+// rectangles, positions and clipping at every edge of the screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "gfx/graph.h"
+#include "gfx/testing.h"
+#include "patterns.h"
+
+namespace gfx {
+namespace {
+
+constexpr int kW = 640, kH = 480;
+using Pixels = std::vector<uint8_t>;
+
+Pixels ScreenNow() {
+  auto s = testing::Screen();
+  return {s.begin(), s.end()};
+}
+
+int16_t Coord(std::mt19937& rng, int limit) {
+  return static_cast<int16_t>(static_cast<int>(rng() % (limit + 80)) - 40);
+}
+
+// A busy screen, so that copies and clipping show.
+void Scribble(std::mt19937& rng) {
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(rng() & 15));
+    }
+  }
+}
+
+class FastPaths : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::StartGraphics({.transfer_speed = 0}); }
+  std::mt19937 rng_{4242};
+};
+
+TEST_F(FastPaths, BarsMatchPixelByPixelFilling) {
+  Scribble(rng_);
+  for (int trial = 0; trial < 400; ++trial) {
+    const auto pattern = static_cast<uint16_t>(rng_() % 12);
+    const auto color = static_cast<uint16_t>(rng_() % 16);
+    SetFillStyle(pattern, color);
+    const int16_t x1 = Coord(rng_, kW), y1 = Coord(rng_, kH);
+    const int16_t x2 = Coord(rng_, kW), y2 = Coord(rng_, kH);
+    Pixels want = ScreenNow();
+    const auto& bits = detail::FillPatternBits(pattern);
+    for (int y = std::max(0, int{std::min(y1, y2)}); y <= std::min(kH - 1, int{std::max(y1, y2)});
+         ++y) {
+      for (int x = std::max(0, int{std::min(x1, x2)}); x <= std::min(kW - 1, int{std::max(x1, x2)});
+           ++x) {
+        const bool set = (bits[static_cast<size_t>(y & 7)] >> (7 - (x & 7))) & 1;
+        want[static_cast<size_t>(y * kW + x)] = set ? static_cast<uint8_t>(color) : 0;
+      }
+    }
+    Bar(x1, y1, x2, y2);
+    ASSERT_EQ(ScreenNow(), want) << "Bar(" << x1 << "," << y1 << "," << x2 << "," << y2
+                                 << ") pattern " << pattern;
+  }
+}
+
+TEST_F(FastPaths, TextMatchesPixelByPixelGlyphs) {
+  Scribble(rng_);
+  for (int trial = 0; trial < 400; ++trial) {
+    std::string text(rng_() % 24, ' ');
+    for (char& c : text) c = static_cast<char>(rng_() % 256);
+    const auto color = static_cast<uint16_t>(rng_() % 16);
+    SetColor(color);
+    const int16_t x = Coord(rng_, kW), y = Coord(rng_, kH);
+    Pixels want = ScreenNow();
+    for (size_t i = 0; i < text.size(); ++i) {
+      const uint8_t* glyph = detail::kFont8x8[static_cast<unsigned char>(text[i])];
+      for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+          const int px = x + static_cast<int>(8 * i) + c, py = y + r;
+          if (px < 0 || px >= kW || py < 0 || py >= kH || ((glyph[r] >> (7 - c)) & 1) == 0)
+            continue;
+          want[static_cast<size_t>(py * kW + px)] = static_cast<uint8_t>(color);
+        }
+      }
+    }
+    OutTextXY(x, y, text);
+    ASSERT_EQ(ScreenNow(), want) << "OutTextXY(" << x << "," << y << ") of " << text.size();
+  }
+}
+
+// The block layout, one pixel at a time.
+std::vector<uint8_t> ReferenceBlock(const Pixels& screen, int x1, int y1, int w, int h) {
+  const int pb = (w + 7) / 8;
+  std::vector<uint8_t> b(6 + static_cast<size_t>(4 * pb * h), 0);
+  b[0] = static_cast<uint8_t>((w - 1) & 0xFF);
+  b[1] = static_cast<uint8_t>((w - 1) >> 8);
+  b[2] = static_cast<uint8_t>((h - 1) & 0xFF);
+  b[3] = static_cast<uint8_t>((h - 1) >> 8);
+  for (int r = 0; r < h; ++r) {
+    for (int i = 0; i < w; ++i) {
+      const int x = x1 + i, y = y1 + r;
+      const uint8_t c = (x < 0 || x >= kW || y < 0 || y >= kH) ? 0 : screen[size_t(y * kW + x)];
+      for (int k = 0; k < 4; ++k) {
+        if ((c >> k) & 1) b[6 + size_t((r * 4 + k) * pb + i / 8)] |= uint8_t(0x80 >> (i & 7));
+      }
+    }
+  }
+  return b;
+}
+
+TEST_F(FastPaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
+  for (int trial = 0; trial < 300; ++trial) {
+    if (trial % 25 == 0) Scribble(rng_);
+    const int w = 1 + static_cast<int>(rng_() % 120), h = 1 + static_cast<int>(rng_() % 40);
+    const int16_t x1 = Coord(rng_, kW), y1 = Coord(rng_, kH);
+    const Pixels before = ScreenNow();
+    const std::vector<uint8_t> want = ReferenceBlock(before, x1, y1, w, h);
+    std::vector<uint8_t> got(want.size());
+    GetImage(x1, y1, static_cast<int16_t>(x1 + w - 1), static_cast<int16_t>(y1 + h - 1), got);
+    ASSERT_EQ(got, want) << "GetImage at " << x1 << "," << y1 << " " << w << "x" << h;
+
+    // Put it back elsewhere in a random mode; compare with the block read pixel by pixel.
+    const int16_t px = Coord(rng_, kW), py = Coord(rng_, kH);
+    const auto mode = static_cast<uint16_t>(rng_() % 6);
+    SetFillStyle(static_cast<uint16_t>(rng_() % 12), static_cast<uint16_t>(rng_() % 16));
+    Bar(Coord(rng_, kW), Coord(rng_, kH), Coord(rng_, kW), Coord(rng_, kH));
+    Pixels expect = ScreenNow();
+    const int pb = (w + 7) / 8;
+    for (int r = 0; r < h; ++r) {
+      for (int i = 0; i < w; ++i) {
+        const int x = px + i, y = py + r;
+        if (x < 0 || x >= kW || y < 0 || y >= kH) continue;
+        uint8_t c = 0;
+        for (int k = 0; k < 4; ++k) {
+          c |= uint8_t(((want[6 + size_t((r * 4 + k) * pb + i / 8)] >> (7 - (i & 7))) & 1) << k);
+        }
+        uint8_t& d = expect[size_t(y * kW + x)];
+        switch (mode) {
+          case kXorPut:
+            d = d ^ c;
+            break;
+          case kOrPut:
+            d = d | c;
+            break;
+          case kAndPut:
+            d = d & c;
+            break;
+          case kNotPut:
+            d = static_cast<uint8_t>(~c & 0x0F);
+            break;
+          default:
+            d = c;
+        }
+      }
+    }
+    PutImage(px, py, want, mode);
+    ASSERT_EQ(ScreenNow(), expect)
+        << "PutImage at " << px << "," << py << " " << w << "x" << h << " mode " << mode;
+  }
+}
+
+}  // namespace
+}  // namespace gfx
