@@ -50,8 +50,8 @@ void Start(uint16_t buffer) {
   Paint();
 }
 
-// The row strips the store plans for a buffer: as many rows as the buffer holds
-// two-row bands, times... one band's rows per band held.
+// The row strips the store plans for a buffer: as many rows per strip as the
+// buffer holds two-row bands.
 struct Strip {
   int16_t y1, y2;
   uint16_t bytes;
@@ -96,8 +96,17 @@ void RawFloor(benchmark::State& state, Area a, uint16_t buffer, bool with_store)
   std::vector<uint8_t> block(buffer);
   gfx::File file;
   gfx::Assign(file, g_dir + "RAW.BIN");
+  uint16_t moved = 0;
+  if (!with_store) {
+    // The file the reads come from, written once.
+    gfx::Rewrite(file);
+    for (const Strip& s : strips) {
+      gfx::GetImage(a.x1, s.y1, a.x2, s.y2, block);
+      gfx::BlockWrite(file, block.data(), s.bytes, moved);
+    }
+    gfx::Close(file);
+  }
   for (auto _ : state) {
-    uint16_t moved = 0;
     if (with_store) {
       gfx::Rewrite(file);
       for (const Strip& s : strips) {
