@@ -146,6 +146,25 @@ TEST_F(StoreRegionTest, TooLargeForOneSizeRecordsFFFF) {
   EXPECT_TRUE(SwapExists(1));
 }
 
+// With a 65535-byte buffer an image too large for a 16-bit size would count as
+// fitting and go as one chunk of ImageSize 0: an empty file reported as saved. It is
+// refused as a swap-file failure instead, and no file is left.
+TEST_F(StoreRegionTest, TooLargeForOneSizeIntoTheLargestBufferFailsCleanly) {
+  Paint();
+  ASSERT_TRUE(AllocSlotBuffer(0, 65535));
+  EXPECT_FALSE(StoreRegion(1, 0, 0, 0, 639, 479, 0));
+  EXPECT_EQ(StoreError, kSwapFileError);
+  EXPECT_EQ(SlotBuffers[0].HeldBytes, 0);
+  EXPECT_FALSE(SwapExists(1));
+  // A smaller buffer takes it in strips.
+  ASSERT_TRUE(AllocSlotBuffer(0, 65534));
+  const Bytes before = Snapshot();
+  ASSERT_TRUE(StoreRegion(1, 0, 0, 0, 639, 479, 0));
+  ClearScreen();
+  ASSERT_TRUE(RecallRegion(1, 0, false));
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(StoreRegionTest, StoringOverHeldImageFlushesItToItsOwnFile) {
   Paint();
   const Bytes before = Snapshot();
