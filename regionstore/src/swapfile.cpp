@@ -34,8 +34,8 @@ bool ReadHeader(int16_t slot) {
   SlotImages[slot] = UnpackHeader(bytes);
   if (gfx::IOResult() != gfx::kIoOk || moved != kHeaderBytes) return false;
   const uint16_t wanted = SlotImages[slot].BufSize;
-  if (wanted > SlotBuffers[slot].BufSize && !AllocSlotBuffer(slot, wanted)) return false;
-  return true;
+  // A buffer already as large as the file asks for is used as it is.
+  return wanted <= SlotBuffers[slot].BufSize || AllocSlotBuffer(slot, wanted);
 }
 
 }  // namespace
