@@ -86,7 +86,12 @@ void TransferChunk(int16_t slot, bool writing) {
     ChunkData(slot, true);
   } else {
     ChunkData(slot, false);
-    if (!StoreIoFailed) gfx::PutImage(r.X1, r.Y1, b.Bytes().first(b.HeldBytes), gfx::kCopyPut);
+    const auto block = b.Bytes().first(b.HeldBytes);
+    // A damaged record can rebuild a block of another shape than its chunk, which
+    // would draw outside the image.
+    const gfx::ImageExtent chunk{int32_t{r.X2} - r.X1 + 1, int32_t{r.Y2} - r.Y1 + 1};
+    if (!StoreIoFailed && gfx::ImageExtentOf(block) != chunk) StoreIoFailed = true;
+    if (!StoreIoFailed) gfx::PutImage(r.X1, r.Y1, block, gfx::kCopyPut);
   }
   b.HeldBytes = 0;
 }

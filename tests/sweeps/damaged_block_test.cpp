@@ -1,7 +1,5 @@
 // A swap file whose chunk holds an image block of another shape than the chunk's
-// rectangle: the recall reports success and draws outside the saved rectangle.
-// Disabled until the store (or PutImage) refuses such a chunk; see the note in
-// the reliability report.
+// rectangle would draw outside the saved rectangle: the recall refuses it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,7 +17,7 @@
 namespace regionfx_sweep {
 namespace {
 
-TEST(DamagedBlockTest, DISABLED_BlockWiderThanItsChunkIsRefused) {
+TEST(DamagedBlockTest, BlockWiderThanItsChunkIsRefused) {
   std::string dir = (std::filesystem::temp_directory_path() / "regionfx-block-XXXXXX").string();
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   gfx::testing::StartGraphics({.transfer_speed = 0});

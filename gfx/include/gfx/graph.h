@@ -90,6 +90,16 @@ uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 /// nothing when block is shorter than ImageSize or ImageSize is 0. Advances the
 /// virtual clock by the block's transfer time.
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> block);
+/// The width and height an image block says it holds.
+struct ImageExtent {
+  int32_t width = 0;   ///< pixels across
+  int32_t height = 0;  ///< rows
+  /// Same width and height.
+  friend bool operator==(const ImageExtent&, const ImageExtent&) = default;
+};
+/// What the head of block says it holds; 0 x 0 for a block shorter than its head.
+/// Needs no graphics and reads nothing but the head.
+ImageExtent ImageExtentOf(std::span<const uint8_t> block);
 /// Draws a block with its top-left corner at (x, y) in one of the put modes.
 /// Draws nothing when the block is shorter than its own header says. Advances the
 /// virtual clock by the block's transfer time.
