@@ -20,6 +20,7 @@
 #include "gfx/graph.h"
 #include "gfx/heap.h"
 #include "gfx/testing.h"
+#include "image_header.h"
 #include "regionstore/store.h"
 #include "slots.h"
 #include "swapfile.h"
@@ -103,6 +104,19 @@ void CheckRecalls(uint16_t id, int16_t slot, const std::vector<uint8_t>& pixels)
   Check(Capture(kSmallX2, kSmallY2) == pixels);
 }
 
+// Every chunk lies inside the rectangle of the header the file gave, so nothing
+// outside it may change, whatever the chunks hold.
+void CheckDrawnOnlyInside(const regionstore::ImageHeader& h, const std::vector<uint8_t>& before) {
+  const auto screen = gfx::testing::Screen();
+  for (int y = 0; y < 480; ++y) {
+    const bool row_inside = y >= h.Y1 && y <= h.Y2;
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+      if (!(row_inside && x >= h.X1 && x <= h.X2)) Check(screen[i] == before[i]);
+    }
+  }
+}
+
 void ReleaseStore() {
   for (SlotBuffer& b : SlotBuffers) {
     if (b.Buf != nullptr) gfx::FreeMem(b.Buf, b.BufSize);
@@ -165,8 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(held || regionstore::StoreError == regionstore::kNoError);
   }
   WriteFile(regionstore::SwapFileName(kFileId), file);
+  const auto screen = gfx::testing::Screen();
+  const std::vector<uint8_t> before(screen.begin(), screen.end());
 
   const bool ok = regionstore::RecallRegion(kFileId, slot, discard);
+  CheckDrawnOnlyInside(regionstore::SlotImages[static_cast<std::size_t>(slot)], before);
 
   const int16_t error = regionstore::StoreError;
   Check(error == regionstore::kNoError || error == regionstore::kSwapFileError);
