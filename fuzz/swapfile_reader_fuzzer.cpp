@@ -7,6 +7,7 @@
 // Input: buffer choice, flags, a size byte, then the file's bytes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -108,11 +109,17 @@ void CheckRecalls(uint16_t id, int16_t slot, const std::vector<uint8_t>& pixels)
 // outside it may change, whatever the chunks hold.
 void CheckDrawnOnlyInside(const regionstore::ImageHeader& h, const std::vector<uint8_t>& before) {
   const auto screen = gfx::testing::Screen();
+  // The part of each row inside the rectangle, as [from, to); empty when the
+  // row or the rectangle is outside the screen or reversed.
+  const int from = std::clamp<int>(h.X1, 0, 640);
+  const int to = std::clamp<int>(int{h.X2} + 1, 0, 640);
   for (int y = 0; y < 480; ++y) {
-    const bool row_inside = y >= h.Y1 && y <= h.Y2;
-    for (int x = 0; x < 640; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
-      if (!(row_inside && x >= h.X1 && x <= h.X2)) Check(screen[i] == before[i]);
+    const auto row = screen.begin() + static_cast<long>(y) * 640;
+    const auto was = before.begin() + static_cast<long>(y) * 640;
+    if (y < h.Y1 || y > h.Y2 || from >= to) {
+      Check(std::equal(row, row + 640, was));
+    } else {
+      Check(std::equal(row, row + from, was) && std::equal(row + to, row + 640, was + to));
     }
   }
 }
