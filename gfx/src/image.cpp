@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "clock.h"
 #include "display/display.h"
 #include "framebuffer.h"
@@ -9,6 +13,7 @@
 #include "graph_state.h"
 #include "image_block.h"
 #include "pixel_words.h"
+#include "plane_packing.h"
 #include "trace.h"
 
 namespace gfx {
@@ -32,18 +37,6 @@ void Pace(uint32_t bytes) {
 // Room for a row of the widest block that fits 16 bits, in whole groups of 8.
 constexpr size_t kMaxRowPixels = 65536;
 
-// Bit k of each of 8 pixels into byte 0 of plane k.
-inline void PackPixels8(uint64_t v, uint8_t* out, size_t plane_bytes) {
-  const uint8_t p0 = detail::PixelsToBits(v & detail::kEachPixel);
-  const uint8_t p1 = detail::PixelsToBits((v >> 1) & detail::kEachPixel);
-  const uint8_t p2 = detail::PixelsToBits((v >> 2) & detail::kEachPixel);
-  const uint8_t p3 = detail::PixelsToBits((v >> 3) & detail::kEachPixel);
-  out[0] = p0;
-  out[plane_bytes] = p1;
-  out[2 * plane_bytes] = p2;
-  out[3 * plane_bytes] = p3;
-}
-
 // Packs one screen row into its four planes; pixels off the screen are 0. A row
 // wholly on the screen packs straight from it; the rest goes through a zeroed
 // row, so clipping and the unused trailing bits need no case of their own.
@@ -58,25 +51,15 @@ void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
   size_t direct = 0;                  // leading bytes packed straight from the screen
   if (from == 0 && to == w) {
     direct = static_cast<size_t>(w) >> 3;
-    for (size_t byte = 0; byte < direct; ++byte) {
-      PackPixels8(detail::LoadPixels8(row + (x0 + static_cast<int>(8 * byte))), out + byte,
-                  plane_bytes);
-    }
+    detail::PackPlanes(row + x0, direct, out, plane_bytes);
     if (direct == plane_bytes) return;
   }
   static uint8_t pixels[kMaxRowPixels + 8];
-  std::memset(pixels, 0, plane_bytes * 8);
+  const auto start = static_cast<int>(8 * direct);
+  std::memset(pixels + start, 0, (plane_bytes - direct) * 8);
+  from = std::max(from, start);
   if (from < to) std::memcpy(pixels + from, row + (x0 + from), static_cast<size_t>(to - from));
-  for (size_t byte = direct; byte < plane_bytes; ++byte) {
-    PackPixels8(detail::LoadPixels8(pixels + 8 * byte), out + byte, plane_bytes);
-  }
-}
-
-// Pixels 8 * byte .. 8 * byte + 7 of one block row from its four planes.
-inline uint64_t UnpackPixels8(const uint8_t* in, size_t plane_bytes) {
-  return detail::kBitsToPixels[in[0]] | detail::kBitsToPixels[in[plane_bytes]] << 1 |
-         detail::kBitsToPixels[in[2 * plane_bytes]] << 2 |
-         detail::kBitsToPixels[in[3 * plane_bytes]] << 3;
+  detail::PackPlanes(pixels + start, plane_bytes - direct, out + direct, plane_bytes);
 }
 
 uint8_t Combine(uint8_t dst, uint8_t src, uint16_t mode) {
@@ -152,22 +135,19 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
       // Whole groups of 8 go straight to the screen; a cut one at either end
       // through pixels.
       const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
-      for (size_t byte = lo; byte < hi; ++byte) {
-        detail::StorePixels8(row + (x + static_cast<int>(8 * byte)),
-                             UnpackPixels8(in + byte, plane_bytes));
+      if (lo < hi) {
+        detail::UnpackPlanes(in + lo, hi - lo, plane_bytes, row + (x + static_cast<int>(8 * lo)));
       }
       for (size_t byte : {first, hi}) {
         if (byte >= last || (byte >= lo && byte < hi)) continue;
-        detail::StorePixels8(pixels + 8 * byte, UnpackPixels8(in + byte, plane_bytes));
+        detail::UnpackPlanes(in + byte, 1, plane_bytes, pixels + 8 * byte);
         const int a = std::max(from, static_cast<int>(8 * byte));
         const int b = std::min(to, static_cast<int>(8 * byte + 8));
         std::memcpy(row + (x + a), pixels + a, static_cast<size_t>(b - a));
       }
       continue;
     }
-    for (size_t byte = first; byte < last; ++byte) {
-      detail::StorePixels8(pixels + 8 * byte, UnpackPixels8(in + byte, plane_bytes));
-    }
+    detail::UnpackPlanes(in + first, last - first, plane_bytes, pixels + 8 * first);
     for (int i = from; i < to; ++i) row[x + i] = Combine(row[x + i], pixels[i], mode);
   }
   detail::MarkFrameChanged();
@@ -175,3 +155,153 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
 }
 
 }  // namespace gfx
+
+// Plane packing, portable and SSE2.
+namespace gfx::detail {
+namespace {
+
+// Bit k of each of 8 pixels into byte 0 of plane k.
+void PackGroupsPortable(const uint8_t* pixels, size_t groups, uint8_t* out, size_t plane_bytes) {
+  for (size_t g = 0; g < groups; ++g) {
+    const uint64_t v = LoadPixels8(pixels + 8 * g);
+    out[g] = PixelsToBits(v & kEachPixel);
+    out[g + plane_bytes] = PixelsToBits((v >> 1) & kEachPixel);
+    out[g + 2 * plane_bytes] = PixelsToBits((v >> 2) & kEachPixel);
+    out[g + 3 * plane_bytes] = PixelsToBits((v >> 3) & kEachPixel);
+  }
+}
+
+void UnpackGroupsPortable(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
+  for (size_t g = 0; g < groups; ++g) {
+    StorePixels8(pixels + 8 * g, kBitsToPixels[in[g]] | kBitsToPixels[in[g + plane_bytes]] << 1 |
+                                     kBitsToPixels[in[g + 2 * plane_bytes]] << 2 |
+                                     kBitsToPixels[in[g + 3 * plane_bytes]] << 3);
+  }
+}
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define REGIONFX_SSE2_PLANES 1
+
+// 16 pixels at a time. Reversing each group of 8 puts its leftmost pixel where
+// movemask makes the top bit; shifting by 7 - k brings bit k of every byte to
+// its top, the bits shifted across a byte border never reaching one.
+void PackPairSse2(const uint8_t* pixels, uint8_t* out, size_t plane_bytes) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+  v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+  const auto p0 = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 7)));
+  const auto p1 = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 6)));
+  const auto p2 = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 5)));
+  const auto p3 = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(v, 4)));
+  std::memcpy(out, &p0, 2);
+  std::memcpy(out + plane_bytes, &p1, 2);
+  std::memcpy(out + 2 * plane_bytes, &p2, 2);
+  std::memcpy(out + 3 * plane_bytes, &p3, 2);
+}
+
+// An odd last group is packed with the one before it again.
+void PackGroupsSse2(const uint8_t* pixels, size_t groups, uint8_t* out, size_t plane_bytes) {
+  if (groups < 2) {
+    PackGroupsPortable(pixels, groups, out, plane_bytes);
+    return;
+  }
+  size_t g = 0;
+  for (; g + 2 <= groups; g += 2) PackPairSse2(pixels + 8 * g, out + g, plane_bytes);
+  if (g < groups) PackPairSse2(pixels + 8 * (groups - 2), out + (groups - 2), plane_bytes);
+}
+
+// Spreads n (8 or 16) plane bytes so that each fills the 8 bytes of its group,
+// then sets bit k of each pixel whose bit in its group's byte is set.
+template <size_t n>
+void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
+  constexpr size_t kRegs = n / 2;
+  const __m128i bit = _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  __m128i acc[kRegs];
+#pragma GCC unroll 8
+  for (size_t k = 0; k < 4; ++k) {
+    const uint8_t* plane = in + k * plane_bytes;
+    __m128i a[2], b[4], c[8];
+    if constexpr (n == 16) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane));
+      a[0] = _mm_unpacklo_epi8(p, p);
+      a[1] = _mm_unpackhi_epi8(p, p);
+    } else {
+      const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(plane));
+      a[0] = _mm_unpacklo_epi8(p, p);
+    }
+#pragma GCC unroll 8
+    for (size_t i = 0; i < n / 8; ++i) {
+      b[2 * i] = _mm_unpacklo_epi16(a[i], a[i]);
+      b[2 * i + 1] = _mm_unpackhi_epi16(a[i], a[i]);
+    }
+#pragma GCC unroll 8
+    for (size_t i = 0; i < n / 4; ++i) {
+      c[2 * i] = _mm_unpacklo_epi32(b[i], b[i]);
+      c[2 * i + 1] = _mm_unpackhi_epi32(b[i], b[i]);
+    }
+    const __m128i value = _mm_set1_epi8(static_cast<char>(1 << k));
+#pragma GCC unroll 8
+    for (size_t j = 0; j < kRegs; ++j) {
+      const __m128i t = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(c[j], bit), bit), value);
+      acc[j] = k == 0 ? t : _mm_or_si128(acc[j], t);
+    }
+  }
+#pragma GCC unroll 8
+  for (size_t j = 0; j < kRegs; ++j) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), acc[j]);
+  }
+}
+
+// A run that would pass the end is moved back to end there, redoing a few
+// groups with the same result.
+void UnpackGroupsSse2(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
+  if (groups >= 16) {
+    for (size_t g = 0;; g += 16) {
+      if (g + 16 > groups) g = groups - 16;
+      UnpackRunSse2<16>(in + g, plane_bytes, pixels + 8 * g);
+      if (g + 16 == groups) return;
+    }
+  }
+  if (groups >= 8) {
+    UnpackRunSse2<8>(in, plane_bytes, pixels);
+    UnpackRunSse2<8>(in + (groups - 8), plane_bytes, pixels + 8 * (groups - 8));
+    return;
+  }
+  UnpackGroupsPortable(in, groups, plane_bytes, pixels);
+}
+
+bool CpuHasSse2() { return __builtin_cpu_supports("sse2"); }
+#endif
+
+struct PlanePaths {
+  void (*pack)(const uint8_t*, size_t, uint8_t*, size_t);
+  void (*unpack)(const uint8_t*, size_t, size_t, uint8_t*);
+};
+
+constexpr PlanePaths kPortablePaths{PackGroupsPortable, UnpackGroupsPortable};
+
+PlanePaths FastestPaths() {
+#ifdef REGIONFX_SSE2_PLANES
+  if (CpuHasSse2()) return {PackGroupsSse2, UnpackGroupsSse2};
+#endif
+  return kPortablePaths;
+}
+
+PlanePaths& Paths() {
+  static PlanePaths paths = FastestPaths();
+  return paths;
+}
+
+}  // namespace
+
+void PackPlanes(const uint8_t* pixels, size_t groups, uint8_t* out, size_t plane_bytes) {
+  Paths().pack(pixels, groups, out, plane_bytes);
+}
+
+void UnpackPlanes(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
+  Paths().unpack(in, groups, plane_bytes, pixels);
+}
+
+void UsePortablePlanes(bool portable) { Paths() = portable ? kPortablePaths : FastestPaths(); }
+
+}  // namespace gfx::detail

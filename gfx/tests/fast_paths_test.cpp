@@ -11,6 +11,7 @@
 #include "gfx/graph.h"
 #include "gfx/testing.h"
 #include "patterns.h"
+#include "plane_packing.h"
 
 namespace gfx {
 namespace {
@@ -111,10 +112,25 @@ std::vector<uint8_t> ReferenceBlock(const Pixels& screen, int x1, int y1, int w,
   return b;
 }
 
-TEST_F(FastPaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
+// Each image transfer test runs with the fastest plane packing this CPU has and
+// with the portable one.
+class ImagePaths : public FastPaths, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    FastPaths::SetUp();
+    detail::UsePortablePlanes(GetParam());
+  }
+  void TearDown() override { detail::UsePortablePlanes(false); }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPlanePaths, ImagePaths, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Portable" : "Fastest"; });
+
+TEST_P(ImagePaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
   for (int trial = 0; trial < 300; ++trial) {
     if (trial % 25 == 0) Scribble(rng_);
-    const int w = 1 + static_cast<int>(rng_() % 120), h = 1 + static_cast<int>(rng_() % 40);
+    // Wide enough for the longest runs of the fast paths and the ragged ends after them.
+    const int w = 1 + static_cast<int>(rng_() % 320), h = 1 + static_cast<int>(rng_() % 24);
     const int16_t x1 = Coord(rng_, kW), y1 = Coord(rng_, kH);
     const Pixels before = ScreenNow();
     const std::vector<uint8_t> want = ReferenceBlock(before, x1, y1, w, h);
@@ -159,6 +175,31 @@ TEST_F(FastPaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
     PutImage(px, py, want, mode);
     ASSERT_EQ(ScreenNow(), expect)
         << "PutImage at " << px << "," << py << " " << w << "x" << h << " mode " << mode;
+  }
+}
+
+// The two plane packings straight against each other, on pixels with every bit
+// set at random (only the low four count) and on every short group count.
+TEST(PlanePacking, FastestAndPortableGiveTheSameBytes) {
+  std::mt19937 rng(99);
+  for (size_t groups = 0; groups <= 48; ++groups) {
+    for (int trial = 0; trial < 20; ++trial) {
+      const size_t plane_bytes = groups + rng() % 3;
+      std::vector<uint8_t> pixels(8 * groups);
+      for (uint8_t& p : pixels) p = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> planes(4 * plane_bytes + 1);
+      for (uint8_t& b : planes) b = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> packed[2] = {planes, planes};
+      std::vector<uint8_t> unpacked[2] = {pixels, pixels};
+      for (int portable = 0; portable < 2; ++portable) {
+        detail::UsePortablePlanes(portable == 1);
+        detail::PackPlanes(pixels.data(), groups, packed[portable].data(), plane_bytes);
+        detail::UnpackPlanes(planes.data(), groups, plane_bytes, unpacked[portable].data());
+      }
+      detail::UsePortablePlanes(false);
+      ASSERT_EQ(packed[0], packed[1]) << groups << " groups";
+      ASSERT_EQ(unpacked[0], unpacked[1]) << groups << " groups";
+    }
   }
 }
 
