@@ -23,30 +23,40 @@ void DrawStatusLine(int16_t screen) {
   gfx::OutTextXY(2, static_cast<int16_t>(max_y - 8), "Screen: " + NumStr(screen));
 }
 
-void OpenBoxes() {
+// One draw per statement: the order of the random numbers is part of the run.
+Box NextBox() {
   const auto w = static_cast<uint16_t>(gfx::GetMaxX() / 2);
   const auto h = static_cast<uint16_t>(gfx::GetMaxY() / 2);
+  Box b{};
+  b.x1 = static_cast<int16_t>(gfx::Random(w));
+  b.y1 = static_cast<int16_t>(gfx::Random(h));
+  b.x2 = static_cast<int16_t>(b.x1 + gfx::Random(static_cast<uint16_t>(w - 80)) + 80);
+  b.y2 = static_cast<int16_t>(b.y1 + gfx::Random(static_cast<uint16_t>(h - 40)) + 40);
+  return b;
+}
+
+void DrawBox(int16_t i, const Box& b) {
+  const uint16_t pattern = gfx::Random(11) + 1;
+  const uint16_t fill_colour = gfx::Random(14);
+  gfx::SetFillStyle(pattern, fill_colour);
+  gfx::SetColor(gfx::Random(14));
+  gfx::Bar(b.x1, b.y1, b.x2, b.y2);
+  gfx::Rectangle(b.x1, b.y1, b.x2, b.y2);
+  gfx::SetColor(15);
+  const auto tx = static_cast<int16_t>(b.x1 + 2);
+  gfx::OutTextXY(tx, static_cast<int16_t>(b.y1 + 2), NumStr(i));
+  gfx::OutTextXY(tx, static_cast<int16_t>(b.y1 + 10), NumStr(b.x1) + " " + NumStr(b.y1));
+  gfx::OutTextXY(tx, static_cast<int16_t>(b.y1 + 18), NumStr(b.x2) + " " + NumStr(b.y2));
+}
+
+void OpenBoxes() {
   for (int16_t i = 0; i < kBoxCount; ++i) {
-    // One draw per statement: the order of the random numbers is part of the run.
-    const auto x1 = static_cast<int16_t>(gfx::Random(w));
-    const auto y1 = static_cast<int16_t>(gfx::Random(h));
-    const auto x2 = static_cast<int16_t>(x1 + gfx::Random(static_cast<uint16_t>(w - 80)) + 80);
-    const auto y2 = static_cast<int16_t>(y1 + gfx::Random(static_cast<uint16_t>(h - 40)) + 40);
+    const Box b = NextBox();
     const auto mode = static_cast<uint16_t>(i | regionstore::kModeCoded);
-    if (!regionstore::StoreRegion(static_cast<uint16_t>(i), kSlot, x1, y1, x2, y2, mode)) {
+    if (!regionstore::StoreRegion(static_cast<uint16_t>(i), kSlot, b.x1, b.y1, b.x2, b.y2, mode)) {
       ShowError(1);
     }
-    const uint16_t pattern = gfx::Random(11) + 1;
-    const uint16_t fill_colour = gfx::Random(14);
-    gfx::SetFillStyle(pattern, fill_colour);
-    gfx::SetColor(gfx::Random(14));
-    gfx::Bar(x1, y1, x2, y2);
-    gfx::Rectangle(x1, y1, x2, y2);
-    gfx::SetColor(15);
-    const auto tx = static_cast<int16_t>(x1 + 2);
-    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 2), NumStr(i));
-    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 10), NumStr(x1) + " " + NumStr(y1));
-    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 18), NumStr(x2) + " " + NumStr(y2));
+    DrawBox(i, b);
   }
 }
 
