@@ -72,8 +72,12 @@ void FillRun(uint8_t* p, int32_t count, uint8_t value, bool spare_below) {
     }
     return;
   }
-  for (; p + 16 <= end; p += 16) std::memcpy(p, run, 16);
-  // The last 16 overlap what is set already.
+  for (; p + 32 <= end; p += 32) {
+    std::memcpy(p, run, 16);
+    std::memcpy(p + 16, run, 16);
+  }
+  // The rest, overlapping what is set already.
+  if (p + 16 < end) std::memcpy(p, run, 16);
   if (p != end) std::memcpy(end - 16, run, 16);
 }
 
