@@ -5,42 +5,25 @@
 
 #include "boxfx/boxfx.h"
 #include "gfx/graph.h"
-#include "gfx/random.h"
 #include "regionstore/store.h"
 #include "showcase.h"
 #include "window_stack.h"
-#include "winstack/error_line.h"
 
 namespace regionfx_sweep {
 namespace {
 
 constexpr int kWinstackScreens = 2;
 
-// winstack's OpenBoxes, drawing for drawing and draw for draw, with the save
-// made through run.
+// winstack's OpenBoxes with the save made through run.
 bool OpenBoxes(SweepRun& run) {
-  const auto w = static_cast<uint16_t>(gfx::GetMaxX() / 2);
-  const auto h = static_cast<uint16_t>(gfx::GetMaxY() / 2);
   for (int16_t i = 0; i < winstack::kBoxCount; ++i) {
-    const auto x1 = static_cast<int16_t>(gfx::Random(w));
-    const auto y1 = static_cast<int16_t>(gfx::Random(h));
-    const auto x2 = static_cast<int16_t>(x1 + gfx::Random(static_cast<uint16_t>(w - 80)) + 80);
-    const auto y2 = static_cast<int16_t>(y1 + gfx::Random(static_cast<uint16_t>(h - 40)) + 40);
+    const winstack::Box box = winstack::NextBox();
     const auto mode = static_cast<uint16_t>(i | regionstore::kModeCoded);
-    if (!run.Store(static_cast<uint16_t>(i), winstack::kSlot, x1, y1, x2, y2, mode)) return false;
-    const uint16_t pattern = gfx::Random(11) + 1;
-    const uint16_t fill_colour = gfx::Random(14);
-    gfx::SetFillStyle(pattern, fill_colour);
-    gfx::SetColor(gfx::Random(14));
-    gfx::Bar(x1, y1, x2, y2);
-    gfx::Rectangle(x1, y1, x2, y2);
-    gfx::SetColor(15);
-    const auto tx = static_cast<int16_t>(x1 + 2);
-    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 2), winstack::NumStr(i));
-    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 10),
-                   winstack::NumStr(x1) + " " + winstack::NumStr(y1));
-    gfx::OutTextXY(tx, static_cast<int16_t>(y1 + 18),
-                   winstack::NumStr(x2) + " " + winstack::NumStr(y2));
+    if (!run.Store(static_cast<uint16_t>(i), winstack::kSlot, box.x1, box.y1, box.x2, box.y2,
+                   mode)) {
+      return false;
+    }
+    winstack::DrawBox(i, box);
   }
   return true;
 }
