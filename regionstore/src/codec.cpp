@@ -44,6 +44,20 @@ inline std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) 
   const std::size_t limit = std::min(chunk.size() - start, kMaxRun);
   const uint64_t same = kEachByte * p[0];
   std::size_t length = 1;
+  if (length + 8 <= limit) {
+    const uint64_t differ = Load8(p + length) ^ same;
+    if (differ != 0) return length + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+    length += 8;
+  }
+  // Long runs 32 bytes a step, with one branch.
+  for (; length + 32 <= limit; length += 32) {
+    uint64_t differ[4];
+    for (std::size_t i = 0; i < 4; ++i) differ[i] = Load8(p + length + 8 * i) ^ same;
+    if ((differ[0] | differ[1] | differ[2] | differ[3]) == 0) continue;
+    std::size_t i = 0;
+    while (differ[i] == 0) ++i;
+    return length + 8 * i + static_cast<std::size_t>(std::countr_zero(differ[i])) / 8;
+  }
   for (; length + 8 <= limit; length += 8) {
     const uint64_t differ = Load8(p + length) ^ same;
     if (differ != 0) return length + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
@@ -81,11 +95,17 @@ void FillRun(uint8_t* p, int32_t count, uint8_t value, bool spare_below) {
   if (p != end) std::memcpy(end - 16, run, 16);
 }
 
-}  // namespace
+// Runs of the chunk being coded; a chunk has at most one run per byte.
+uint8_t g_runs[kMaxChunkBytes];
 
-CodedForm PlanCoding(std::span<const uint8_t> chunk) {
+// The planning pass. With Record, it also notes each run it finds in g_runs (a
+// length 1..255, or 0 for eight single literals) for the coding pass to replay
+// from where coding starts, instead of finding them again.
+template <bool Record>
+CodedForm Plan(std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
   const std::size_t n = chunk.size();
   const CodedForm uncoded{static_cast<uint16_t>(n), static_cast<uint16_t>(n + 1)};
+  first_run = runs = 0;
   if (n == 0) return uncoded;
 
   std::size_t start = 0;  // D
@@ -93,11 +113,13 @@ CodedForm PlanCoding(std::span<const uint8_t> chunk) {
   std::size_t p0 = 0;
   for (;;) {
     if (p0 + 9 <= n && EightSingleLiterals(chunk.data() + p0)) {
+      if constexpr (Record) g_runs[runs++] = 0;
       out += 8;
       p0 += 8;
       continue;
     }
     const std::size_t length = RunLength(chunk, p0);
+    if constexpr (Record) g_runs[runs++] = static_cast<uint8_t>(length);
     const std::size_t p = p0 + length;
     if (p == n) break;  // p0 begins the last run
     if (IsLiteralRun(length, chunk[p0])) {
@@ -108,6 +130,7 @@ CodedForm PlanCoding(std::span<const uint8_t> chunk) {
       if (out >= p) {
         start = p;
         out = p;
+        first_run = runs;
       }
     }
     p0 = p;
@@ -116,15 +139,24 @@ CodedForm PlanCoding(std::span<const uint8_t> chunk) {
   return {static_cast<uint16_t>(out + 3), static_cast<uint16_t>(start + 1)};
 }
 
+}  // namespace
+
+CodedForm PlanCoding(std::span<const uint8_t> chunk) {
+  std::size_t first_run = 0, runs = 0;
+  return Plan<false>(chunk, first_run, runs);
+}
+
 CodedForm EncodeInPlace(std::span<uint8_t> chunk) {
-  const CodedForm form = PlanCoding(chunk);
+  std::size_t first_run = 0, runs = 0;
+  const CodedForm form = Plan<true>(chunk, first_run, runs);
   const std::size_t n = chunk.size();
   if (form.CodeStart == n + 1) return form;
 
   std::size_t write = form.CodeStart - 1;
   std::size_t p0 = write;
-  while (p0 < n) {
-    if (p0 + 9 <= n && EightSingleLiterals(chunk.data() + p0)) {
+  for (std::size_t r = first_run; r < runs; ++r) {
+    const std::size_t length = g_runs[r];
+    if (length == 0) {
       // Loaded before stored, and write <= p0, so no byte still to read is hit.
       Store8(chunk.data() + write, Load8(chunk.data() + p0));
       write += 8;
@@ -134,7 +166,6 @@ CodedForm EncodeInPlace(std::span<uint8_t> chunk) {
     // The whole run is read before any of its tokens is written; the plan keeps
     // the write position at or behind the run's start.
     const uint8_t value = chunk[p0];
-    const std::size_t length = RunLength(chunk, p0);
     p0 += length;
     if (p0 < n && IsLiteralRun(length, value)) {
       for (std::size_t i = 0; i < length; ++i) chunk[write++] = value;
