@@ -95,7 +95,7 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t>
   int w = x2 - x1 + 1;
   int h = y2 - y1 + 1;
   auto plane_bytes = static_cast<size_t>((w + 7) / 8);
-  WriteWord(&block[0], static_cast<uint16_t>(w - 1));
+  WriteWord(block.data(), static_cast<uint16_t>(w - 1));
   WriteWord(&block[2], static_cast<uint16_t>(h - 1));
   WriteWord(&block[4], 0);
   uint8_t* out = &block[detail::kBlockHead];
@@ -111,7 +111,7 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
                        std::to_string(mode) + ")");
     return;
   }
-  int w = ReadWord(&block[0]) + 1;
+  int w = ReadWord(block.data()) + 1;
   int h = ReadWord(&block[2]) + 1;
   if (detail::Tracing()) {
     detail::TraceRaw("PutImage(" + std::to_string(x) + "," + std::to_string(y) + "," +
