@@ -199,75 +199,92 @@ void PackPairSse2(const uint8_t* pixels, uint8_t* out, size_t plane_bytes) {
   std::memcpy(out + 3 * plane_bytes, &p3, 2);
 }
 
-// An odd last group is packed with the one before it again.
+// 32 pixels at a time: the second 16 go into the high half of each byte of the
+// first (pixels hold colours in their low 4 bits, the rest is dropped), so one
+// reversal serves both, and doubling each byte brings its next bit to the top.
+void PackQuadSse2(const uint8_t* pixels, uint8_t* out, size_t plane_bytes) {
+  const __m128i low = _mm_set1_epi8(0x0F);
+  const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)), low);
+  const __m128i b =
+      _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)), low);
+  __m128i v = _mm_or_si128(a, _mm_slli_epi16(b, 4));
+  v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+  v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+  uint32_t planes[4];
+#pragma GCC unroll 4
+  for (int k = 3; k >= 0; --k) {
+    planes[k] = static_cast<uint32_t>(_mm_movemask_epi8(v)) << 16;
+    v = _mm_add_epi8(v, v);
+  }
+#pragma GCC unroll 4
+  for (int k = 3; k >= 0; --k) {
+    planes[k] |= static_cast<uint32_t>(_mm_movemask_epi8(v));
+    if (k > 0) v = _mm_add_epi8(v, v);
+  }
+  std::memcpy(out, &planes[0], 4);
+  std::memcpy(out + plane_bytes, &planes[1], 4);
+  std::memcpy(out + 2 * plane_bytes, &planes[2], 4);
+  std::memcpy(out + 3 * plane_bytes, &planes[3], 4);
+}
+
+// A last part shorter than the step is packed with the groups before it again.
 void PackGroupsSse2(const uint8_t* pixels, size_t groups, uint8_t* out, size_t plane_bytes) {
+  if (groups >= 4) {
+    for (size_t g = 0;; g += 4) {
+      if (g + 4 > groups) g = groups - 4;
+      PackQuadSse2(pixels + 8 * g, out + g, plane_bytes);
+      if (g + 4 == groups) return;
+    }
+  }
   if (groups < 2) {
     PackGroupsPortable(pixels, groups, out, plane_bytes);
     return;
   }
-  size_t g = 0;
-  for (; g + 2 <= groups; g += 2) PackPairSse2(pixels + 8 * g, out + g, plane_bytes);
-  if (g < groups) PackPairSse2(pixels + 8 * (groups - 2), out + (groups - 2), plane_bytes);
+  PackPairSse2(pixels, out, plane_bytes);
+  if (groups == 3) PackPairSse2(pixels + 8, out + 1, plane_bytes);
 }
 
-// Spreads n (8 or 16) plane bytes so that each fills the 8 bytes of its group,
-// then sets bit k of each pixel whose bit in its group's byte is set.
-template <size_t n>
+// Spreads 8 plane bytes so that each fills the 8 bytes of its group, then
+// gathers each pixel's four bits, plane 3 first.
 void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
-  constexpr size_t kRegs = n / 2;
   const __m128i bit = _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-  __m128i acc[kRegs];
-#pragma GCC unroll 8
-  for (size_t k = 0; k < 4; ++k) {
-    const uint8_t* plane = in + k * plane_bytes;
-    __m128i a[2], b[4], c[8];
-    if constexpr (n == 16) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane));
-      a[0] = _mm_unpacklo_epi8(p, p);
-      a[1] = _mm_unpackhi_epi8(p, p);
-    } else {
-      const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(plane));
-      a[0] = _mm_unpacklo_epi8(p, p);
-    }
-#pragma GCC unroll 8
-    for (size_t i = 0; i < n / 8; ++i) {
-      b[2 * i] = _mm_unpacklo_epi16(a[i], a[i]);
-      b[2 * i + 1] = _mm_unpackhi_epi16(a[i], a[i]);
-    }
-#pragma GCC unroll 8
-    for (size_t i = 0; i < n / 4; ++i) {
-      c[2 * i] = _mm_unpacklo_epi32(b[i], b[i]);
-      c[2 * i + 1] = _mm_unpackhi_epi32(b[i], b[i]);
-    }
-    const __m128i value = _mm_set1_epi8(static_cast<char>(1 << k));
-#pragma GCC unroll 8
-    for (size_t j = 0; j < kRegs; ++j) {
-      const __m128i t = _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(c[j], bit), bit), value);
-      acc[j] = k == 0 ? t : _mm_or_si128(acc[j], t);
+  __m128i acc[4];
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t k = 3 - i;
+    const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k * plane_bytes));
+    const __m128i a = _mm_unpacklo_epi8(p, p);
+    const __m128i b[2] = {_mm_unpacklo_epi16(a, a), _mm_unpackhi_epi16(a, a)};
+    const __m128i c[4] = {_mm_unpacklo_epi32(b[0], b[0]), _mm_unpackhi_epi32(b[0], b[0]),
+                          _mm_unpacklo_epi32(b[1], b[1]), _mm_unpackhi_epi32(b[1], b[1])};
+#pragma GCC unroll 4
+    for (size_t j = 0; j < 4; ++j) {
+      // 0 or -1 for each pixel; doubling what is gathered and taking the mask
+      // away appends the pixel's bit of this plane.
+      const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(c[j], bit), bit);
+      acc[j] = i == 0 ? _mm_sub_epi8(_mm_setzero_si128(), set)
+                      : _mm_sub_epi8(_mm_add_epi8(acc[j], acc[j]), set);
     }
   }
-#pragma GCC unroll 8
-  for (size_t j = 0; j < kRegs; ++j) {
+#pragma GCC unroll 4
+  for (size_t j = 0; j < 4; ++j) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), acc[j]);
   }
 }
 
 // A run that would pass the end is moved back to end there, redoing a few
-// groups with the same result.
+// groups with the same result. Runs of 8 groups keep every value in a
+// register; runs of 16 would not.
 void UnpackGroupsSse2(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
-  if (groups >= 16) {
-    for (size_t g = 0;; g += 16) {
-      if (g + 16 > groups) g = groups - 16;
-      UnpackRunSse2<16>(in + g, plane_bytes, pixels + 8 * g);
-      if (g + 16 == groups) return;
-    }
-  }
-  if (groups >= 8) {
-    UnpackRunSse2<8>(in, plane_bytes, pixels);
-    UnpackRunSse2<8>(in + (groups - 8), plane_bytes, pixels + 8 * (groups - 8));
+  if (groups < 8) {
+    UnpackGroupsPortable(in, groups, plane_bytes, pixels);
     return;
   }
-  UnpackGroupsPortable(in, groups, plane_bytes, pixels);
+  for (size_t g = 0;; g += 8) {
+    if (g + 8 > groups) g = groups - 8;
+    UnpackRunSse2(in + g, plane_bytes, pixels + 8 * g);
+    if (g + 8 == groups) return;
+  }
 }
 
 bool CpuHasSse2() { return __builtin_cpu_supports("sse2"); }
