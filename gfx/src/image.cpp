@@ -210,21 +210,14 @@ void PackQuadSse2(const uint8_t* pixels, uint8_t* out, size_t plane_bytes) {
   __m128i v = _mm_or_si128(a, _mm_slli_epi16(b, 4));
   v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
   v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-  uint32_t planes[4];
-#pragma GCC unroll 4
-  for (int k = 3; k >= 0; --k) {
-    planes[k] = static_cast<uint32_t>(_mm_movemask_epi8(v)) << 16;
+  // The top half's bits first: groups 2 and 3 of each plane.
+#pragma GCC unroll 8
+  for (int i = 0; i < 8; ++i) {
+    const auto bits = static_cast<uint16_t>(_mm_movemask_epi8(v));
+    const int k = 3 - (i & 3);
+    std::memcpy(out + static_cast<size_t>(k) * plane_bytes + (i < 4 ? 2 : 0), &bits, 2);
     v = _mm_add_epi8(v, v);
   }
-#pragma GCC unroll 4
-  for (int k = 3; k >= 0; --k) {
-    planes[k] |= static_cast<uint32_t>(_mm_movemask_epi8(v));
-    if (k > 0) v = _mm_add_epi8(v, v);
-  }
-  std::memcpy(out, &planes[0], 4);
-  std::memcpy(out + plane_bytes, &planes[1], 4);
-  std::memcpy(out + 2 * plane_bytes, &planes[2], 4);
-  std::memcpy(out + 3 * plane_bytes, &planes[3], 4);
 }
 
 // A last part shorter than the step is packed with the groups before it again.
