@@ -237,10 +237,15 @@ void PackGroupsSse2(const uint8_t* pixels, size_t groups, uint8_t* out, size_t p
   if (groups == 3) PackPairSse2(pixels + 8, out + 1, plane_bytes);
 }
 
-// Spreads 8 plane bytes so that each fills the 8 bytes of its group, then
-// gathers each pixel's four bits, plane 3 first.
+// Unpacks 8 groups. Each plane byte is spread over the 4 bytes of a 32-bit
+// lane, which test its top half (pixels 0-3) against one mask and its bottom
+// half (pixels 4-7) against another; the halves of a group are put side by side
+// once all four planes are gathered.
 void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
-  const __m128i bit = _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m128i top =
+      _mm_set_epi8(16, 32, 64, -128, 16, 32, 64, -128, 16, 32, 64, -128, 16, 32, 64, -128);
+  const __m128i bottom = _mm_set_epi8(1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4, 8);
+  // Pixels 0-3 and 4-7 of groups 0-3, then of groups 4-7.
   __m128i acc[4];
 #pragma GCC unroll 4
   for (size_t i = 0; i < 4; ++i) {
@@ -248,20 +253,21 @@ void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
     const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k * plane_bytes));
     const __m128i a = _mm_unpacklo_epi8(p, p);
     const __m128i b[2] = {_mm_unpacklo_epi16(a, a), _mm_unpackhi_epi16(a, a)};
-    const __m128i c[4] = {_mm_unpacklo_epi32(b[0], b[0]), _mm_unpackhi_epi32(b[0], b[0]),
-                          _mm_unpacklo_epi32(b[1], b[1]), _mm_unpackhi_epi32(b[1], b[1])};
 #pragma GCC unroll 4
     for (size_t j = 0; j < 4; ++j) {
+      const __m128i mask = j % 2 == 0 ? top : bottom;
       // 0 or -1 for each pixel; doubling what is gathered and taking the mask
       // away appends the pixel's bit of this plane.
-      const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(c[j], bit), bit);
+      const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(b[j / 2], mask), mask);
       acc[j] = i == 0 ? _mm_sub_epi8(_mm_setzero_si128(), set)
                       : _mm_sub_epi8(_mm_add_epi8(acc[j], acc[j]), set);
     }
   }
+  const __m128i out[4] = {_mm_unpacklo_epi32(acc[0], acc[1]), _mm_unpackhi_epi32(acc[0], acc[1]),
+                          _mm_unpacklo_epi32(acc[2], acc[3]), _mm_unpackhi_epi32(acc[2], acc[3])};
 #pragma GCC unroll 4
   for (size_t j = 0; j < 4; ++j) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), acc[j]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), out[j]);
   }
 }
 
