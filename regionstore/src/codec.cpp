@@ -70,7 +70,7 @@ inline std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) 
 // zero literal would read as a triplet's end marker.
 bool IsLiteralRun(std::size_t length, uint8_t value) { return length <= 3 && value != 0; }
 
-// Sets count (1..255) bytes at p to value in 16-byte stores. With spare_below,
+// Sets count (1..255) bytes at p to value in 16-byte stores, four a step. With spare_below,
 // the 16 bytes before p + count are free to overwrite: they lie between the
 // tokens still to read and the rebuilt end, and are rebuilt later, so a short
 // run takes one store.
@@ -86,12 +86,14 @@ void FillRun(uint8_t* p, int32_t count, uint8_t value, bool spare_below) {
     }
     return;
   }
-  for (; p + 32 <= end; p += 32) {
+  for (; p + 64 <= end; p += 64) {
     std::memcpy(p, run, 16);
     std::memcpy(p + 16, run, 16);
+    std::memcpy(p + 32, run, 16);
+    std::memcpy(p + 48, run, 16);
   }
-  // The rest, overlapping what is set already.
-  if (p + 16 < end) std::memcpy(p, run, 16);
+  // The rest, the last store overlapping what is set already.
+  for (; p + 16 < end; p += 16) std::memcpy(p, run, 16);
   if (p != end) std::memcpy(end - 16, run, 16);
 }
 
