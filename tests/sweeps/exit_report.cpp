@@ -1,8 +1,11 @@
 // Preloaded into a program by scripts/soak.sh: when the program exits, writes to
-// the file that REGIONFX_EXIT_REPORT names its peak resident memory, as the
-// line "peak_kb N" (the kernel's VmHWM, the program's own high-water mark), and
-// the file descriptors it still has open, one "fd N TARGET" line each.
+// the file that REGIONFX_EXIT_REPORT names its peak resident memory, "peak_kb N"
+// (the kernel's VmHWM, the program's own high-water mark, which the kernel
+// counts only roughly, to a few hundred kB), the heap malloc has taken from the
+// system, "heap_kb N" (exact), and the file descriptors it still has open, one
+// "fd N TARGET" line each.
 #include <dirent.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,6 +24,12 @@ void ReportPeak(std::FILE* out) {
     if (std::sscanf(line, "VmHWM: %lu kB", &kb) == 1) std::fprintf(out, "peak_kb %lu\n", kb);
   }
   std::fclose(status);
+}
+
+// malloc's arena only grows until trimmed, so at exit it is close to the peak.
+void ReportHeap(std::FILE* out) {
+  const struct mallinfo2 info = mallinfo2();
+  std::fprintf(out, "heap_kb %zu\n", (info.arena + info.hblkhd) / 1024);
 }
 
 void ReportDescriptors(std::FILE* out) {
@@ -47,6 +56,7 @@ __attribute__((destructor)) void ReportAtExit() {
   std::FILE* out = std::fopen(path, "w");
   if (out == nullptr) return;
   ReportPeak(out);
+  ReportHeap(out);
   ReportDescriptors(out);
   std::fclose(out);
 }
