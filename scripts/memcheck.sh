@@ -21,8 +21,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0
 
-for spec in "winstack $screens screens" "fxshow $cycles cycles"; do
-  read -r program n unit <<<"$spec"
+for job in "winstack $screens screens" "fxshow $cycles cycles"; do
+  read -r program n unit <<<"$job"
   mkdir -p "$work/$program"
   log="$work/$program.log"
   code=0

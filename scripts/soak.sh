@@ -86,8 +86,8 @@ report() {
   fi
 }
 
-for spec in "winstack $base_screens $screens screens" "fxshow $base_cycles $cycles cycles"; do
-  read -r program short long unit <<<"$spec"
+for job in "winstack $base_screens $screens screens" "fxshow $base_cycles $cycles cycles"; do
+  read -r program short long unit <<<"$job"
   soak "$program" "$short" "$long" "$work/$program-short"
   short_kb=$peak_kb
   short_heap_kb=$heap_kb
