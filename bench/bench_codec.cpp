@@ -25,8 +25,6 @@ using regionstore::CodedForm;
 
 constexpr int16_t kX1 = 20, kY1 = 20, kX2 = 620, kY2 = 180;
 constexpr uint16_t kBufferBytes = 5000;
-// Copies the in-place passes work through before a refill outside the timing.
-constexpr std::size_t kCopies = 8;
 
 struct Chunk {
   Bytes raw;
@@ -143,59 +141,33 @@ void Memcpy(benchmark::State& state, const Picture& p) {
   Report(state, p, p.raw_bytes);
 }
 
-// kCopies fresh copies of every chunk, each in its own store-sized buffer.
-class Arena {
- public:
-  explicit Arena(const Picture& p) : p_(p), bytes_(kCopies * p.chunks.size() * kBufferBytes) {}
-  template <typename Fill>
-  uint8_t* Next(benchmark::State& state, Fill fill) {
-    if (next_ == kCopies) {
-      state.PauseTiming();
-      for (std::size_t i = 0; i < kCopies; ++i) {
-        for (std::size_t j = 0; j < p_.chunks.size(); ++j) fill(p_.chunks[j], Buffer(i, j));
-      }
-      next_ = 0;
-      state.ResumeTiming();
-    }
-    return Buffer(next_++, 0);
-  }
-  static std::span<uint8_t> Chunk(uint8_t* base, std::size_t j) {
-    return {base + j * kBufferBytes, kBufferBytes};
-  }
-
- private:
-  uint8_t* Buffer(std::size_t copy, std::size_t j) {
-    return &bytes_[(copy * p_.chunks.size() + j) * kBufferBytes];
-  }
-  const Picture& p_;
-  Bytes bytes_;
-  std::size_t next_ = kCopies;
-};
-
+// Each chunk is put into the one slot-sized buffer first, as the store's
+// GetImage or BlockRead puts it there, and coded or expanded in place while the
+// buffer is warm, as the store does. The copy is timed with it, as libtiff's
+// timing holds its own copy of each strip in and out.
 void Encode(benchmark::State& state, const Picture& p) {
-  Arena arena(p);
+  Bytes buffer(kBufferBytes);
   for (auto _ : state) {
-    uint8_t* base = arena.Next(
-        state, [](const Chunk& c, uint8_t* b) { std::memcpy(b, c.raw.data(), c.raw.size()); });
-    for (std::size_t j = 0; j < p.chunks.size(); ++j) {
+    for (const Chunk& c : p.chunks) {
+      std::memcpy(buffer.data(), c.raw.data(), c.raw.size());
       benchmark::DoNotOptimize(
-          regionstore::EncodeInPlace(Arena::Chunk(base, j).first(p.chunks[j].raw.size())));
+          regionstore::EncodeInPlace(std::span<uint8_t>(buffer).first(c.raw.size())));
+      benchmark::ClobberMemory();
     }
   }
   Report(state, p, p.coded_bytes);
 }
 
 void Expand(benchmark::State& state, const Picture& p) {
-  Arena arena(p);
+  Bytes buffer(kBufferBytes);
   for (auto _ : state) {
-    uint8_t* base = arena.Next(
-        state, [](const Chunk& c, uint8_t* b) { std::memcpy(b, c.data.data(), c.data.size()); });
-    for (std::size_t j = 0; j < p.chunks.size(); ++j) {
-      const Chunk& c = p.chunks[j];
-      const bool ok = regionstore::ExpandInPlace(Arena::Chunk(base, j),
-                                                 static_cast<uint16_t>(c.raw.size()), c.form);
+    for (const Chunk& c : p.chunks) {
+      std::memcpy(buffer.data(), c.data.data(), c.data.size());
+      const bool ok =
+          regionstore::ExpandInPlace(buffer, static_cast<uint16_t>(c.raw.size()), c.form);
       if (!ok) state.SkipWithError("expansion refused its own record");
       benchmark::DoNotOptimize(ok);
+      benchmark::ClobberMemory();
     }
   }
   Report(state, p, p.coded_bytes);

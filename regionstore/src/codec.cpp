@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace regionstore {
 namespace {
 
@@ -21,50 +25,74 @@ uint64_t Load8(const uint8_t* p) {
   return v;
 }
 
-// True when one of the eight bytes is 0.
-bool HasZeroByte(uint64_t v) { return ((v - kEachByte) & ~v & (kEachByte << 7)) != 0; }
-
 void Store8(uint8_t* p, uint64_t v) {
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   std::memcpy(p, &v, 8);
 }
 
-// True when bytes p[0..7] are eight runs of one nonzero byte each, all literals.
-// Reads p[0..8].
-bool EightSingleLiterals(const uint8_t* p) {
-  const uint64_t v = Load8(p);
-  return !HasZeroByte(v) && !HasZeroByte(v ^ Load8(p + 1));
+// True when one of the eight bytes is 0.
+bool HasZeroByte(uint64_t v) { return ((v - kEachByte) & ~v & (kEachByte << 7)) != 0; }
+
+// Bit i set when byte i of v is 0, exactly (no borrow from a lower byte).
+uint32_t ZeroBytes(uint64_t v) {
+  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t high = ~(((v & low7) + low7) | v) & (kEachByte << 7);
+  return static_cast<uint32_t>(((high >> 7) * 0x0102040810204080ull) >> 56);
 }
 
-// Length of the run that starts at start: equal bytes, at most kMaxRun. Compares
-// eight bytes at a time while eight remain; the first differing byte is the
-// lowest nonzero byte of the difference.
-inline std::size_t RunLength(std::span<const uint8_t> chunk, std::size_t start) {
-  const uint8_t* p = chunk.data() + start;
-  const std::size_t limit = std::min(chunk.size() - start, kMaxRun);
-  const uint64_t same = kEachByte * p[0];
-  std::size_t length = 1;
-  if (length + 8 <= limit) {
-    const uint64_t differ = Load8(p + length) ^ same;
-    if (differ != 0) return length + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-    length += 8;
+// Bytes a block of the coding scan covers.
+constexpr std::size_t kBlock = 32;
+
+// Of the block at p: bit i of equal_next is set when p[i] == p[i + 1], bit i of
+// zero when p[i] == 0, for i < kBlock.
+struct BlockMasks {
+  uint32_t equal_next;
+  uint32_t zero;
+};
+
+// The masks both passes are driven by, in plain C++. Each scan gives the same
+// bits; the fastest one the CPU has is chosen at run time.
+struct PortableScan {
+  // Reads p[0..kBlock].
+  static BlockMasks Block(const uint8_t* p) {
+    BlockMasks m{0, 0};
+    for (std::size_t i = 0; i < kBlock; i += 8) {
+      const uint64_t v = Load8(p + i);
+      m.equal_next |= ZeroBytes(v ^ Load8(p + i + 1)) << i;
+      m.zero |= ZeroBytes(v) << i;
+    }
+    return m;
   }
-  // Long runs 32 bytes a step, with one branch.
-  for (; length + 32 <= limit; length += 32) {
-    uint64_t differ[4];
-    for (std::size_t i = 0; i < 4; ++i) differ[i] = Load8(p + length + 8 * i) ^ same;
-    if ((differ[0] | differ[1] | differ[2] | differ[3]) == 0) continue;
-    std::size_t i = 0;
-    while (differ[i] == 0) ++i;
-    return length + 8 * i + static_cast<std::size_t>(std::countr_zero(differ[i])) / 8;
+  // Bit i set when p[i] == 0, for i < 64.
+  static uint64_t Zeros64(const uint8_t* p) {
+    uint64_t m = 0;
+    for (std::size_t i = 0; i < 64; i += 8) m |= uint64_t{ZeroBytes(Load8(p + i))} << i;
+    return m;
   }
-  for (; length + 8 <= limit; length += 8) {
-    const uint64_t differ = Load8(p + length) ^ same;
-    if (differ != 0) return length + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+};
+
+#if defined(__SSE2__)
+struct Sse2Scan {
+  static __m128i Load16(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   }
-  while (length < limit && p[length] == p[0]) ++length;
-  return length;
-}
+  static uint32_t Mask(__m128i bytes) { return static_cast<uint32_t>(_mm_movemask_epi8(bytes)); }
+  static BlockMasks Block(const uint8_t* p) {
+    const __m128i low = Load16(p), high = Load16(p + 16), zero = _mm_setzero_si128();
+    return {Mask(_mm_cmpeq_epi8(low, Load16(p + 1))) | Mask(_mm_cmpeq_epi8(high, Load16(p + 17)))
+                                                           << 16,
+            Mask(_mm_cmpeq_epi8(low, zero)) | Mask(_mm_cmpeq_epi8(high, zero)) << 16};
+  }
+  static uint64_t Zeros64(const uint8_t* p) {
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t m = 0;
+    for (std::size_t i = 0; i < 64; i += 16) {
+      m |= uint64_t{Mask(_mm_cmpeq_epi8(Load16(p + i), zero))} << i;
+    }
+    return m;
+  }
+};
+#endif
 
 // Short nonzero runs cost less as literals; zero runs must be triplets because a
 // zero literal would read as a triplet's end marker.
@@ -74,7 +102,8 @@ bool IsLiteralRun(std::size_t length, uint8_t value) { return length <= 3 && val
 // the 16 bytes before p + count are free to overwrite: they lie between the
 // tokens still to read and the rebuilt end, and are rebuilt later, so a short
 // run takes one store.
-void FillRun(uint8_t* p, int32_t count, uint8_t value, bool spare_below) {
+[[gnu::always_inline]] inline void FillRun(uint8_t* p, int32_t count, uint8_t value,
+                                           bool spare_below) {
   uint8_t run[16];
   std::memset(run, value, sizeof run);
   uint8_t* const end = p + count;
@@ -97,103 +126,186 @@ void FillRun(uint8_t* p, int32_t count, uint8_t value, bool spare_below) {
   if (p != end) std::memcpy(end - 16, run, 16);
 }
 
-// Runs of the chunk being coded; a chunk has at most one run per byte.
-uint8_t g_runs[kMaxChunkBytes];
+// The tokens of the chunk being coded, one entry per triplet: the literals
+// before it, copied as they stand, and its run length. Fixed tables, so the
+// coder is not re-entrant; the store never is.
+uint16_t g_literals[kMaxChunkBytes];
+uint16_t g_runs[kMaxChunkBytes];
 
-// The planning pass. With Record, it also notes each run it finds in g_runs (a
-// length 1..255, or 0 for eight single literals) for the coding pass to replay
-// from where coding starts, instead of finding them again.
-template <bool Record>
+// The planning pass. With Record, it also notes the tokens in g_literals and
+// g_runs for the coding pass to replay from where coding starts (first_run).
+//
+// The chunk is read in blocks of kBlock bytes at fixed places, each giving
+// where runs end and where runs that must be triplets (zeros, four or more
+// equal bytes) may start. The literals up to the next such run are passed in
+// one step, and no step waits for a load that the one before it chose.
+template <bool Record, typename Scan>
 CodedForm Plan(std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
   const std::size_t n = chunk.size();
   const CodedForm uncoded{static_cast<uint16_t>(n), static_cast<uint16_t>(n + 1)};
   first_run = runs = 0;
   if (n == 0) return uncoded;
+  const uint8_t* const b = chunk.data();
 
-  std::size_t start = 0;  // D
-  std::size_t out = 0;    // data bytes for everything before the current run
-  std::size_t p0 = 0;
-  for (;;) {
-    if (p0 + 9 <= n && EightSingleLiterals(chunk.data() + p0)) {
-      if constexpr (Record) g_runs[runs++] = 0;
-      out += 8;
-      p0 += 8;
-      continue;
+  std::size_t start = 0;     // D
+  std::size_t out = 0;       // data bytes for everything before p0
+  std::size_t p0 = 0;        // where the current run starts
+  std::size_t literals = 0;  // literals since the last triplet
+  const auto record = [&](std::size_t length) {
+    if constexpr (Record) {
+      g_literals[runs] = static_cast<uint16_t>(literals);
+      g_runs[runs] = static_cast<uint16_t>(length);
     }
-    const std::size_t length = RunLength(chunk, p0);
-    if constexpr (Record) g_runs[runs++] = static_cast<uint8_t>(length);
-    const std::size_t p = p0 + length;
-    if (p == n) break;  // p0 begins the last run
-    if (IsLiteralRun(length, chunk[p0])) {
-      out += length;
+    ++runs;
+    literals = 0;
+  };
+  const auto triplet = [&](std::size_t length) {
+    record(length);
+    p0 += length;
+    out += 3;
+    // Coding up to p0 has gained nothing: keep it raw and start afresh there.
+    if (out >= p0) {
+      start = out = p0;
+      first_run = runs;
+    }
+  };
+  const auto literal_stretch = [&](std::size_t length) {
+    literals += length;
+    out += length;
+    p0 += length;
+  };
+  // Codes the run from p0 to end; false when it was the last, which is always
+  // a triplet and is not counted in out.
+  const auto run_to = [&](std::size_t end) {
+    std::size_t length = end + 1 - p0;
+    for (; length > kMaxRun; length -= kMaxRun) triplet(kMaxRun);
+    if (end + 1 == n) {
+      record(length);
+      return false;
+    }
+    if (IsLiteralRun(length, b[p0])) {
+      literal_stretch(length);
     } else {
-      out += 3;
-      // Coding up to p has gained nothing: keep it raw and start afresh at p.
-      if (out >= p) {
-        start = p;
-        out = p;
-        first_run = runs;
-      }
+      triplet(length);
     }
-    p0 = p;
+    return true;
+  };
+
+  for (std::size_t block = 0;; block += kBlock) {
+    BlockMasks m;
+    uint32_t ends;  // bit i: a run ends at block + i
+    if (block + kBlock + 1 <= n) {
+      m = Scan::Block(b + block);
+      ends = ~m.equal_next;
+      if (ends == 0) continue;  // the run goes on
+    } else {
+      // The last block, read through a copy. The last byte ends the last run,
+      // marked as one to code so that no stretch of literals takes it in.
+      uint8_t tail[kBlock + 1] = {};
+      const std::size_t left = n - block;  // 1..kBlock
+      std::memcpy(tail, b + block, left);
+      m = Scan::Block(tail);
+      const uint32_t last = uint32_t{1} << (left - 1);
+      m.equal_next &= last - 1;
+      ends = ~m.equal_next & (last | (last - 1));
+      const uint32_t before = ends & (last - 1);
+      m.zero |= uint32_t{1} << (before != 0 ? 32 - std::countl_zero(before) : 0);
+    }
+    if (p0 < block) {
+      // The run that began in an earlier block ends first.
+      if (!run_to(block + static_cast<std::size_t>(std::countr_zero(ends)))) break;
+      ends &= ends - 1;
+    }
+    // A run of four or more starts where three equal_next bits in a row do.
+    const uint32_t coded = m.zero | (m.equal_next & (m.equal_next >> 1) & (m.equal_next >> 2));
+    const auto last_end = static_cast<std::size_t>(31 - std::countl_zero(ends | 1));
+    while (ends != 0) {
+      const std::size_t s = p0 - block;
+      const uint64_t ahead = (uint64_t{coded} >> s << s) | uint64_t{1} << 32;
+      const auto next_coded = static_cast<std::size_t>(std::countr_zero(ahead));
+      if (next_coded > last_end) {
+        // Literals only, to the last run that may go on past the block.
+        literal_stretch(last_end + 1 - s);
+        break;
+      }
+      literal_stretch(next_coded - s);
+      ends &= ~uint32_t{0} << next_coded;
+      // A run that starts at a coded bit ends in the block, as a triplet.
+      const std::size_t end = block + static_cast<std::size_t>(std::countr_zero(ends));
+      if (end + 1 == n) {
+        record(end + 1 - p0);
+        goto planned;
+      }
+      triplet(end + 1 - p0);
+      ends &= ends - 1;
+    }
   }
+planned:
   if (out + 3 > p0) return uncoded;
   return {static_cast<uint16_t>(out + 3), static_cast<uint16_t>(start + 1)};
 }
 
-}  // namespace
+// How far the rebuilt end must be above the next token for expansion's wide
+// stores.
+constexpr int32_t kExpandSlack = 48;
 
-CodedForm PlanCoding(std::span<const uint8_t> chunk) {
-  std::size_t first_run = 0, runs = 0;
-  return Plan<false>(chunk, first_run, runs);
-}
-
-CodedForm EncodeInPlace(std::span<uint8_t> chunk) {
-  std::size_t first_run = 0, runs = 0;
-  const CodedForm form = Plan<true>(chunk, first_run, runs);
-  const std::size_t n = chunk.size();
-  if (form.CodeStart == n + 1) return form;
-
-  std::size_t write = form.CodeStart - 1;
-  std::size_t p0 = write;
-  for (std::size_t r = first_run; r < runs; ++r) {
-    const std::size_t length = g_runs[r];
-    if (length == 0) {
-      // Loaded before stored, and write <= p0, so no byte still to read is hit.
-      Store8(chunk.data() + write, Load8(chunk.data() + p0));
-      write += 8;
-      p0 += 8;
-      continue;
-    }
-    // The whole run is read before any of its tokens is written; the plan keeps
-    // the write position at or behind the run's start.
-    const uint8_t value = chunk[p0];
-    p0 += length;
-    if (p0 < n && IsLiteralRun(length, value)) {
-      for (std::size_t i = 0; i < length; ++i) chunk[write++] = value;
-    } else {
-      chunk[write++] = value;
-      chunk[write++] = static_cast<uint8_t>(length);
-      chunk[write++] = 0;
-    }
-  }
-  return form;
-}
-
-bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm form) {
-  const int32_t n = chunk_size;
-  const int32_t stored = form.StoredBytes;
-  if (n > static_cast<int32_t>(buffer.size()) || stored > n || form.CodeStart == 0) return false;
-  const int32_t start = int32_t{form.CodeStart} - 1;  // D
-  // Nothing coded: the data is the whole chunk.
-  if (start >= n - 1) return stored == n;
-
-  // Byte D holds the first token's first byte, which is the chunk's byte D, so
-  // rebuilding may end by copying it onto itself.
-  uint8_t* const bytes = buffer.data();
+// Rebuilds the tokens from stored - 1 down to start; see ExpandInPlace.
+//
+// Far from both the raw head and the tokens still to read, a window of 64
+// token bytes is taken at once with its mask of zero bytes: a stretch of
+// literals ends at the next zero, found without a load, and moves in 32-byte
+// copies; a triplet's copies are set in 16-byte stores. A store may set bytes
+// below the rebuilt end, but only above every token still to read, and those
+// bytes are rebuilt later.
+template <typename Scan>
+bool Expand(uint8_t* const bytes, const int32_t n, const int32_t stored, const int32_t start) {
   int32_t read = stored - 1;
   int32_t write = n - 1;
   while (read >= start) {
+    // The copies read up to 31 bytes below the window's top and 14 below the
+    // lowest literal, so the window starts 32 bytes or more into the buffer.
+    if (read - 63 >= start && read >= 95 && write - read >= kExpandSlack) {
+      const int32_t base = read - 63;
+      // Bit 0 stands for a zero whatever byte base holds, so that a stretch of
+      // literals always ends in the window; the window ends there.
+      const uint64_t zeros = Scan::Zeros64(bytes + base) | 1;
+      int32_t top = 63;  // read - base
+      for (;;) {
+        if (((zeros >> top) & 1) == 0) {
+          const auto literals = static_cast<int32_t>(std::countl_zero(zeros << (63 - top)));
+          uint8_t moved[32];
+          std::memcpy(moved, bytes + read - 31, 32);
+          std::memcpy(bytes + write - 31, moved, 32);
+          for (int32_t i = 32; i < literals; i += 16) {
+            std::memcpy(moved, bytes + read - i - 15, 16);
+            std::memcpy(bytes + write - i - 15, moved, 16);
+          }
+          read -= literals;
+          write -= literals;
+          top -= literals;
+        }
+        if (top < 2) break;  // the triplet reaches below the window
+        const int32_t count = bytes[read - 1];
+        const uint8_t value = bytes[read - 2];
+        read -= 3;
+        top -= 3;
+        // The copies must not reach the triplet itself or anything before it.
+        if (count == 0 || write - count < read) return false;
+        uint8_t run[16];
+        std::memset(run, value, sizeof run);
+        std::memcpy(bytes + write - 15, run, 16);
+        if (count > 16) {
+          if (count <= 32) {
+            std::memcpy(bytes + write - 31, run, 16);
+          } else {
+            FillRun(bytes + write - count + 1, count, value, true);
+          }
+        }
+        write -= count;
+        if (top < 0 || write - read < kExpandSlack) break;
+      }
+      continue;
+    }
     const uint8_t last = bytes[read];
     if (last != 0) {
       // A stretch of literals, down to the next triplet's end or the raw head;
@@ -215,12 +327,95 @@ bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm for
     const int32_t count = bytes[read - 1];
     const uint8_t value = bytes[read - 2];
     read -= 3;
-    // The copies must not reach the triplet itself or anything before it.
     if (count == 0 || write - count < read) return false;
     FillRun(bytes + write - count + 1, count, value, write - read >= 16);
     write -= count;
   }
   return write == start - 1;
 }
+
+struct CodecPaths {
+  CodedForm (*plan)(std::span<const uint8_t>, std::size_t&, std::size_t&);
+  CodedForm (*plan_and_record)(std::span<const uint8_t>, std::size_t&, std::size_t&);
+  bool (*expand)(uint8_t*, int32_t, int32_t, int32_t);
+};
+
+template <typename Scan>
+constexpr CodecPaths kPaths{Plan<false, Scan>, Plan<true, Scan>, Expand<Scan>};
+
+CodecPaths FastestPaths() {
+#if defined(__SSE2__)
+  if (__builtin_cpu_supports("sse2")) return kPaths<Sse2Scan>;
+#endif
+  return kPaths<PortableScan>;
+}
+
+CodecPaths& Paths() {
+  static CodecPaths paths = FastestPaths();
+  return paths;
+}
+
+}  // namespace
+
+CodedForm PlanCoding(std::span<const uint8_t> chunk) {
+  std::size_t first_run = 0, runs = 0;
+  return Paths().plan(chunk, first_run, runs);
+}
+
+CodedForm EncodeInPlace(std::span<uint8_t> chunk) {
+  std::size_t first_run = 0, runs = 0;
+  const CodedForm form = Paths().plan_and_record(chunk, first_run, runs);
+  const std::size_t n = chunk.size();
+  if (form.CodeStart == n + 1) return form;
+
+  uint8_t* const b = chunk.data();
+  const std::size_t stored = form.StoredBytes;
+  std::size_t write = form.CodeStart - 1;
+  std::size_t p0 = write;
+  for (std::size_t r = first_run; r < runs; ++r) {
+    const std::size_t literals = g_literals[r];
+    if (write != p0) {
+      // write < p0 throughout. The 16-byte copies load before they store and
+      // set bytes past the literals only where later tokens set them again and
+      // nothing is left to read.
+      const std::size_t wide = (literals + 15) & ~std::size_t{15};
+      if (p0 - write >= 16 && write + wide <= stored && p0 + wide <= n) {
+        for (std::size_t i = 0; i < wide; i += 16) {
+          uint8_t moved[16];
+          std::memcpy(moved, b + p0 + i, 16);
+          std::memcpy(b + write + i, moved, 16);
+        }
+      } else {
+        std::memmove(b + write, b + p0, literals);
+      }
+    }
+    write += literals;
+    p0 += literals;
+    // The run is read before its triplet is written: the plan keeps the write
+    // position at or behind the run's start.
+    const std::size_t length = g_runs[r];
+    const uint8_t value = b[p0];
+    p0 += length;
+    b[write] = value;
+    b[write + 1] = static_cast<uint8_t>(length);
+    b[write + 2] = 0;
+    write += 3;
+  }
+  return form;
+}
+
+bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm form) {
+  const int32_t n = chunk_size;
+  const int32_t stored = form.StoredBytes;
+  if (n > static_cast<int32_t>(buffer.size()) || stored > n || form.CodeStart == 0) return false;
+  const int32_t start = int32_t{form.CodeStart} - 1;  // D
+  // Nothing coded: the data is the whole chunk.
+  if (start >= n - 1) return stored == n;
+  // Byte D holds the first token's first byte, which is the chunk's byte D, so
+  // rebuilding may end by copying it onto itself.
+  return Paths().expand(buffer.data(), n, stored, start);
+}
+
+void UsePortableCodec(bool portable) { Paths() = portable ? kPaths<PortableScan> : FastestPaths(); }
 
 }  // namespace regionstore

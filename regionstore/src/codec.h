@@ -43,4 +43,9 @@ CodedForm EncodeInPlace(std::span<uint8_t> chunk);
 // they are read. buffer's contents are then of no use.
 bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm form);
 
+// The passes find runs and zeros with the widest compares the CPU has, chosen
+// at run time, or with plain C++ alone; both give the same bytes. True forces
+// plain C++, so that tests can hold each against the other.
+void UsePortableCodec(bool portable);
+
 }  // namespace regionstore

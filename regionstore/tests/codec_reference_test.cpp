@@ -108,11 +108,33 @@ Bytes RandomChunk(std::mt19937& rng, std::size_t size) {
   return c;
 }
 
+// Pictures' bytes: stretches of literals with short zero runs between them, as
+// text gives, and long runs that leave the expansion room to work ahead in.
+Bytes PictureLikeChunk(std::mt19937& rng, std::size_t size) {
+  Bytes c;
+  while (c.size() < size) {
+    const unsigned kind = rng() % 8;
+    std::size_t length = 0;
+    if (kind < 4) {
+      for (length = 1 + rng() % 40; length > 0 && c.size() < size; --length) {
+        auto value = static_cast<uint8_t>(1 + rng() % 255);
+        if (!c.empty() && value == c.back()) value = static_cast<uint8_t>(value % 255 + 1);
+        c.push_back(value);
+      }
+      continue;
+    }
+    const uint8_t value = kind < 7 ? 0 : static_cast<uint8_t>(rng());
+    length = kind < 7 ? 1 + rng() % 8 : 20 + rng() % 300;
+    c.insert(c.end(), std::min(length, size - c.size()), value);
+  }
+  return c;
+}
+
 TEST(CodecAgainstReference, CodesAndExpandsRandomChunksAtEveryAlignment) {
   std::mt19937 rng(20260901);
-  for (int trial = 0; trial < 3000; ++trial) {
+  for (int trial = 0; trial < 6000; ++trial) {
     const std::size_t size = trial < 40 ? static_cast<std::size_t>(trial) : rng() % 5200;
-    const Bytes chunk = RandomChunk(rng, size);
+    const Bytes chunk = trial % 2 ? PictureLikeChunk(rng, size) : RandomChunk(rng, size);
     const std::size_t offset = rng() % 16;
 
     Bytes want = chunk;
@@ -136,7 +158,7 @@ TEST(CodecAgainstReference, DamagedRecordsGetTheSameVerdict) {
   std::mt19937 rng(77);
   for (int trial = 0; trial < 4000; ++trial) {
     const std::size_t size = 1 + rng() % 3000;
-    Bytes buffer = RandomChunk(rng, size);
+    Bytes buffer = trial % 2 ? PictureLikeChunk(rng, size) : RandomChunk(rng, size);
     CodedForm form = EncodeInPlace(buffer);
     // Damage tokens, prefix words or the chunk size.
     for (int hits = 1 + static_cast<int>(rng() % 3); hits > 0; --hits) {
