@@ -26,18 +26,33 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit RatioReporter(std::vector<Target> targets) : targets_(std::move(targets)) {}
 
+  // With repetitions (scripts/bench.sh asks for them, interleaved), a ratio
+  // compares the fastest repetition of each side, the one least disturbed by
+  // whatever else the machine ran; the table shows each benchmark's median.
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> shown;
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      if (run.error_occurred) {
+        shown.push_back(run);
+        continue;
+      }
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") shown.push_back(run);
+        continue;
+      }
+      if (run.repetitions <= 1) shown.push_back(run);
       // Seconds per iteration, whatever unit the benchmark prints in.
-      times_[run.benchmark_name()] =
+      const double seconds =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto [time, first] = times_.try_emplace(run.benchmark_name(), seconds);
+      if (!first && seconds >= time->second) continue;
+      time->second = seconds;
       const auto items = run.counters.find("items_per_iteration");
       if (items != run.counters.end() && items->second.value > 0) {
-        per_item_ns_[run.benchmark_name()] = times_[run.benchmark_name()] * 1e9 / items->second;
+        per_item_ns_[run.benchmark_name()] = seconds * 1e9 / items->second;
       }
     }
+    if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
   }
 
   void Finalize() override {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
+#include <cpuid.h>
 #include <emmintrin.h>
 #endif
 
@@ -140,7 +141,8 @@ uint16_t g_runs[kMaxChunkBytes];
 // equal bytes) may start. The literals up to the next such run are passed in
 // one step, and no step waits for a load that the one before it chose.
 template <bool Record, typename Scan>
-CodedForm Plan(std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
+[[gnu::always_inline]] inline CodedForm Plan(std::span<const uint8_t> chunk, std::size_t& first_run,
+                                             std::size_t& runs) {
   const std::size_t n = chunk.size();
   const CodedForm uncoded{static_cast<uint16_t>(n), static_cast<uint16_t>(n + 1)};
   first_run = runs = 0;
@@ -216,29 +218,28 @@ CodedForm Plan(std::span<const uint8_t> chunk, std::size_t& first_run, std::size
       if (!run_to(block + static_cast<std::size_t>(std::countr_zero(ends)))) break;
       ends &= ends - 1;
     }
+    if (ends == 0) continue;  // the next run goes on past the block
     // A run of four or more starts where three equal_next bits in a row do.
     const uint32_t coded = m.zero | (m.equal_next & (m.equal_next >> 1) & (m.equal_next >> 2));
-    const auto last_end = static_cast<std::size_t>(31 - std::countl_zero(ends | 1));
-    while (ends != 0) {
-      const std::size_t s = p0 - block;
-      const uint64_t ahead = (uint64_t{coded} >> s << s) | uint64_t{1} << 32;
-      const auto next_coded = static_cast<std::size_t>(std::countr_zero(ahead));
-      if (next_coded > last_end) {
-        // Literals only, to the last run that may go on past the block.
-        literal_stretch(last_end + 1 - s);
-        break;
-      }
-      literal_stretch(next_coded - s);
-      ends &= ~uint32_t{0} << next_coded;
-      // A run that starts at a coded bit ends in the block, as a triplet.
-      const std::size_t end = block + static_cast<std::size_t>(std::countr_zero(ends));
+    const auto s = static_cast<uint32_t>(p0 - block);
+    const auto last_end = static_cast<uint32_t>(31 - std::countl_zero(ends));
+    // The runs to code that start from p0 and end in the block (ends holds no
+    // end below p0 by now); those between them are literals. Each is found
+    // from the masks alone, so no step waits for the one before.
+    const uint32_t starts = ends << 1 | uint32_t{1} << s;
+    uint32_t todo = coded & starts & (~uint32_t{0} >> (31 - last_end));
+    for (; todo != 0; todo &= todo - 1) {
+      const auto c = static_cast<uint32_t>(std::countr_zero(todo));
+      literal_stretch(block + c - p0);
+      const std::size_t end = block + c + static_cast<std::size_t>(std::countr_zero(ends >> c));
       if (end + 1 == n) {
         record(end + 1 - p0);
         goto planned;
       }
       triplet(end + 1 - p0);
-      ends &= ends - 1;
     }
+    // Literals only, to the last run that may go on past the block.
+    literal_stretch(block + last_end + 1 - p0);
   }
 planned:
   if (out + 3 > p0) return uncoded;
@@ -258,7 +259,8 @@ constexpr int32_t kExpandSlack = 48;
 // below the rebuilt end, but only above every token still to read, and those
 // bytes are rebuilt later.
 template <typename Scan>
-bool Expand(uint8_t* const bytes, const int32_t n, const int32_t stored, const int32_t start) {
+[[gnu::always_inline]] inline bool Expand(uint8_t* const bytes, const int32_t n,
+                                          const int32_t stored, const int32_t start) {
   int32_t read = stored - 1;
   int32_t write = n - 1;
   while (read >= start) {
@@ -340,18 +342,48 @@ struct CodecPaths {
   bool (*expand)(uint8_t*, int32_t, int32_t, int32_t);
 };
 
-template <typename Scan>
-constexpr CodecPaths kPaths{Plan<false, Scan>, Plan<true, Scan>, Expand<Scan>};
+// Each path is the same passes compiled for a CPU: the passes are inlined
+// into the path's own functions, so that only these carry its instructions.
+#define REGIONFX_CODEC_PATH(name, scan, target)                                             \
+  target CodedForm name##Plan(std::span<const uint8_t> c, std::size_t& f, std::size_t& r) { \
+    return Plan<false, scan>(c, f, r);                                                      \
+  }                                                                                         \
+  target CodedForm name##PlanAndRecord(std::span<const uint8_t> c, std::size_t& f,          \
+                                       std::size_t& r) {                                    \
+    return Plan<true, scan>(c, f, r);                                                       \
+  }                                                                                         \
+  target bool name##Expand(uint8_t* b, int32_t n, int32_t stored, int32_t start) {          \
+    return Expand<scan>(b, n, stored, start);                                               \
+  }                                                                                         \
+  constexpr CodecPaths k##name##Paths{name##Plan, name##PlanAndRecord, name##Expand};
 
-CodecPaths FastestPaths() {
+REGIONFX_CODEC_PATH(Portable, PortableScan, )
+
 #if defined(__SSE2__)
-  if (__builtin_cpu_supports("sse2")) return kPaths<Sse2Scan>;
+REGIONFX_CODEC_PATH(Sse2, Sse2Scan, )
+// Bit counts and shifts by a variable take one instruction each with these.
+REGIONFX_CODEC_PATH(Bmi, Sse2Scan, [[gnu::target("bmi,bmi2,lzcnt")]])
+
+bool CpuHasBmiAndLzcnt() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
+  return lzcnt && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
 #endif
-  return kPaths<PortableScan>;
+#undef REGIONFX_CODEC_PATH
+
+CodecPaths PathsFor(CodecPath path) {
+#if defined(__SSE2__)
+  const bool sse2 = __builtin_cpu_supports("sse2");
+  if (path == CodecPath::kFastest && sse2 && CpuHasBmiAndLzcnt()) return kBmiPaths;
+  if (path != CodecPath::kPortable && sse2) return kSse2Paths;
+#endif
+  (void)path;
+  return kPortablePaths;
 }
 
 CodecPaths& Paths() {
-  static CodecPaths paths = FastestPaths();
+  static CodecPaths paths = PathsFor(CodecPath::kFastest);
   return paths;
 }
 
@@ -374,20 +406,19 @@ CodedForm EncodeInPlace(std::span<uint8_t> chunk) {
   std::size_t p0 = write;
   for (std::size_t r = first_run; r < runs; ++r) {
     const std::size_t literals = g_literals[r];
-    if (write != p0) {
-      // write < p0 throughout. The 16-byte copies load before they store and
-      // set bytes past the literals only where later tokens set them again and
-      // nothing is left to read.
-      const std::size_t wide = (literals + 15) & ~std::size_t{15};
-      if (p0 - write >= 16 && write + wide <= stored && p0 + wide <= n) {
-        for (std::size_t i = 0; i < wide; i += 16) {
-          uint8_t moved[16];
-          std::memcpy(moved, b + p0 + i, 16);
-          std::memcpy(b + write + i, moved, 16);
-        }
-      } else {
-        std::memmove(b + write, b + p0, literals);
+    const std::size_t gap = p0 - write;  // write <= p0 throughout
+    // The 16-byte copies load before they store and set bytes past the literals
+    // only where later tokens set them again and nothing is left to read.
+    if (gap >= 16 && write + literals + 16 <= stored && p0 + literals + 16 <= n) {
+      uint8_t moved[16];
+      std::memcpy(moved, b + p0, 16);
+      std::memcpy(b + write, moved, 16);
+      for (std::size_t i = 16; i < literals; i += 16) {
+        std::memcpy(moved, b + p0 + i, 16);
+        std::memcpy(b + write + i, moved, 16);
       }
+    } else if (gap != 0) {
+      std::memmove(b + write, b + p0, literals);
     }
     write += literals;
     p0 += literals;
@@ -416,6 +447,6 @@ bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm for
   return Paths().expand(buffer.data(), n, stored, start);
 }
 
-void UsePortableCodec(bool portable) { Paths() = portable ? kPaths<PortableScan> : FastestPaths(); }
+void UseCodecPath(CodecPath path) { Paths() = PathsFor(path); }
 
 }  // namespace regionstore

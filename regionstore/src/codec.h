@@ -43,9 +43,14 @@ CodedForm EncodeInPlace(std::span<uint8_t> chunk);
 // they are read. buffer's contents are then of no use.
 bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm form);
 
-// The passes find runs and zeros with the widest compares the CPU has, chosen
-// at run time, or with plain C++ alone; both give the same bytes. True forces
-// plain C++, so that tests can hold each against the other.
-void UsePortableCodec(bool portable);
+// The passes find runs and zeros with the widest compares and bit counts the
+// CPU has, chosen at run time, or in plain C++ alone; every path gives the same
+// bytes. Tests choose a path to hold each against the others.
+enum class CodecPath {
+  kFastest,   // the default: the best the CPU has
+  kSse2,      // 16-byte compares without the newer bit instructions
+  kPortable,  // plain C++
+};
+void UseCodecPath(CodecPath path);
 
 }  // namespace regionstore

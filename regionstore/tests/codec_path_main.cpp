@@ -1,6 +1,6 @@
-// The store's tests, on the codec path the command line names: with
-// --codec=portable every pass runs in plain C++, otherwise on the fastest path
-// the CPU has. CTest runs each test both ways.
+// The store's tests, on the codec path the command line names:
+// --codec=portable (plain C++), --codec=sse2, or by default the fastest the CPU
+// has. CTest runs each test on every path.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -10,7 +10,9 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--codec=portable") regionstore::UsePortableCodec(true);
+    const std::string_view arg(argv[i]);
+    if (arg == "--codec=portable") regionstore::UseCodecPath(regionstore::CodecPath::kPortable);
+    if (arg == "--codec=sse2") regionstore::UseCodecPath(regionstore::CodecPath::kSse2);
   }
   return RUN_ALL_TESTS();
 }
