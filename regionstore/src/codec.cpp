@@ -266,11 +266,15 @@ template <typename Scan>
   while (read >= start) {
     // The copies read up to 31 bytes below the window's top and 14 below the
     // lowest literal, so the window starts 32 bytes or more into the buffer.
-    if (read - 63 >= start && read >= 95 && write - read >= kExpandSlack) {
+    if (read >= 95 && write - read >= kExpandSlack) {
       const int32_t base = read - 63;
-      // Bit 0 stands for a zero whatever byte base holds, so that a stretch of
-      // literals always ends in the window; the window ends there.
-      const uint64_t zeros = Scan::Zeros64(bytes + base) | 1;
+      // Bits below low stand for the raw head. A zero is marked just below
+      // the window's tokens, whatever byte is there, so that a stretch of
+      // literals always ends in the window and never takes in the raw head;
+      // no step looks below that mark.
+      const int32_t low = std::max(start - base, 0);
+      const uint64_t zeros = Scan::Zeros64(bytes + base) | uint64_t{1} << std::max(low - 1, 0);
+      const int32_t entry = read;
       int32_t top = 63;  // read - base
       for (;;) {
         if (((zeros >> top) & 1) == 0) {
@@ -286,7 +290,7 @@ template <typename Scan>
           write -= literals;
           top -= literals;
         }
-        if (top < 2) break;  // the triplet reaches below the window
+        if (top < low + 2) break;  // the triplet reaches below the window's tokens
         const int32_t count = bytes[read - 1];
         const uint8_t value = bytes[read - 2];
         read -= 3;
@@ -306,7 +310,8 @@ template <typename Scan>
         write -= count;
         if (top < 0 || write - read < kExpandSlack) break;
       }
-      continue;
+      // A token the window could not take goes the byte-at-a-time way below.
+      if (read != entry) continue;
     }
     const uint8_t last = bytes[read];
     if (last != 0) {

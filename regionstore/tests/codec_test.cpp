@@ -181,6 +181,20 @@ struct DamagedCase {
   friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// 100 bytes of raw head, then a triplet cut to its count and end (its value
+// would be the head's last byte), 40 literals and a triplet of 10: long enough,
+// with room enough ahead, to be rebuilt the wide way up to the cut.
+Bytes TripletCutAtRawHead() {
+  Bytes buffer(350, 0x11);
+  buffer[100] = 200;
+  buffer[101] = 0x00;
+  for (int i = 0; i < 40; ++i) buffer[102 + i] = static_cast<uint8_t>(0x20 + i);
+  buffer[142] = 0x33;
+  buffer[143] = 10;
+  buffer[144] = 0x00;
+  return buffer;
+}
+
 class CodecDamagedTest : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(CodecDamagedTest, IsRefused) {
@@ -203,7 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{
             "CopiesWouldOverwriteUnreadTokens", {0x01, 0x02, 0x03, 0x04, 0x04, 0x00}, 6, {6, 1}},
         DamagedCase{"UncodedDataShort", {0x01, 0x02, 0x03, 0, 0}, 5, {3, 6}},
-        DamagedCase{"LiteralsRunOut", {0x01, 0x02, 0x03, 0x09, 0x02, 0x00}, 6, {6, 1}}),
+        DamagedCase{"LiteralsRunOut", {0x01, 0x02, 0x03, 0x09, 0x02, 0x00}, 6, {6, 1}},
+        // The sizes add up if the head's last byte is taken for the value.
+        DamagedCase{
+            "LongRecordsTripletReachesIntoRawHead", TripletCutAtRawHead(), 350, {145, 101}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CodecDamaged, RefusalStaysInsideBuffer) {
