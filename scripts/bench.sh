@@ -2,7 +2,7 @@
 # Runs the three benchmarks of a build; each prints its floor beside it and a
 # table of ratios and targets at the end.
 # Usage: scripts/bench.sh [BUILD_DIR [BENCHMARK_OPTION...]]   (default: build)
-# Each benchmark runs five times, the repetitions of all of them interleaved, and
+# Each benchmark runs ten times, the repetitions of all of them interleaved, and
 # a ratio compares the fastest repetition of each side: a burst of load on a
 # shared machine then falls on both sides alike. Options given here come after
 # these and win.
@@ -15,6 +15,6 @@ for b in bench_gfx bench_codec bench_store; do
 done
 for b in bench_gfx bench_codec bench_store; do
   echo "== $b"
-  "$build/bin/$b" --benchmark_color=false --benchmark_repetitions=5 \
-    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1 "$@"
+  "$build/bin/$b" --benchmark_color=false --benchmark_repetitions=10 \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 "$@"
 done

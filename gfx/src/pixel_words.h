@@ -64,6 +64,13 @@ inline void FillPixels(uint8_t* p, std::size_t n, uint64_t word) {
   StorePixels8(two, word);
   StorePixels8(two + 8, word);
   std::size_t o = 0;
+  // Four stores a step while 64 bytes remain: a bar's rows are mostly long.
+  for (; o + 64 <= n; o += 64) {
+    std::memcpy(p + o, two, 16);
+    std::memcpy(p + o + 16, two, 16);
+    std::memcpy(p + o + 32, two, 16);
+    std::memcpy(p + o + 48, two, 16);
+  }
   for (; o + 16 <= n; o += 16) std::memcpy(p + o, two, 16);
   if (o == n) return;
   // The last 16, overlapping what is done, in the phase of their place.

@@ -267,48 +267,57 @@ template <typename Scan>
     // The copies read up to 31 bytes below the window's top and 14 below the
     // lowest literal, so the window starts 32 bytes or more into the buffer.
     if (read >= 95 && write - read >= kExpandSlack) {
-      const int32_t base = read - 63;
-      // Bits below low stand for the raw head. A zero is marked just below
-      // the window's tokens, whatever byte is there, so that a stretch of
-      // literals always ends in the window and never takes in the raw head;
-      // no step looks below that mark.
-      const int32_t low = std::max(start - base, 0);
-      const uint64_t zeros = Scan::Zeros64(bytes + base) | uint64_t{1} << std::max(low - 1, 0);
       const int32_t entry = read;
-      int32_t top = 63;  // read - base
+      int32_t base = read - 63;
+      uint64_t window = Scan::Zeros64(bytes + base);
       for (;;) {
-        if (((zeros >> top) & 1) == 0) {
-          const auto literals = static_cast<int32_t>(std::countl_zero(zeros << (63 - top)));
-          uint8_t moved[32];
-          std::memcpy(moved, bytes + read - 31, 32);
-          std::memcpy(bytes + write - 31, moved, 32);
-          for (int32_t i = 32; i < literals; i += 16) {
-            std::memcpy(moved, bytes + read - i - 15, 16);
-            std::memcpy(bytes + write - i - 15, moved, 16);
+        // Bits below low stand for the raw head. A zero is marked just below
+        // the window's tokens, whatever byte is there, so that a stretch of
+        // literals always ends in the window and never takes in the raw head;
+        // no step looks below that mark.
+        const int32_t low = std::max(start - base, 0);
+        const uint64_t zeros = window | uint64_t{1} << std::max(low - 1, 0);
+        // The next window, 62 bytes down, read while this one is worked through.
+        const int32_t next_base = base - 62;
+        const uint64_t next = next_base >= 32 ? Scan::Zeros64(bytes + next_base) : 0;
+        int32_t top = read - base;
+        for (;;) {
+          if (((zeros >> top) & 1) == 0) {
+            const auto literals = static_cast<int32_t>(std::countl_zero(zeros << (63 - top)));
+            uint8_t moved[32];
+            std::memcpy(moved, bytes + read - 31, 32);
+            std::memcpy(bytes + write - 31, moved, 32);
+            for (int32_t i = 32; i < literals; i += 16) {
+              std::memcpy(moved, bytes + read - i - 15, 16);
+              std::memcpy(bytes + write - i - 15, moved, 16);
+            }
+            read -= literals;
+            write -= literals;
+            top -= literals;
           }
-          read -= literals;
-          write -= literals;
-          top -= literals;
-        }
-        if (top < low + 2) break;  // the triplet reaches below the window's tokens
-        const int32_t count = bytes[read - 1];
-        const uint8_t value = bytes[read - 2];
-        read -= 3;
-        top -= 3;
-        // The copies must not reach the triplet itself or anything before it.
-        if (count == 0 || write - count < read) return false;
-        uint8_t run[16];
-        std::memset(run, value, sizeof run);
-        std::memcpy(bytes + write - 15, run, 16);
-        if (count > 16) {
-          if (count <= 32) {
-            std::memcpy(bytes + write - 31, run, 16);
-          } else {
-            FillRun(bytes + write - count + 1, count, value, true);
+          if (top < low + 2) break;  // the triplet reaches below the window's tokens
+          const int32_t count = bytes[read - 1];
+          const uint8_t value = bytes[read - 2];
+          read -= 3;
+          top -= 3;
+          // The copies must not reach the triplet itself or anything before it.
+          if (count == 0 || write - count < read) return false;
+          uint8_t run[16];
+          std::memset(run, value, sizeof run);
+          std::memcpy(bytes + write - 15, run, 16);
+          if (count > 16) {
+            if (count <= 32) {
+              std::memcpy(bytes + write - 31, run, 16);
+            } else {
+              FillRun(bytes + write - count + 1, count, value, true);
+            }
           }
+          write -= count;
+          if (top < 0 || write - read < kExpandSlack) break;
         }
-        write -= count;
-        if (top < 0 || write - read < kExpandSlack) break;
+        if (low > 0 || next_base < 32 || read < start || write - read < kExpandSlack) break;
+        base = next_base;
+        window = next;
       }
       // A token the window could not take goes the byte-at-a-time way below.
       if (read != entry) continue;
