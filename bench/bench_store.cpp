@@ -2,14 +2,17 @@
 // pacing off) of the demo rectangle and of the whole screen, beside the raw floor
 // of the same work: GetImage and PutImage of the same strips and writing and
 // reading the same strips' bytes through the same file layer. Then the
-// whole-screen recall for buffers of 1 KB to 64 KB, beside its own floor.
+// whole-screen recall for buffers of 1 KB to 64 KB, beside its own floor: the
+// swap file's records read as a recall reads them, and the strips drawn.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,63 @@ void Recall(benchmark::State& state, uint16_t buffer) {
   Items(state, Strips(kScreen, buffer).size());
 }
 
+// The raw floor of a whole-screen recall: the swap file's own bytes read the
+// way a recall reads them, through the same file layer (the header, then each
+// record's 4-byte prefix and its data), and the same strips drawn from copies
+// taken beforehand. What a recall spends beyond this is the store's own work.
+void RecordFloor(benchmark::State& state, uint16_t buffer) {
+  Start(buffer);
+  if (!regionstore::StoreRegion(kId, kSlot, kScreen.x1, kScreen.y1, kScreen.x2, kScreen.y2,
+                                kCoded | regionstore::kModeToDisk)) {
+    state.SkipWithError("store failed");
+    return;
+  }
+  char name[16];
+  std::snprintf(name, sizeof name, "QAV%05u.IMG", unsigned{kId});
+  const std::vector<Strip> strips = Strips(kScreen, buffer);
+  // The records' sizes, from the file as the store wrote it.
+  std::vector<uint16_t> stored;
+  {
+    std::ifstream in(g_dir + name, std::ios::binary);
+    in.seekg(20);
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+      uint8_t prefix[4] = {};
+      in.read(reinterpret_cast<char*>(prefix), 4);
+      stored.push_back(static_cast<uint16_t>(prefix[0] | prefix[1] << 8));
+      in.seekg(stored.back(), std::ios::cur);
+    }
+    if (!in) {
+      state.SkipWithError("swap file shorter than its records");
+      return;
+    }
+  }
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const Strip& s : strips) {
+    pictures.emplace_back(s.bytes);
+    gfx::GetImage(kScreen.x1, s.y1, kScreen.x2, s.y2, pictures.back());
+  }
+  std::vector<uint8_t> block(buffer);
+  uint8_t header[20], prefix[4];
+  gfx::File file;
+  gfx::Assign(file, g_dir + name);
+  uint16_t moved = 0;
+  for (auto _ : state) {
+    gfx::Reset(file);
+    gfx::BlockRead(file, header, sizeof header, moved);
+    for (std::size_t i = 0; i < strips.size(); ++i) {
+      gfx::BlockRead(file, prefix, sizeof prefix, moved);
+      gfx::BlockRead(file, block.data(), stored[i], moved);
+      gfx::PutImage(kScreen.x1, strips[i].y1, pictures[i], gfx::kCopyPut);
+    }
+    gfx::Close(file);
+    if (gfx::IOResult() != 0) {
+      state.SkipWithError("raw file transfer failed");
+      break;
+    }
+  }
+  Items(state, strips.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,11 +234,16 @@ int main(int argc, char** argv) {
     const std::string n = std::to_string(kb) + "K";
     benchmark::RegisterBenchmark(("recall_screen/" + n).c_str(), Recall, buffer)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("floor/read_records_put_screen/" + n).c_str(), RecordFloor,
+                                 buffer)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("floor/read_put_screen/" + n).c_str(), RawFloor, kScreen, buffer,
                                  false)
         ->Unit(benchmark::kMicrosecond);
-    targets.push_back({"recall_screen/" + n, "floor/read_put_screen/" + n, 2,
-                       "recall <= 2x its raw read and PutImage"});
+    targets.push_back({"recall_screen/" + n, "floor/read_records_put_screen/" + n, 2,
+                       "recall <= 2x its raw reads and PutImage"});
+    targets.push_back({"recall_screen/" + n, "floor/read_put_screen/" + n, 0,
+                       "beside one read of the plain strip each"});
   }
   const int result = regionfx_bench::RunWithRatios(argc, argv, std::move(targets));
   std::filesystem::remove_all(pattern);

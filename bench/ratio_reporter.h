@@ -57,7 +57,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-36s %-30s %9s %8s  %s\n", "measured", "floor", "ratio", "target", "holds");
+    std::printf("\n%-36s %-34s %9s %8s  %s\n", "measured", "floor", "ratio", "target", "holds");
     for (const Target& t : targets_) {
       const auto m = times_.find(t.measured);
       if (m == times_.end()) continue;
@@ -73,7 +73,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const bool targeted = t.max_ratio > 0;
       const bool holds = ratio <= t.max_ratio;
-      std::printf("%-36s %-30s %9.3f %8s  %s %s\n", t.measured.c_str(),
+      std::printf("%-36s %-34s %9.3f %8s  %s %s\n", t.measured.c_str(),
                   t.floor.empty() ? "(ns per call)" : t.floor.c_str(), ratio,
                   targeted ? ("<= " + Fmt(t.max_ratio)).c_str() : "-",
                   targeted ? (holds ? "yes" : "NO ") : "   ", t.note.c_str());

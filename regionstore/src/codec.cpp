@@ -358,25 +358,38 @@ struct CodecPaths {
 
 // Each path is the same passes compiled for a CPU: the passes are inlined
 // into the path's own functions, so that only these carry its instructions.
-#define REGIONFX_CODEC_PATH(name, scan, target)                                             \
-  target CodedForm name##Plan(std::span<const uint8_t> c, std::size_t& f, std::size_t& r) { \
-    return Plan<false, scan>(c, f, r);                                                      \
-  }                                                                                         \
-  target CodedForm name##PlanAndRecord(std::span<const uint8_t> c, std::size_t& f,          \
-                                       std::size_t& r) {                                    \
-    return Plan<true, scan>(c, f, r);                                                       \
-  }                                                                                         \
-  target bool name##Expand(uint8_t* b, int32_t n, int32_t stored, int32_t start) {          \
-    return Expand<scan>(b, n, stored, start);                                               \
-  }                                                                                         \
-  constexpr CodecPaths k##name##Paths{name##Plan, name##PlanAndRecord, name##Expand};
-
-REGIONFX_CODEC_PATH(Portable, PortableScan, )
+template <typename Scan>
+CodedForm PlanWith(std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
+  return Plan<false, Scan>(chunk, first_run, runs);
+}
+template <typename Scan>
+CodedForm PlanAndRecordWith(std::span<const uint8_t> chunk, std::size_t& first_run,
+                            std::size_t& runs) {
+  return Plan<true, Scan>(chunk, first_run, runs);
+}
+template <typename Scan>
+bool ExpandWith(uint8_t* bytes, int32_t n, int32_t stored, int32_t start) {
+  return Expand<Scan>(bytes, n, stored, start);
+}
+template <typename Scan>
+constexpr CodecPaths kPaths{PlanWith<Scan>, PlanAndRecordWith<Scan>, ExpandWith<Scan>};
 
 #if defined(__SSE2__)
-REGIONFX_CODEC_PATH(Sse2, Sse2Scan, )
 // Bit counts and shifts by a variable take one instruction each with these.
-REGIONFX_CODEC_PATH(Bmi, Sse2Scan, [[gnu::target("bmi,bmi2,lzcnt")]])
+[[gnu::target("bmi,bmi2,lzcnt")]] CodedForm BmiPlan(std::span<const uint8_t> chunk,
+                                                    std::size_t& first_run, std::size_t& runs) {
+  return Plan<false, Sse2Scan>(chunk, first_run, runs);
+}
+[[gnu::target("bmi,bmi2,lzcnt")]] CodedForm BmiPlanAndRecord(std::span<const uint8_t> chunk,
+                                                             std::size_t& first_run,
+                                                             std::size_t& runs) {
+  return Plan<true, Sse2Scan>(chunk, first_run, runs);
+}
+[[gnu::target("bmi,bmi2,lzcnt")]] bool BmiExpand(uint8_t* bytes, int32_t n, int32_t stored,
+                                                 int32_t start) {
+  return Expand<Sse2Scan>(bytes, n, stored, start);
+}
+constexpr CodecPaths kBmiPaths{BmiPlan, BmiPlanAndRecord, BmiExpand};
 
 bool CpuHasBmiAndLzcnt() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -384,16 +397,15 @@ bool CpuHasBmiAndLzcnt() {
   return lzcnt && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
 #endif
-#undef REGIONFX_CODEC_PATH
 
 CodecPaths PathsFor(CodecPath path) {
 #if defined(__SSE2__)
   const bool sse2 = __builtin_cpu_supports("sse2");
   if (path == CodecPath::kFastest && sse2 && CpuHasBmiAndLzcnt()) return kBmiPaths;
-  if (path != CodecPath::kPortable && sse2) return kSse2Paths;
+  if (path != CodecPath::kPortable && sse2) return kPaths<Sse2Scan>;
 #endif
   (void)path;
-  return kPortablePaths;
+  return kPaths<PortableScan>;
 }
 
 CodecPaths& Paths() {
