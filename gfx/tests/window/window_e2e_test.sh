@@ -126,7 +126,7 @@ probe_scenarios() {
   start || return
   keys ctrl+Pause
   finish
-  check "Ctrl+Break ends with 255 and ^C (got $rc)" "$([[ $rc == 255 ]] && grep -qx '\^C' err; echo $?)"
+  check "Ctrl+Break ends with 255 and ^C (got $rc: $(head -c 300 err))" "$([[ $rc == 255 ]] && grep -qx '\^C' err; echo $?)"
 
   start || return
   keys a
