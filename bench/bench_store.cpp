@@ -132,14 +132,20 @@ void RawFloor(benchmark::State& state, Area a, uint16_t buffer, bool with_store)
   Items(state, strips.size());
 }
 
+// A fresh start with the whole screen stored to its swap file, coded.
+bool StoreScreen(benchmark::State& state, uint16_t buffer) {
+  Start(buffer);
+  if (regionstore::StoreRegion(kId, kSlot, kScreen.x1, kScreen.y1, kScreen.x2, kScreen.y2,
+                               kCoded | regionstore::kModeToDisk)) {
+    return true;
+  }
+  state.SkipWithError("store failed");
+  return false;
+}
+
 // Whole-screen recall only: stored once, recalled again and again.
 void Recall(benchmark::State& state, uint16_t buffer) {
-  Start(buffer);
-  if (!regionstore::StoreRegion(kId, kSlot, kScreen.x1, kScreen.y1, kScreen.x2, kScreen.y2,
-                                kCoded | regionstore::kModeToDisk)) {
-    state.SkipWithError("store failed");
-    return;
-  }
+  if (!StoreScreen(state, buffer)) return;
   for (auto _ : state) {
     if (!regionstore::RecallRegion(kId, kSlot, false)) {
       state.SkipWithError("recall failed");
@@ -154,12 +160,7 @@ void Recall(benchmark::State& state, uint16_t buffer) {
 // record's 4-byte prefix and its data), and the same strips drawn from copies
 // taken beforehand. What a recall spends beyond this is the store's own work.
 void RecordFloor(benchmark::State& state, uint16_t buffer) {
-  Start(buffer);
-  if (!regionstore::StoreRegion(kId, kSlot, kScreen.x1, kScreen.y1, kScreen.x2, kScreen.y2,
-                                kCoded | regionstore::kModeToDisk)) {
-    state.SkipWithError("store failed");
-    return;
-  }
+  if (!StoreScreen(state, buffer)) return;
   char name[16];
   std::snprintf(name, sizeof name, "QAV%05u.IMG", unsigned{kId});
   const std::vector<Strip> strips = Strips(kScreen, buffer);
