@@ -130,46 +130,43 @@ void Report(benchmark::State& state, const Picture& p, std::size_t coded) {
   state.counters["coded_pct"] = 100.0 * static_cast<double>(coded) / p.raw_bytes;
 }
 
-void Memcpy(benchmark::State& state, const Picture& p) {
-  Bytes dst(kBufferBytes);
-  for (auto _ : state) {
-    for (const Chunk& c : p.chunks) {
-      std::memcpy(dst.data(), c.raw.data(), c.raw.size());
-      benchmark::ClobberMemory();
-    }
-  }
-  Report(state, p, p.raw_bytes);
-}
-
 // Each chunk is put into the one slot-sized buffer first, as the store's
 // GetImage or BlockRead puts it there, and coded or expanded in place while the
 // buffer is warm, as the store does. The copy is timed with it, as libtiff's
-// timing holds its own copy of each strip in and out.
-void Encode(benchmark::State& state, const Picture& p) {
+// timing holds its own copy of each strip in and out; with nothing to do after
+// it, the copy is the floor.
+template <typename Work>
+void InSlotBuffer(benchmark::State& state, const Picture& p, bool record_data, Work work) {
   Bytes buffer(kBufferBytes);
   for (auto _ : state) {
     for (const Chunk& c : p.chunks) {
-      std::memcpy(buffer.data(), c.raw.data(), c.raw.size());
-      benchmark::DoNotOptimize(
-          regionstore::EncodeInPlace(std::span<uint8_t>(buffer).first(c.raw.size())));
+      const Bytes& bytes = record_data ? c.data : c.raw;
+      std::memcpy(buffer.data(), bytes.data(), bytes.size());
+      work(buffer, c);
       benchmark::ClobberMemory();
     }
   }
+}
+
+void Memcpy(benchmark::State& state, const Picture& p) {
+  InSlotBuffer(state, p, false, [](Bytes&, const Chunk&) {});
+  Report(state, p, p.raw_bytes);
+}
+
+void Encode(benchmark::State& state, const Picture& p) {
+  InSlotBuffer(state, p, false, [](Bytes& buffer, const Chunk& c) {
+    benchmark::DoNotOptimize(
+        regionstore::EncodeInPlace(std::span<uint8_t>(buffer).first(c.raw.size())));
+  });
   Report(state, p, p.coded_bytes);
 }
 
 void Expand(benchmark::State& state, const Picture& p) {
-  Bytes buffer(kBufferBytes);
-  for (auto _ : state) {
-    for (const Chunk& c : p.chunks) {
-      std::memcpy(buffer.data(), c.data.data(), c.data.size());
-      const bool ok =
-          regionstore::ExpandInPlace(buffer, static_cast<uint16_t>(c.raw.size()), c.form);
-      if (!ok) state.SkipWithError("expansion refused its own record");
-      benchmark::DoNotOptimize(ok);
-      benchmark::ClobberMemory();
-    }
-  }
+  InSlotBuffer(state, p, true, [&state](Bytes& buffer, const Chunk& c) {
+    const bool ok = regionstore::ExpandInPlace(buffer, static_cast<uint16_t>(c.raw.size()), c.form);
+    if (!ok) state.SkipWithError("expansion refused its own record");
+    benchmark::DoNotOptimize(ok);
+  });
   Report(state, p, p.coded_bytes);
 }
 

@@ -31,9 +31,6 @@ void Store8(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
-// True when one of the eight bytes is 0.
-bool HasZeroByte(uint64_t v) { return ((v - kEachByte) & ~v & (kEachByte << 7)) != 0; }
-
 // Bit i set when byte i of v is 0, exactly (no borrow from a lower byte).
 uint32_t ZeroBytes(uint64_t v) {
   constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
@@ -331,7 +328,7 @@ template <typename Scan>
       // far, as write >= read.
       while (read - 7 >= start) {
         const uint64_t v = Load8(bytes + read - 7);
-        if (HasZeroByte(v)) break;
+        if (ZeroBytes(v) != 0) break;
         Store8(bytes + write - 7, v);
         read -= 8;
         write -= 8;
