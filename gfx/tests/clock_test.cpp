@@ -1,5 +1,5 @@
 // The virtual clock's pacing arithmetic.
-#include "clock.h"
+#include "console/clock.h"
 
 #include <gtest/gtest.h>
 

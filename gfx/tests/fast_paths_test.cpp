@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
+#include "graphics/font.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"
-#include "patterns.h"
-#include "plane_packing.h"
+#include "graphics/patterns.h"
+#include "graphics/plane_packing.h"
 
 namespace gfx {
 namespace {

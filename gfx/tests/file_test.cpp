@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gfx/testing.h"
-#include "platform_reset.h"
+#include "program/platform_reset.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The platform's command line and the --keys escapes.
-#include "options.h"
+#include "program/options.h"
 
 #include <gtest/gtest.h>
 
-#include "keyboard.h"
+#include "console/keyboard.h"
 
 namespace {
 using gfx::detail::kBreakEntry;

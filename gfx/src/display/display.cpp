@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "terminal.h"
+#include "console/terminal.h"
 
 namespace gfx::detail {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 
 namespace gfx::detail {
 

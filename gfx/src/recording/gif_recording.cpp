@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "clock.h"
-#include "framebuffer.h"
-#include "recording.h"
+#include "console/clock.h"
+#include "graphics/framebuffer.h"
+#include "recording/recording.h"
 #include "recording/changed_rect.h"
 
 namespace gfx::detail {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "keyboard.h"
+#include "console/keyboard.h"
 
 namespace {
 using namespace gfx::detail;

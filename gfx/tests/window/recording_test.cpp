@@ -1,6 +1,6 @@
 // Recordings: frames on the virtual clock, their delays and rectangles, and the
 // file on every end of a program.
-#include "recording.h"
+#include "recording/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "clock.h"
-#include "framebuffer.h"
+#include "console/clock.h"
+#include "graphics/framebuffer.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"

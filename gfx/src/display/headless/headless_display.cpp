@@ -2,8 +2,8 @@
 #include <time.h>
 
 #include "display/display.h"
-#include "keyboard.h"
-#include "terminal.h"
+#include "console/keyboard.h"
+#include "console/terminal.h"
 
 namespace gfx::detail {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "keyboard.h"
+#include "console/keyboard.h"
 
 namespace gfx::detail {
 

@@ -23,11 +23,11 @@
 #include <cstring>
 #include <memory>
 
-#include "clock.h"
+#include "console/clock.h"
 #include "display/display.h"
 #include "display/sdl/key_mapping.h"
-#include "framebuffer.h"
-#include "keyboard.h"
+#include "graphics/framebuffer.h"
+#include "console/keyboard.h"
 #include "recording/changed_rect.h"
 
 namespace gfx::detail {

@@ -1,9 +1,9 @@
-#include "options.h"
+#include "program/options.h"
 
 #include <charconv>
 #include <string_view>
 
-#include "keyboard.h"
+#include "console/keyboard.h"
 
 namespace gfx::detail {
 namespace {

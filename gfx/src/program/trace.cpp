@@ -1,4 +1,4 @@
-#include "trace.h"
+#include "program/trace.h"
 
 #include <stdexcept>
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstring>
 
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "gfx/graph.h"
-#include "graph_state.h"
-#include "patterns.h"
-#include "pixel_words.h"
-#include "trace.h"
+#include "graphics/graph_state.h"
+#include "graphics/patterns.h"
+#include "graphics/pixel_words.h"
+#include "program/trace.h"
 
 namespace gfx {
 namespace {

@@ -1,4 +1,4 @@
-#include "screenshot.h"
+#include "recording/screenshot.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 
 namespace gfx::detail {
 

@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "clock.h"
+#include "console/clock.h"
 #include "display/display.h"
-#include "framebuffer.h"
-#include "graph_state.h"
-#include "keyboard.h"
-#include "options.h"
-#include "platform_reset.h"
-#include "recording.h"
-#include "screenshot.h"
-#include "speaker.h"
-#include "terminal.h"
+#include "graphics/framebuffer.h"
+#include "graphics/graph_state.h"
+#include "console/keyboard.h"
+#include "program/options.h"
+#include "program/platform_reset.h"
+#include "recording/recording.h"
+#include "recording/screenshot.h"
+#include "console/speaker.h"
+#include "console/terminal.h"
 
 namespace gfx {
 namespace {

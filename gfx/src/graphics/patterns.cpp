@@ -1,4 +1,4 @@
-#include "patterns.h"
+#include "graphics/patterns.h"
 
 namespace gfx::detail {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gfx/testing.h"
-#include "platform_reset.h"
+#include "program/platform_reset.h"
 
 namespace gfx {
 namespace {

@@ -1,6 +1,6 @@
-#include "clock.h"
+#include "console/clock.h"
 
-#include "recording.h"
+#include "recording/recording.h"
 
 namespace gfx::detail {
 namespace {

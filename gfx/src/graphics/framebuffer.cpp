@@ -1,4 +1,4 @@
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 
 namespace gfx::detail {
 namespace {

@@ -6,15 +6,15 @@
 #include <emmintrin.h>
 #endif
 
-#include "clock.h"
+#include "console/clock.h"
 #include "display/display.h"
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "gfx/graph.h"
-#include "graph_state.h"
-#include "image_block.h"
-#include "pixel_words.h"
-#include "plane_packing.h"
-#include "trace.h"
+#include "graphics/graph_state.h"
+#include "graphics/image_block.h"
+#include "graphics/pixel_words.h"
+#include "graphics/plane_packing.h"
+#include "program/trace.h"
 
 namespace gfx {
 namespace {

@@ -1,11 +1,11 @@
 // Text in the built-in 8 x 8 font.
-#include "font.h"
-#include "framebuffer.h"
+#include "graphics/font.h"
+#include "graphics/framebuffer.h"
 #include "gfx/graph.h"
-#include "graph_state.h"
-#include "pixel_words.h"
-#include "trace.h"
-#include "wrap16.h"
+#include "graphics/graph_state.h"
+#include "graphics/pixel_words.h"
+#include "program/trace.h"
+#include "graphics/wrap16.h"
 
 namespace gfx {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "gfx/program.h"
-#include "graph_state.h"
-#include "trace.h"
+#include "graphics/graph_state.h"
+#include "program/trace.h"
 
 namespace gfx {
 namespace detail {

@@ -3,7 +3,7 @@
 // repeat with short periods.
 #include "gfx/random.h"
 
-#include "platform_reset.h"
+#include "program/platform_reset.h"
 
 namespace gfx {
 namespace {

@@ -1,13 +1,13 @@
 #include "gfx/testing.h"
 
-#include "clock.h"
+#include "console/clock.h"
 #include "display/display.h"
-#include "framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "gfx/graph.h"
-#include "graph_state.h"
-#include "keyboard.h"
-#include "platform_reset.h"
-#include "speaker.h"
+#include "graphics/graph_state.h"
+#include "console/keyboard.h"
+#include "program/platform_reset.h"
+#include "console/speaker.h"
 
 namespace gfx::testing {
 

@@ -1,7 +1,7 @@
 // Built without giflib: --record reports that recordings are not available.
 #include <cstdio>
 
-#include "recording.h"
+#include "recording/recording.h"
 
 namespace gfx::detail {
 

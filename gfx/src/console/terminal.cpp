@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "console/terminal.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "keyboard.h"
+#include "console/keyboard.h"
 
 namespace gfx::detail {
 namespace {

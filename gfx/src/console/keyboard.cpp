@@ -1,4 +1,4 @@
-#include "keyboard.h"
+#include "console/keyboard.h"
 
 #include <csignal>
 #include <deque>

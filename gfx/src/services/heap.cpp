@@ -8,7 +8,7 @@
 
 #include "gfx/program.h"
 #include "gfx/testing.h"
-#include "platform_reset.h"
+#include "program/platform_reset.h"
 
 namespace gfx {
 namespace {

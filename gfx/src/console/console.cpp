@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "clock.h"
+#include "console/clock.h"
 #include "display/display.h"
 #include "gfx/program.h"
-#include "keyboard.h"
-#include "speaker.h"
-#include "trace.h"
+#include "console/keyboard.h"
+#include "console/speaker.h"
+#include "program/trace.h"
 
 namespace gfx {
 namespace {

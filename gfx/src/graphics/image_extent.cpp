@@ -1,5 +1,5 @@
 #include "gfx/graph.h"
-#include "image_block.h"
+#include "graphics/image_block.h"
 
 namespace gfx {
 
