@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/font.h"
+#include "graphics/fonts/font8x8.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"
 #include "graphics/patterns.h"

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     std::perror(argv[2]);
     return 1;
   }
-  std::fprintf(out, "// Generated from %s at build time.\n#include \"graphics/font.h\"\n\n", argv[1]);
+  std::fprintf(out, "// Generated from %s at build time.\n#include \"graphics/fonts/font8x8.h\"\n\n", argv[1]);
   std::fprintf(out, "namespace gfx::detail {\n\nconst uint8_t kFont8x8[256][8] = {\n");
   for (unsigned g = 0; g < kGlyphs; ++g) {
     std::fprintf(out, "    {");

@@ -1,5 +1,5 @@
 // Text in the built-in 8 x 8 font.
-#include "graphics/font.h"
+#include "graphics/fonts/font8x8.h"
 #include "graphics/framebuffer.h"
 #include "gfx/graph.h"
 #include "graphics/graph_state.h"

@@ -1,0 +1,65 @@
+// Stroked (vector) fonts: the built-in ones, made at build time from the Hershey
+// data, and fonts loaded from classic .CHR files.
+//
+// Pure geometry: a text goes in, pen strokes come out, and drawing happens
+// elsewhere. Coordinates are pixels relative to the top-left corner of the text's
+// box (TextWidth x TextHeight), x to the right, y downwards; a vertical text is
+// the caller's rotation of the horizontal one. Nothing here reads or writes
+// outside the font's own tables, whatever the text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace gfx::detail {
+
+class StrokeFont;
+
+// The first and last built-in stroked font numbers (TRIPLEX_FONT .. BOLD_FONT).
+inline constexpr int kFirstStrokeFont = 1;
+inline constexpr int kLastStrokeFont = 10;
+
+// The font of that number, or nullptr outside kFirstStrokeFont..kLastStrokeFont.
+const StrokeFont* BuiltinStrokeFont(int font);
+
+// Magnification as x = mult_x / div_x, y = mult_y / div_y; divisors are never 0.
+struct StrokeScale {
+  int32_t mult_x = 1;
+  int32_t div_x = 1;
+  int32_t mult_y = 1;
+  int32_t div_y = 1;
+};
+
+// The scale of a character size 1..10 (values outside are clamped).
+StrokeScale ScaleForCharSize(int charsize);
+
+struct Stroke {
+  int32_t x1, y1, x2, y2;
+};
+
+// Width and height of the text's box at that scale.
+int32_t StrokeTextWidth(const StrokeFont& font, std::string_view text, const StrokeScale& scale);
+int32_t StrokeTextHeight(const StrokeFont& font, const StrokeScale& scale);
+
+// Calls `emit` once per pen stroke of the text, in drawing order.
+void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale& scale,
+                const std::function<void(const Stroke&)>& emit);
+
+// Frees a font that ParseChrFont returned (the type is opaque outside fonts/).
+struct StrokeFontDeleter {
+  void operator()(const StrokeFont* font) const;
+};
+using OwnedStrokeFont = std::unique_ptr<const StrokeFont, StrokeFontDeleter>;
+
+// Why a .CHR file was refused.
+enum class ChrError : uint8_t { kNone, kNotAFont, kDamaged, kTooLarge };
+
+// Parses a stroked font in the classic .CHR format. Returns nullptr and sets
+// `error` for anything that is not a complete, consistent font; never reads
+// outside `bytes`.
+OwnedStrokeFont ParseChrFont(std::span<const uint8_t> bytes, ChrError& error);
+
+}  // namespace gfx::detail
