@@ -1,46 +1,48 @@
-# Installs the three libraries as exported CMake targets (regionfx::gfx,
-# regionfx::regionstore, regionfx::boxfx) with their headers under one prefix, a
-# package config with version file, pkg-config files, the two programs and their
-# man pages.
-include(GNUInstallDirs)
+# Installs the libraries declared with regionfx_library (cmake/library.cmake) as
+# exported CMake targets with a package config and version file, their headers
+# under include/regionfx/, pkg-config files, man pages, the licence and the
+# acknowledgements, and the two programs.
+#
+# A static and a shared build install side by side into one prefix: each brings
+# its own export set (regionfx-static-targets.cmake, regionfx-shared-targets.cmake)
+# and the dependencies its libraries need; the package config loads whichever
+# are there.
 include(CMakePackageConfigHelpers)
 
-set(REGIONFX_INCLUDE_PREFIX ${CMAKE_INSTALL_INCLUDEDIR}/regionfx)
-
-foreach(lib gfx regionstore boxfx)
-  target_include_directories(${lib} PUBLIC $<INSTALL_INTERFACE:${REGIONFX_INCLUDE_PREFIX}>)
-  set_target_properties(${lib} PROPERTIES OUTPUT_NAME regionfx-${lib} EXPORT_NAME ${lib}
-                                          VERSION ${PROJECT_VERSION}
-                                          SOVERSION ${PROJECT_VERSION_MAJOR})
-endforeach()
-
-# Linked privately into the static libraries, so the export must know them too.
-set_target_properties(regionstore_core PROPERTIES OUTPUT_NAME regionfx-regionstore-core
-                                                  POSITION_INDEPENDENT_CODE ON)
-install(TARGETS gfx regionstore regionstore_core boxfx regionfx_warnings EXPORT regionfxTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY gfx/include/gfx regionstore/include/regionstore boxfx/include/boxfx
-        DESTINATION ${REGIONFX_INCLUDE_PREFIX})
-install(TARGETS fxshow winstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The man pages carry the package version, like --version.
-foreach(page fxshow winstack)
-  configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endforeach()
-
-# gfx/CMakeLists.txt decides the same way which backends are built.
-set(REGIONFX_HAS_SDL OFF)
-set(REGIONFX_HAS_GIF OFF)
-if(REGIONFX_WITH_SDL AND EXISTS ${PROJECT_SOURCE_DIR}/gfx/src/display/sdl/sdl_display.cpp)
-  set(REGIONFX_HAS_SDL ON)
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/gfx/src/recording/gif_recording.cpp)
-  set(REGIONFX_HAS_GIF ON)
-endif()
+get_property(REGIONFX_LIBRARIES GLOBAL PROPERTY REGIONFX_LIBRARIES)
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/regionfx)
-install(EXPORT regionfxTargets NAMESPACE regionfx:: DESTINATION ${config_dir})
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/regionfx)
+
+install(TARGETS ${REGIONFX_LIBRARIES} EXPORT regionfxTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libs
+                NAMELINK_COMPONENT dev
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT libs)
+foreach(lib IN LISTS REGIONFX_LIBRARIES)
+  get_target_property(header_dir ${lib} REGIONFX_HEADER_DIR)
+  install(DIRECTORY ${header_dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/regionfx COMPONENT dev)
+endforeach()
+install(EXPORT regionfxTargets NAMESPACE regionfx:: DESTINATION ${config_dir}
+        FILE regionfx-${REGIONFX_LINKAGE}-targets.cmake COMPONENT dev)
+
+# What the export set of this build needs from elsewhere: only static libraries
+# pass their private dependencies on.
+set(deps "")
+if(NOT BUILD_SHARED_LIBS)
+  if(REGIONFX_HAS_PNG)
+    string(APPEND deps "find_dependency(PNG)\n")
+  endif()
+  if(REGIONFX_HAS_SDL)
+    string(APPEND deps "find_dependency(SDL2)\n")
+  endif()
+  if(REGIONFX_HAS_GIF)
+    string(APPEND deps "find_dependency(GIF)\n")
+  endif()
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/regionfx-${REGIONFX_LINKAGE}-dependencies.cmake
+     CONTENT "# The dependencies of regionfx's ${REGIONFX_LINKAGE} libraries.\ninclude(CMakeFindDependencyMacro)\n${deps}")
+
+list(JOIN REGIONFX_LIBRARIES " " REGIONFX_LIBRARIES_TEXT)
 configure_package_config_file(cmake/regionfxConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/regionfxConfig.cmake
                               INSTALL_DESTINATION ${config_dir})
@@ -48,20 +50,74 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/regionfxConfigVersion.cma
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/regionfxConfig.cmake
               ${PROJECT_BINARY_DIR}/regionfxConfigVersion.cmake
-        DESTINATION ${config_dir})
+              ${PROJECT_BINARY_DIR}/regionfx-${REGIONFX_LINKAGE}-dependencies.cmake
+        DESTINATION ${config_dir} COMPONENT dev)
 
-# pkg-config: the static libraries' own dependencies go in Libs and Requires, so
-# that a plain `pkg-config --libs` links.
-set(REGIONFX_GFX_REQUIRES "libpng")
-set(REGIONFX_GFX_EXTRA_LIBS "")
-if(REGIONFX_HAS_SDL)
-  string(APPEND REGIONFX_GFX_REQUIRES " sdl2")
+# pkg-config: one file per library, relocatable (paths from ${pcfiledir}), right
+# for any CMAKE_INSTALL_LIBDIR. The libraries' own dependencies are private:
+# `pkg-config --static` links them, and no compile flag of theirs reaches a
+# consumer (the public headers include none of their headers), so they are
+# plain -l flags in Libs.private rather than Requires.private, whose Cflags
+# pkg-config would pass on.
+function(regionfx_pc_path var dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${var} "${dir}" PARENT_SCOPE)
+  else()
+    set(${var} "\${prefix}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(REGIONFX_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH up /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(REGIONFX_PC_PREFIX "\${pcfiledir}/${up}")
 endif()
-if(REGIONFX_HAS_GIF)
-  set(REGIONFX_GFX_EXTRA_LIBS "-lgif")
-endif()
-foreach(pc gfx regionstore boxfx)
-  configure_file(cmake/regionfx-${pc}.pc.in ${PROJECT_BINARY_DIR}/regionfx-${pc}.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/regionfx-${pc}.pc
-          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+regionfx_pc_path(REGIONFX_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+regionfx_pc_path(REGIONFX_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/regionfx")
+
+foreach(lib IN LISTS REGIONFX_LIBRARIES)
+  configure_file(cmake/regionfx-${lib}.pc.in ${PROJECT_BINARY_DIR}/regionfx-${lib}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/regionfx-${lib}.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+endforeach()
+
+# The API's man pages, made from the public headers' own comments.
+set(man3_pages
+  "regionfx-graphics|gfx/include/gfx/graph.h|"
+  "regionfx-console|gfx/include/gfx/console.h gfx/include/gfx/program.h gfx/include/gfx/heap.h gfx/include/gfx/file.h gfx/include/gfx/random.h|console, program start-up and end, heap, files and random numbers"
+  "regionfx-store|regionstore/include/regionstore/store.h|"
+  "regionfx-box|boxfx/include/boxfx/boxfx.h|")
+foreach(entry IN LISTS man3_pages)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 page)
+  list(GET entry 1 headers)
+  list(GET entry 2 summary)
+  set(summary_arg "")
+  if(summary)
+    set(summary_arg "-DSUMMARY=${summary}")
+  endif()
+  separate_arguments(headers)
+  list(TRANSFORM headers PREPEND ${PROJECT_SOURCE_DIR}/)
+  string(REPLACE ";" "|" header_arg "${headers}")
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.3
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DVERSION=${PROJECT_VERSION}
+            "-DHEADERS=${header_arg}" ${summary_arg} -DOUT=${PROJECT_BINARY_DIR}/man/${page}.3
+            -P ${PROJECT_SOURCE_DIR}/cmake/man3_from_headers.cmake
+    DEPENDS ${headers} ${PROJECT_SOURCE_DIR}/cmake/man3_from_headers.cmake
+    COMMENT "Man page ${page}(3)" VERBATIM)
+  list(APPEND man3_files ${PROJECT_BINARY_DIR}/man/${page}.3)
+endforeach()
+add_custom_target(regionfx_man3 ALL DEPENDS ${man3_files})
+install(FILES ${man3_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+
+install(FILES LICENSE docs/THIRD-PARTY.md DESTINATION ${doc_dir} COMPONENT libs)
+
+install(TARGETS fxshow winstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+# The man pages carry the package version, like --version.
+foreach(page fxshow winstack)
+  configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT programs)
 endforeach()

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   return gfx::RunProgram(argc, argv,
                          {"fxshow",
                           "Shows the eight transitions of the region store, each after an\n"
-                          "exploding box, until a control key (Esc) is pressed."},
+                          "exploding box, until a control key (Esc) is pressed.",
+                          gfx::Version()},
                          Body);
 }

@@ -23,7 +23,7 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export LD_LIBRARY_PATH=$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 # shellcheck disable=SC2046
 g++ -std=c++20 examples/recall_demo/main.cpp -o "$work/pc-demo" \
-  $(pkg-config --cflags --libs regionfx-regionstore)
+  $(pkg-config --static --cflags --libs regionfx-regionstore)
 (cd "$work" && "$work/pc-demo" --video=headless --speed=max --screenshot=pc.png)
 cmp "$work/cmake.png" "$work/pc.png"
 

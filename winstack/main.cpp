@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
       argc, argv,
       {"winstack",
        "Opens eight random boxes over a patterned background and closes them again,\n"
-       "screen after screen, until a control key (Esc) is pressed."},
+       "screen after screen, until a control key (Esc) is pressed.",
+       gfx::Version()},
       Body);
 }

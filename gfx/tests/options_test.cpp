@@ -45,13 +45,37 @@ TEST(Options, TakesEveryOption) {
 }
 
 TEST(Options, RefusesWhatItDoesNotTake) {
-  for (const char* bad : {"--nope", "extra", "--video=vga", "--speed=0", "--speed=12x", "--scale=0",
+  for (const char* bad : {"--nope", "-x", "--video=vga", "--speed=0", "--speed=12x", "--scale=0",
                           "--scale=99", "--heap=-1", "--heap=99999999999",
                           "--screenshot=", "--fullscreen=yes", "--help=1", "--keys=\\x4"}) {
     Options o;
     std::string error;
     EXPECT_FALSE(Parse({bad}, o, error)) << bad;
     EXPECT_NE(error.find(bad), std::string::npos) << "the message names the option: " << error;
+  }
+}
+
+TEST(Options, LeavesTheProgramItsOwnArguments) {
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string_view> program_args;
+    bool headless;
+  };
+  const Case cases[] = {
+      {{"input.txt"}, {"input.txt"}, false},
+      {{"a", "--video=headless", "b"}, {"a", "b"}, true},
+      {{"-", "--video=headless"}, {"-"}, true},
+      {{"--video=headless", "--", "--video=window", "--", "-x"},
+       {"--video=window", "--", "-x"},
+       true},
+      {{"--"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    EXPECT_EQ(o.program_args, c.program_args) << c.args.front();
+    EXPECT_EQ(o.video == VideoChoice::kHeadless, c.headless) << c.args.front();
   }
 }
 

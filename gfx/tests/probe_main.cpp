@@ -28,5 +28,5 @@ void Body() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return gfx::RunProgram(argc, argv, {"gfx_probe", "Draws a bar and echoes keys."}, Body);
+  return gfx::RunProgram(argc, argv, {"gfx_probe", "Draws a bar and echoes keys.", "0.1"}, Body);
 }

@@ -31,7 +31,10 @@ check "bad escape" 2 $rc
 check "help" 0 $rc "$(grep -q -- --screenshot out; echo $?)"
 
 "$probe" --version >out 2>err </dev/null; rc=$?
-check "version" 0 $rc "$(grep -qE '^gfx_probe [0-9]+\.[0-9]+\.[0-9]+$' out; echo $?)"
+check "version: the program's own, then regionfx's" 0 $rc "$(grep -qE '^gfx_probe 0\.1 \(regionfx [0-9]+\.[0-9]+\.[0-9]+\)$' out; echo $?)"
+
+"$probe" --video=headless input.txt >out 2>err </dev/null; rc=$?
+check "an argument to a program that takes none" 2 $rc "$( [[ $(wc -l <err) == 1 ]] && grep -q 'takes no arguments: input.txt' err; echo $?)"
 
 "$probe" --video=none >out 2>err </dev/null; rc=$?
 check "no graphics" 1 $rc "$(grep -qx 'BGI Error: Graphics not initialized (use InitGraph)' err; echo $?)"

@@ -4,6 +4,8 @@
 /// box and, when asked, a falling speaker tone.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 
 namespace boxfx {
@@ -39,7 +41,8 @@ enum GrowthKind : uint16_t {
 /// fill style is left at (fill_pattern, fill_color) and the drawing colour at
 /// outline_color; with kToneFlag the speaker is left silent. steps 0 does nothing
 /// at all, and a step count above 32768 draws only the full box.
-void ExplodeBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t delay, uint16_t steps,
-                uint16_t mode, uint16_t fill_color, uint16_t fill_pattern, uint16_t outline_color);
+REGIONFX_API void ExplodeBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t delay,
+                             uint16_t steps, uint16_t mode, uint16_t fill_color,
+                             uint16_t fill_pattern, uint16_t outline_color);
 
 }  // namespace boxfx

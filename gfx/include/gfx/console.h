@@ -2,22 +2,24 @@
 /// Timer, speaker and keyboard.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 
 namespace gfx {
 
 /// Advances the virtual clock by ms milliseconds; a window sleeps until real time
 /// catches up, headless returns at once. 0 returns at once.
-void Delay(uint16_t ms);
+REGIONFX_API void Delay(uint16_t ms);
 /// Sounds hz until NoSound or the next Sound; 18 Hz or less changes nothing.
-void Sound(uint16_t hz);
+REGIONFX_API void Sound(uint16_t hz);
 /// Silences the speaker.
-void NoSound();
+REGIONFX_API void NoSound();
 /// True when a key (or the break key) is waiting; never waits.
-bool KeyPressed();
+REGIONFX_API bool KeyPressed();
 /// Waits for a key and returns its 8-bit code. A key without a character gives 0,
 /// then its PC scan code on the next read. After the break key it writes "^C" and a
 /// line break to standard error and ends the program with exit code 255.
-uint8_t ReadKey();
+REGIONFX_API uint8_t ReadKey();
 
 }  // namespace gfx

@@ -6,6 +6,8 @@
 /// fetched; later successful operations do not clear it.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,22 +40,22 @@ struct File {
 
 /// Binds a name to a closed file. A name longer than 79 characters is refused:
 /// the next open fails with kIoPathNotFound.
-void Assign(File& file, std::string_view name);
+REGIONFX_API void Assign(File& file, std::string_view name);
 /// Creates the file, or empties an existing one, open for reading and writing.
-void Rewrite(File& file);
+REGIONFX_API void Rewrite(File& file);
 /// Opens an existing file for reading and writing at its start.
-void Reset(File& file);
+REGIONFX_API void Reset(File& file);
 /// Writes n bytes; moved gets the count written (0 on failure). A short write sets
 /// no status.
-void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved);
+REGIONFX_API void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved);
 /// Reads up to n bytes; moved gets the count read, fewer at the end of the file,
 /// with the status left at 0.
-void BlockRead(File& file, void* data, uint16_t n, uint16_t& moved);
+REGIONFX_API void BlockRead(File& file, void* data, uint16_t n, uint16_t& moved);
 /// Closes the file; closing a file that is not open sets kIoNotOpen.
-void Close(File& file);
+REGIONFX_API void Close(File& file);
 /// Removes the named file (never a directory).
-void Erase(File& file);
+REGIONFX_API void Erase(File& file);
 /// Returns the pending status and resets it to 0.
-uint16_t IOResult();
+REGIONFX_API uint16_t IOResult();
 
 }  // namespace gfx

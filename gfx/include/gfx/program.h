@@ -2,29 +2,45 @@
 /// Program start-up, command line and the end of the program.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace gfx {
 
-/// What RunProgram tells the user about the program.
+/// What RunProgram tells the user about the program. The fields after summary
+/// may be left out.
 struct ProgramInfo {
-  std::string_view name;     ///< shown in --help, --version and the window title
-  std::string_view summary;  ///< one line for --help
+  std::string_view name;       ///< shown in --help, --version and the window title
+  std::string_view summary;    ///< one line for --help
+  std::string_view version{};  ///< the program's own, for --version; empty: none given
+  std::string_view usage{};    ///< its own arguments for --help, e.g. "[FILE]..."
 };
 
 /// Takes the platform's options from the command line (see --help), sets up the
 /// console and the display, runs body, and ends the program with body's exit
 /// code, or 0 when body returns normally. A bad option prints one line to
-/// standard error and returns 2; --help and --version print and return 0.
-int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
+/// standard error and returns 2; --help prints the usage and --version prints
+/// "NAME VERSION (regionfx X.Y.Z)" (without VERSION when info has none), and
+/// both return 0. This body takes no arguments: one on the command line is
+/// refused like a bad option.
+REGIONFX_API int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
+
+/// The same for a program with arguments of its own: every argument that does not
+/// start with '-' (a lone "-" included) and every argument after "--" are left to
+/// body, in order; options of the platform may stand between them. An unknown
+/// option before "--" is still refused.
+REGIONFX_API int RunProgram(int argc, char** argv, const ProgramInfo& info,
+                            void (*body)(std::span<const std::string_view> args));
 
 /// Ends the program at once with code: writes the screenshot and the recording,
 /// restores the terminal and, in a window with graphics still open, keeps the last
 /// picture until a key or closing the window.
-[[noreturn]] void Halt(uint8_t code);
+[[noreturn]] REGIONFX_API void Halt(uint8_t code);
 
 /// The toolkit's version, "MAJOR.MINOR.PATCH".
-std::string_view Version();
+REGIONFX_API std::string_view Version();
 
 }  // namespace gfx

@@ -2,11 +2,13 @@
 /// A fixed 32-bit pseudo-random generator: every run draws the same numbers.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 
 namespace gfx {
 
 /// An integer 0..n-1 (0 when n is 0).
-uint16_t Random(uint16_t n);
+REGIONFX_API uint16_t Random(uint16_t n);
 
 }  // namespace gfx

@@ -19,6 +19,14 @@ bool ParseNumber(std::string_view text, uint64_t max, uint64_t& out) {
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (arg == "--") {
+      o.program_args.insert(o.program_args.end(), argv + i + 1, argv + argc);
+      break;
+    }
+    if (arg == "-" || !arg.starts_with('-')) {
+      o.program_args.push_back(arg);
+      continue;
+    }
     std::string_view name = arg;
     std::string_view value;
     bool has_value = false;
@@ -79,9 +87,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
   return true;
 }
 
-std::string UsageText(std::string_view program, std::string_view summary) {
-  std::string s =
-      "Usage: " + std::string(program) + " [OPTION]...\n" + std::string(summary) + "\n\n";
+std::string UsageText(std::string_view program, std::string_view summary, std::string_view usage) {
+  std::string s = "Usage: " + std::string(program) + " [OPTION]...";
+  if (!usage.empty()) s += " " + std::string(usage);
+  s += "\n" + std::string(summary) + "\n\n";
   s += "  --video=auto|window|headless|none  display (auto: a window when one can be opened)\n"
        "  --keys=TEXT        keys typed ahead at start (\\e Esc, \\r Enter, \\t Tab, \\b "
        "Backspace,\n"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/display.h"
@@ -21,10 +22,15 @@ struct Options {
   uint32_t heap = 655360;
   bool help = false;
   bool version = false;
+  // The program's own: every argument not starting with '-' ("-" itself
+  // included), and everything after "--", in order.
+  std::vector<std::string_view> program_args;
 };
 
-// False with a one-line message in error on anything it does not take.
+// False with a one-line message in error on an option it does not take.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
-std::string UsageText(std::string_view program, std::string_view summary);
+// usage: the program's own arguments, shown after the options.
+std::string UsageText(std::string_view program, std::string_view summary,
+                      std::string_view usage = {});
 
 }  // namespace gfx::detail

@@ -7,16 +7,17 @@
 #include <string>
 
 #include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/speaker.h"
+#include "console/terminal.h"
 #include "display/display.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
-#include "console/keyboard.h"
+#include "program/build_features.h"
 #include "program/options.h"
 #include "program/platform_reset.h"
 #include "recording/recording.h"
 #include "recording/screenshot.h"
-#include "console/speaker.h"
-#include "console/terminal.h"
 
 namespace gfx {
 namespace {
@@ -32,24 +33,53 @@ void InstallBreakSignals() {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 }
-}  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
-  detail::Options options;
+// An option that needs a library this build was made without: what to say.
+std::string MissingSupport(const detail::Options& options) {
+  if (options.video == detail::VideoChoice::kWindow && !detail::WindowSupported())
+    return "--video=window: this build has no window display (built without SDL2)";
+  if (!options.screenshot.empty() && !detail::ScreenshotsSupported())
+    return "--screenshot: this build has no screenshots (built without libpng)";
+  if (!options.record.empty() && !detail::RecordingsSupported())
+    return "--record: this build has no recordings (built without giflib)";
+  return {};
+}
+
+void Refuse(const ProgramInfo& info, const std::string& why, bool hint = true) {
+  std::fprintf(stderr, "%.*s: %s%s\n", static_cast<int>(info.name.size()), info.name.data(),
+               why.c_str(), hint ? " (try --help)" : "");
+}
+
+// Everything before the program's body; false with the exit code when the
+// program ends here (a bad option, --help, --version).
+bool StartProgram(int argc, char** argv, const ProgramInfo& info, bool takes_args,
+                  detail::Options& options, int& exit_code) {
+  exit_code = 2;
   std::string error;
   if (!detail::ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "%.*s: %s (try --help)\n", static_cast<int>(info.name.size()),
-                 info.name.data(), error.c_str());
-    return 2;
+    Refuse(info, error);
+    return false;
   }
+  if (!takes_args && !options.program_args.empty()) {
+    Refuse(info, "takes no arguments: " + std::string(options.program_args.front()));
+    return false;
+  }
+  exit_code = 0;
   if (options.help) {
-    std::fputs(detail::UsageText(info.name, info.summary).c_str(), stdout);
-    return 0;
+    std::fputs(detail::UsageText(info.name, info.summary, info.usage).c_str(), stdout);
+    return false;
   }
   if (options.version) {
-    std::printf("%.*s %.*s\n", static_cast<int>(info.name.size()), info.name.data(),
-                static_cast<int>(Version().size()), Version().data());
-    return 0;
+    std::string line(info.name);
+    if (!info.version.empty()) line += " " + std::string(info.version);
+    line += " (regionfx " + std::string(Version()) + ")\n";
+    std::fputs(line.c_str(), stdout);
+    return false;
+  }
+  exit_code = 2;
+  if (std::string missing = MissingSupport(options); !missing.empty()) {
+    Refuse(info, missing, false);
+    return false;
   }
 
   detail::ClockReset();
@@ -71,9 +101,26 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   detail::ChooseVideo(options.video, {std::string(info.name), options.scale, options.fullscreen});
   InstallBreakSignals();
   g_screenshot = options.screenshot;
-  if (!options.record.empty() && !detail::StartRecording(options.record)) return 2;
+  if (!options.record.empty() && !detail::StartRecording(options.record)) return false;
+  exit_code = 0;
+  return true;
+}
+}  // namespace
 
+int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
+  detail::Options options;
+  int exit_code = 0;
+  if (!StartProgram(argc, argv, info, false, options, exit_code)) return exit_code;
   body();
+  Halt(0);
+}
+
+int RunProgram(int argc, char** argv, const ProgramInfo& info,
+               void (*body)(std::span<const std::string_view> args)) {
+  detail::Options options;
+  int exit_code = 0;
+  if (!StartProgram(argc, argv, info, true, options, exit_code)) return exit_code;
+  body(options.program_args);
   Halt(0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "gfx/testing.h"
 #include "program/platform_reset.h"
+#include "services/file_faults.h"
 
 namespace gfx {
 namespace {
@@ -233,20 +234,20 @@ void Erase(File& file) {
 
 uint16_t IOResult() { return std::exchange(g_status, kIoOk); }
 
-namespace testing {
+namespace detail {
 
-void InjectFileFault(const FileFault& fault) { g_faults.push_back(fault); }
+void ArmFileFault(const testing::FileFault& fault) { g_faults.push_back(fault); }
 
-void ClearFileFaults() {
+void DisarmFileFaults() {
   g_faults.clear();
   g_op_count = 0;
 }
 
-uint32_t FileOperationCount() { return g_op_count; }
+uint32_t FileOperations() { return g_op_count; }
 
-int OpenFileCount() { return static_cast<int>(g_open.size()); }
+int OpenFiles() { return static_cast<int>(g_open.size()); }
 
-}  // namespace testing
+}  // namespace detail
 
 namespace detail {
 
@@ -254,7 +255,7 @@ void ResetFiles() {
   for (const auto& entry : g_open) ::close(entry.first);
   g_open.clear();
   g_status = kIoOk;
-  testing::ClearFileFaults();
+  DisarmFileFaults();
 }
 
 }  // namespace detail

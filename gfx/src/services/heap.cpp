@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include "gfx/program.h"
-#include "gfx/testing.h"
 #include "program/platform_reset.h"
 
 namespace gfx {
@@ -67,17 +66,12 @@ void ResetHeap(uint32_t budget) {
 
 uint32_t HeapInUse() { return g_in_use; }
 
-}  // namespace detail
-
-namespace testing {
-
-uint32_t HeapInUse() { return detail::HeapInUse(); }
-
-void ReleaseHeap() {
+void ReleaseAllBlocks() {
   for (void* block : LiveBlocks()) std::free(block);
   LiveBlocks().clear();
   g_in_use = 0;
 }
 
-}  // namespace testing
+}  // namespace detail
+
 }  // namespace gfx

@@ -1,13 +1,13 @@
 #include "gfx/testing.h"
 
 #include "console/clock.h"
-#include "display/display.h"
-#include "graphics/framebuffer.h"
-#include "gfx/graph.h"
-#include "graphics/graph_state.h"
 #include "console/keyboard.h"
-#include "program/platform_reset.h"
 #include "console/speaker.h"
+#include "display/display.h"
+#include "gfx/graph.h"
+#include "graphics/framebuffer.h"
+#include "graphics/graph_state.h"
+#include "program/platform_reset.h"
 
 namespace gfx::testing {
 
@@ -41,5 +41,9 @@ void TypeKeys(std::string_view codes) {
 void PressBreak() { detail::NoteBreak(); }
 
 uint16_t SpeakerHz() { return detail::SpeakerFrequency(); }
+
+uint32_t HeapInUse() { return detail::HeapInUse(); }
+
+void ReleaseHeap() { detail::ReleaseAllBlocks(); }
 
 }  // namespace gfx::testing

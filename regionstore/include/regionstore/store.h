@@ -8,6 +8,8 @@
 /// Single-threaded and not re-entrant.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 #include <string>
 
@@ -41,29 +43,29 @@ inline constexpr int16_t kSlotOutOfRange = 2;  ///< a slot outside 0..20
 
 /// Code of the last failure (kNoError, kSwapFileError, kSlotOutOfRange). Every
 /// operation given a valid slot resets it to 0 first. 0 at program start.
-extern int16_t StoreError;
+extern REGIONFX_API int16_t StoreError;
 
 /// Put in front of every swap file name unchanged, so a directory must end with
 /// its separator. Empty at program start: the current directory. Swap files are
 /// named SwapDir + "QAV" + five-digit id + ".IMG"; a whole name longer than 79
 /// characters cannot be opened, and operations on it fail with kSwapFileError.
-extern std::string SwapDir;
+extern REGIONFX_API std::string SwapDir;
 
 /// Empties both slot tables: no slot has a buffer or holds an image, every id is
 /// 0. Call once at start, before any other operation. Releases nothing, so call
 /// it only while no buffers exist or after the heap itself was reset.
-void InitStore();
+REGIONFX_API void InitStore();
 
 /// Gives slot a new buffer of exactly size bytes (size >= 1), releasing the old
 /// one first, so an image held in it is lost either way. False with StoreError 2
 /// for a bad slot; false with StoreError 0 and the slot left without a buffer
 /// when the heap's largest free block is smaller than size.
-bool AllocSlotBuffer(int16_t slot, uint16_t size);
+REGIONFX_API bool AllocSlotBuffer(int16_t slot, uint16_t size);
 
 /// Writes the image slot holds in memory to its id's swap file as one piece; true
 /// at once when nothing is held. The slot holds nothing afterwards, also on
 /// failure (StoreError 1), when the image is lost.
-bool FlushSlot(int16_t slot);
+REGIONFX_API bool FlushSlot(int16_t slot);
 
 /// Saves the rectangle (inclusive, x1 <= x2, y1 <= y2, not clipped) under id in
 /// slot with the mode word's order and bits. First flushes what slot holds and
@@ -72,8 +74,8 @@ bool FlushSlot(int16_t slot);
 /// file at once, in strips when larger than the buffer. A failed swap file write
 /// leaves no file behind (StoreError 1); a heap too short for a buffer gives
 /// false with StoreError 0 and the slot without a buffer.
-bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                 uint16_t mode);
+REGIONFX_API bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t x2,
+                              int16_t y2, uint16_t mode);
 
 /// Draws image id back where it was saved: at once when slot holds it in memory
 /// (dropping it there when discard is set), otherwise from its swap file, strip by
@@ -81,6 +83,6 @@ bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t x2, 
 /// discard the swap file is erased after a successful read. A missing, short or
 /// damaged file gives false with StoreError 1 and keeps the file; a failed erase
 /// gives false with StoreError 0 after drawing.
-bool RecallRegion(uint16_t id, int16_t slot, bool discard);
+REGIONFX_API bool RecallRegion(uint16_t id, int16_t slot, bool discard);
 
 }  // namespace regionstore

@@ -1,0 +1,9 @@
+#include "program/build_features.h"
+
+namespace gfx::detail {
+
+bool WindowSupported() { return REGIONFX_HAS_SDL != 0; }
+bool ScreenshotsSupported() { return REGIONFX_HAS_PNG != 0; }
+bool RecordingsSupported() { return REGIONFX_HAS_GIF != 0; }
+
+}  // namespace gfx::detail
