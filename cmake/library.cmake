@@ -23,9 +23,26 @@ function(regionfx_hidden_symbols target)
                                              POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
+# regionfx_library(NAME [C_SYMBOLS glob...])
+# A shared library exports the C++ names of namespace NAME that are marked
+# REGIONFX_API, and the C names that match C_SYMBOLS (those marked REGIONFX_API
+# too: the hidden ones stay hidden); the standard library's template
+# instances that the compiler would export beside them stay local.
 function(regionfx_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "C_SYMBOLS")
   add_library(regionfx::${name} ALIAS ${name})
   regionfx_hidden_symbols(${name})
+  if(BUILD_SHARED_LIBS)
+    set(c_symbols "")
+    foreach(glob IN LISTS arg_C_SYMBOLS)
+      string(APPEND c_symbols "    ${glob};\n")
+    endforeach()
+    set(map ${PROJECT_BINARY_DIR}/exports/${name}.map)
+    file(CONFIGURE OUTPUT ${map} CONTENT
+         "{\n  global:\n    extern \"C++\" { ${name}::*; };\n${c_symbols}  local: *;\n};\n")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${map}")
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+  endif()
   target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/regionfx>)
