@@ -114,10 +114,15 @@ install(FILES ${man3_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT d
 
 install(FILES LICENSE docs/THIRD-PARTY.md DESTINATION ${doc_dir} COMPONENT libs)
 
-install(TARGETS fxshow winstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-# The man pages carry the package version, like --version.
-foreach(page fxshow winstack)
-  configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-          COMPONENT programs)
-endforeach()
+# Off where only the libraries of a build are wanted (the static half of the
+# Debian packages).
+option(REGIONFX_INSTALL_PROGRAMS "Install fxshow and winstack with their man pages" ON)
+if(REGIONFX_INSTALL_PROGRAMS)
+  install(TARGETS fxshow winstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+  # The man pages carry the package version, like --version.
+  foreach(page fxshow winstack)
+    configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT programs)
+  endforeach()
+endif()

@@ -40,7 +40,10 @@ function(regionfx_library name)
     set(map ${PROJECT_BINARY_DIR}/exports/${name}.map)
     file(CONFIGURE OUTPUT ${map} CONTENT
          "{\n  global:\n    extern \"C++\" { ${name}::*; };\n${c_symbols}  local: *;\n};\n")
-    target_link_options(${name} PRIVATE "LINKER:--version-script=${map}")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${map}"
+      # Every shared library names libc, even one (boxfx) that calls only gfx:
+      # Debian's tools expect it.
+      "LINKER:--no-as-needed")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
   target_compile_features(${name} PUBLIC cxx_std_20)

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demos need, when missing.
+# Installs the Debian packages that are missing for what is asked:
+#   scripts/install-deps.sh demo   building and running the programs (scripts/demo.sh)
+#   scripts/install-deps.sh        everything: the tests, benchmarks, fuzzers, static
+#                                  checks and the Debian packages as well
+# A library-only build (every REGIONFX_ option off) needs only cmake, ninja-build and g++.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libpng-dev libsdl2-dev libgif-dev
-  console-data
+build=(cmake ninja-build g++ pkg-config console-data)
+demo=(libpng-dev libsdl2-dev libgif-dev)
+rest=(
   libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
   xvfb xdotool
   doxygen libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
+  dpkg-dev fakeroot lintian
 )
+case ${1:-all} in
+  demo) packages=("${build[@]}" "${demo[@]}") ;;
+  all) packages=("${build[@]}" "${demo[@]}" "${rest[@]}") ;;
+  *) echo "usage: $0 [demo|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
