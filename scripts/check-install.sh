@@ -142,12 +142,13 @@ readelf -d "$work/shared-cmake/recall_demo" | grep -q 'NEEDED.*libregionfx-gfx.s
 (cd "$work" && quiet "$work/shared-cmake/recall_demo" "${headless[@]}")
 
 # The symbols each shared library exports: exactly what its public headers declare.
-for lib in gfx regionstore boxfx; do
-  so=$usr/$multiarch/libregionfx-$lib.so
+for so in "$usr/$multiarch"/libregionfx-*.so; do
+  lib=${so##*/libregionfx-}
+  lib=${lib%.so}
   declared=$(for h in "$usr"/include/regionfx/"$lib"/*.h; do
     ns=$(sed -n 's/^namespace \([a-z_:]*\) {$/\1/p' "$h" | head -1)
     grep -Ev '^ *(#|/\*|\*|//)' "$h" | tr '\n' ' ' | grep -o 'REGIONFX_API [^;{]*' |
-      sed -E 's/\(.*//; s/.*[ *&]([A-Za-z_][A-Za-z0-9_]*)$/\1/' | sed "s/^/$ns::/"
+      sed -E 's/\(.*//; s/.*[ *&]([A-Za-z_][A-Za-z0-9_]*)$/\1/' | sed "s/^/${ns:+$ns::}/"
   done | sort -u)
   exported=$(nm -D --defined-only -C "$so" | awk '$2 ~ /[TDBRVW]/ { $1 = ""; $2 = ""; print }' |
     sed -E 's/^ +//; s/\(.*//; s/\[abi:[^]]*\]//g' | sort -u)
@@ -180,6 +181,15 @@ for kind in shared static; do
   [[ $linked == "$kind" ]] || fail "asked for the $kind libraries, linked the $linked ones"
 done
 (cd "$work" && quiet "$prefix/bin/fxshow" "${headless[@]}" --keys='\e')
+# The README's pkg-config line for shared libraries, as written: it starts without
+# LD_LIBRARY_PATH.
+rpath_line=$(readme_block sh "(its RUNPATH)" | sed 's/\\$//' | tr '\n' ' ')
+[[ $rpath_line == g++* ]] || fail "README's RUNPATH snippet not found"
+(cd "$work/readme" && rm -f recall_demo &&
+  PKG_CONFIG_PATH=$prefix/lib/pkgconfig quiet bash -c "${rpath_line/g++ /$cxx }")
+readelf -d "$work/readme/recall_demo" | grep -q 'NEEDED.*libregionfx-gfx.so' ||
+  fail "the README's shared pkg-config line did not link the shared library"
+(cd "$work/readme" && quiet ./recall_demo "${headless[@]}")
 
 count=0
 for header in "$prefix"/include/regionfx/*/*.h; do
