@@ -23,6 +23,7 @@ cxx=$(command -v g++-12 || command -v g++)
 fail() { echo "install check: $*" >&2; exit 1; }
 quiet() { "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "failed: $*"; }; }
 headless=(--video=headless --speed=max)
+version=$(sed -n 's/^project(regionfx VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # --- The static build, installed --------------------------------------------------------
 prefix=$work/prefix
@@ -47,7 +48,7 @@ test ! -e "$work/QAV00001.IMG" || fail "the recall left its swap file"
 
 # The example's own argument and version.
 demo=$work/cmake-build/recall_demo
-[[ $("$demo" --version) == "recall_demo 1.0 (regionfx 1.0.0)" ]] || fail "--version: $("$demo" --version)"
+[[ $("$demo" --version) == "recall_demo 1.0 (regionfx $version)" ]] || fail "--version: $("$demo" --version)"
 "$demo" --help | grep -q '^Usage: recall_demo \[OPTION\]... \[TRANSITION\]$' || fail "--help"
 (cd "$work" && quiet "$demo" "${headless[@]}" 2 --screenshot=arg.png)
 (cd "$work" && quiet "$demo" "${headless[@]}" --screenshot=dashdash.png -- 5)
@@ -151,7 +152,7 @@ for so in "$usr/$multiarch"/libregionfx-*.so; do
       sed -E 's/\(.*//; s/.*[ *&]([A-Za-z_][A-Za-z0-9_]*)$/\1/' | sed "s/^/${ns:+$ns::}/"
   done | sort -u)
   exported=$(nm -D --defined-only -C "$so" | awk '$2 ~ /[TDBRVW]/ { $1 = ""; $2 = ""; print }' |
-    sed -E 's/^ +//; s/\(.*//; s/\[abi:[^]]*\]//g' | sort -u)
+    sed -E 's/^ +//; s/\(.*//; s/\[abi:[^]]*\]//g; s/::v[0-9_]+::/::/' | sort -u)
   [[ -n $declared ]] || fail "no declarations found for $lib"
   # A function or variable declared without the mark would be missing from a
   # shared library.
@@ -165,6 +166,28 @@ for so in "$usr/$multiarch"/libregionfx-*.so; do
   fi
   echo "install check: libregionfx-$lib.so exports the $(wc -l <<<"$declared") declarations of its headers"
 done
+
+# A program linked against the 1.0 shared library, whose ProgramInfo had two fields,
+# still starts.
+cat >"$work/program_1_0.cpp" <<'CPP'
+#include <cstdio>
+#include <string_view>
+namespace gfx {
+struct ProgramInfo {
+  std::string_view name;
+  std::string_view summary;
+};
+int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)());
+}  // namespace gfx
+int main(int argc, char** argv) {
+  return gfx::RunProgram(argc, argv, {"program_1_0", "Built against 1.0."}, [] { std::puts("body"); });
+}
+CPP
+"$cxx" -std=c++20 "$work/program_1_0.cpp" -o "$work/program_1_0" -L"$usr/$multiarch" -lregionfx-gfx \
+  -Wl,-rpath,"$usr/$multiarch"
+[[ $("$work/program_1_0" --version) == "program_1_0 (regionfx $version)" ]] ||
+  fail "a 1.0 program's --version: $("$work/program_1_0" --version)"
+[[ $("$work/program_1_0" --video=none) == body ]] || fail "a 1.0 program's body did not run"
 
 # --- Static and shared side by side in one prefix -------------------------------------
 cmake -S . -B "$shared" -DCMAKE_INSTALL_LIBDIR=lib >/dev/null

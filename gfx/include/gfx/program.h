@@ -19,6 +19,11 @@ struct ProgramInfo {
   std::string_view usage{};    ///< its own arguments for --help, e.g. "[FILE]..."
 };
 
+/// ProgramInfo grew after 1.0: the calls that take it have names of their own
+/// here, and programs linked against a 1.0 shared library keep the ones they
+/// know. Nothing changes for the source of a program.
+inline namespace v1_1 {
+
 /// Takes the platform's options from the command line (see --help), sets up the
 /// console and the display, runs body, and ends the program with body's exit
 /// code, or 0 when body returns normally. A bad option prints one line to
@@ -34,6 +39,8 @@ REGIONFX_API int RunProgram(int argc, char** argv, const ProgramInfo& info, void
 /// option before "--" is still refused.
 REGIONFX_API int RunProgram(int argc, char** argv, const ProgramInfo& info,
                             void (*body)(std::span<const std::string_view> args));
+
+}  // namespace v1_1
 
 /// Ends the program at once with code: writes the screenshot and the recording,
 /// restores the terminal and, in a window with graphics still open, keeps the last

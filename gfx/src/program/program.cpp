@@ -107,6 +107,8 @@ bool StartProgram(int argc, char** argv, const ProgramInfo& info, bool takes_arg
 }
 }  // namespace
 
+inline namespace v1_1 {
+
 int RunProgram(int argc, char** argv, const ProgramInfo& info, void (*body)()) {
   detail::Options options;
   int exit_code = 0;
@@ -123,6 +125,8 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
   body(options.program_args);
   Halt(0);
 }
+
+}  // namespace v1_1
 
 void Halt(uint8_t code) {
   if (g_halting) std::_Exit(code);  // an end while ending: do not recurse
