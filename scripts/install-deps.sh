@@ -3,6 +3,9 @@
 #   scripts/install-deps.sh demo   building and running the programs (scripts/demo.sh)
 #   scripts/install-deps.sh        everything: the tests, benchmarks, fuzzers, static
 #                                  checks and the Debian packages as well
+#   ... web                        the programs built for the browser (scripts/web.sh)
+#   ... browser                    and run in a headless browser (scripts/browser-test.sh)
+# Several may be named: scripts/install-deps.sh all browser.
 # A library-only build (every REGIONFX_ option off) needs only cmake, ninja-build and g++.
 set -euo pipefail
 
@@ -15,11 +18,21 @@ rest=(
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
   dpkg-dev fakeroot lintian
 )
-case ${1:-all} in
-  demo) packages=("${build[@]}" "${demo[@]}") ;;
-  all) packages=("${build[@]}" "${demo[@]}" "${rest[@]}") ;;
-  *) echo "usage: $0 [demo|all]" >&2; exit 2 ;;
-esac
+web=(emscripten node-acorn python3)
+browser=(chromium)
+# Node and npm from Debian unless the machine has its own.
+command -v node >/dev/null || browser+=(nodejs)
+command -v npm >/dev/null || browser+=(npm)
+packages=()
+for what in "${@:-all}"; do
+  case $what in
+    demo) packages+=("${build[@]}" "${demo[@]}") ;;
+    all) packages+=("${build[@]}" "${demo[@]}" "${rest[@]}") ;;
+    web) packages+=("${build[@]}" "${web[@]}") ;;
+    browser) packages+=("${build[@]}" "${web[@]}" "${browser[@]}") ;;
+    *) echo "usage: $0 [demo|all|web|browser]..." >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 
 namespace gfx::detail {
 
-bool WindowSupported() { return REGIONFX_HAS_SDL != 0; }
+bool WindowSupported() { return REGIONFX_HAS_SDL != 0 || REGIONFX_HAS_WEB != 0; }
 bool ScreenshotsSupported() { return REGIONFX_HAS_PNG != 0; }
 bool RecordingsSupported() { return REGIONFX_HAS_GIF != 0; }
 

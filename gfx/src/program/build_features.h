@@ -4,7 +4,7 @@
 
 namespace gfx::detail {
 
-bool WindowSupported();       // SDL2
+bool WindowSupported();       // SDL2, or the web page's canvas in the browser build
 bool ScreenshotsSupported();  // libpng
 bool RecordingsSupported();   // giflib
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "display/web/web_key_mapping.h"
 
 namespace {
 using namespace gfx::detail;
@@ -170,6 +171,54 @@ TEST(KeyMapping, UpperCodesAreCodePage850) {
     EXPECT_EQ(CodeOfCharacter(unicode), code);
   }
   iconv_close(cd);
+}
+
+// The web page's keys give what the window's give, key for key.
+TEST(KeyMapping, TheWebPageGivesTheWindowsCodes) {
+  const struct {
+    std::vector<SDL_Event> window;
+    const char* key;
+    uint8_t modifiers;
+  } rows[] = {
+      {{Text("a")}, "a", 0},
+      {{Text("\xC3\xA9")}, "\xC3\xA9", 0},
+      {{KeyDown(SDLK_RETURN)}, "Enter", 0},
+      {{KeyDown(SDLK_ESCAPE)}, "Escape", 0},
+      {{KeyDown(SDLK_TAB)}, "Tab", 0},
+      {{KeyDown(SDLK_TAB, KMOD_LSHIFT)}, "Tab", kWebShift},
+      {{KeyDown(SDLK_BACKSPACE)}, "Backspace", 0},
+      {{KeyDown(SDLK_q, KMOD_LCTRL)}, "q", kWebCtrl},
+      {{KeyDown(SDLK_UP)}, "ArrowUp", 0},
+      {{KeyDown(SDLK_DOWN)}, "ArrowDown", 0},
+      {{KeyDown(SDLK_LEFT)}, "ArrowLeft", 0},
+      {{KeyDown(SDLK_RIGHT)}, "ArrowRight", 0},
+      {{KeyDown(SDLK_HOME)}, "Home", 0},
+      {{KeyDown(SDLK_END)}, "End", 0},
+      {{KeyDown(SDLK_PAGEUP)}, "PageUp", 0},
+      {{KeyDown(SDLK_PAGEDOWN)}, "PageDown", 0},
+      {{KeyDown(SDLK_INSERT)}, "Insert", 0},
+      {{KeyDown(SDLK_DELETE)}, "Delete", 0},
+      {{KeyDown(SDLK_F1)}, "F1", 0},
+      {{KeyDown(SDLK_F5)}, "F5", 0},
+      {{KeyDown(SDLK_F9)}, "F9", 0},
+      {{KeyDown(SDLK_F11)}, "F11", 0},
+      {{KeyDown(SDLK_F12)}, "F12", 0},
+      {{KeyDown(SDLK_PAUSE, KMOD_LCTRL, SDL_SCANCODE_PAUSE)}, "Pause", kWebCtrl},
+      {{KeyDown(SDLK_RETURN, KMOD_LALT)}, "Enter", kWebAlt},
+  };
+  for (const auto& r : rows) {
+    Outcome window = Deliver(r.window);
+    Outcome page;
+    for (const KeyAction& action : MapWebKey(r.key, r.modifiers)) {
+      if (!DeliverToProgram(action)) ++page.toggles;
+    }
+    page.breaks = BreakPending();
+    while (auto code = PopKey()) page.codes.push_back(*code);
+    ResetKeyboard();
+    EXPECT_EQ(page.codes, window.codes) << r.key;
+    EXPECT_EQ(page.breaks, window.breaks) << r.key;
+    EXPECT_EQ(page.toggles, window.toggles) << r.key;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // No window and no sleeping: waits return at once after advancing the clock.
 #include <time.h>
 
-#include "display/display.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "console/keyboard.h"
 #include "console/terminal.h"
+#include "display/display.h"
 
 namespace gfx::detail {
 namespace {
@@ -19,9 +23,14 @@ class HeadlessDisplay final : public Display {
       if (TerminalKeysActive()) {
         PollTerminalKeys(100);
       } else {
-        // No key can come but the break key from a signal.
+        // No key can come but the break key from a signal (in a web page: its
+        // Break button, which needs the page to run).
+#ifdef __EMSCRIPTEN__
+        emscripten_sleep(100);
+#else
         timespec pause{0, 100'000'000};
         nanosleep(&pause, nullptr);
+#endif
       }
     }
   }

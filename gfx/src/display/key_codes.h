@@ -1,0 +1,109 @@
+// What the displays with a keyboard share: the actions a key event becomes,
+// the 8-bit codes of typed characters, and handing keys to the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/keyboard.h"
+
+namespace gfx::detail {
+
+struct KeyAction {
+  enum Kind {
+    kKey,               // code
+    kExtended,          // 0, then code (a PC scan code)
+    kBreak,             // the break key
+    kToggleFullscreen,  // Alt+Enter: the display's, never the program's
+  };
+  Kind kind;
+  uint8_t code = 0;
+  friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// Unicode of the font's codes 128..255 (code page 850), so typed letters such
+// as "é" reach the program as the code that draws them.
+inline constexpr std::array<char16_t, 128> kUpperCodes = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
+    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
+    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// The 8-bit code of a typed character; nothing for control characters and
+// characters the font does not have.
+inline std::optional<uint8_t> CodeOfCharacter(char32_t c) {
+  if (c >= 32 && c < 127) return static_cast<uint8_t>(c);
+  for (size_t i = 0; i < kUpperCodes.size(); ++i) {
+    if (kUpperCodes[i] == c) return static_cast<uint8_t>(128 + i);
+  }
+  return std::nullopt;
+}
+
+// Decodes UTF-8; a malformed sequence yields U+FFFD and resumes at the next byte.
+inline std::vector<char32_t> DecodeUtf8(std::string_view text) {
+  std::vector<char32_t> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    auto b = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    char32_t c = b;
+    if ((b & 0xE0) == 0xC0) {
+      extra = 1;
+      c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2;
+      c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3;
+      c = b & 0x07;
+    } else if (b >= 0x80) {
+      extra = text.size();  // a stray continuation or invalid byte
+    }
+    bool ok = i + extra < text.size();
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      auto cont = static_cast<unsigned char>(text[i + k]);
+      ok = (cont & 0xC0) == 0x80;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += extra + 1;
+  }
+  return out;
+}
+
+// Hands a key to the program through the key queue; false for the display's own
+// keys, which the program never sees.
+inline bool DeliverToProgram(const KeyAction& action) {
+  switch (action.kind) {
+    case KeyAction::kKey:
+      PushKey(action.code);
+      return true;
+    case KeyAction::kExtended:
+      PushExtendedKey(action.code);
+      return true;
+    case KeyAction::kBreak:
+      NoteBreak();
+      return true;
+    case KeyAction::kToggleFullscreen:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace gfx::detail

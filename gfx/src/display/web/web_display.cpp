@@ -1,0 +1,295 @@
+// The web page's display: the frame buffer drawn into the page's canvas through
+// the palette, keys from the page's keyboard events, the speaker as a square wave
+// through Web Audio, and real time kept behind the virtual clock as in the window.
+//
+// A page cannot block: where the window would sleep, the program is suspended
+// (Asyncify) and the page runs its events, draws and stays idle until a timer or
+// a key resumes it. The program's own loops are unchanged.
+//
+// Pacing: real time t corresponds to virtual time t - base_, as in the window. A
+// paced transfer sleeps only once the clock runs kLeastSleep ahead, since a page's
+// timers are not finer than that; the debt is kept, so the pace holds on the whole.
+// A program that draws without waiting is still suspended for a moment once a
+// frame period, so that the page shows its frames and takes its keys.
+//
+// The page's part: a <canvas> given as Module.canvas. Keys are taken from the
+// whole window; leaving the page acts as the break key.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "display/display.h"
+#include "display/web/web_key_mapping.h"
+#include "graphics/framebuffer.h"
+#include "recording/changed_rect.h"
+
+// The page's side, in the program's own script (so any page with a canvas can
+// load a program).
+// clang-format off
+EM_JS(void, WebOpen, (int scale), {
+  const canvas = Module['canvas'];
+  if (!canvas) return;
+  canvas.width = 640;
+  canvas.height = 480;
+  canvas.style.imageRendering = 'pixelated';
+  const ctx = canvas.getContext('2d', {alpha: false});
+  const web = Module['regionfxWeb'] = {ctx: ctx, tone: 0, audio: null, listeners: []};
+  // Whole multiples of 640 x 480 in device pixels; 0: the largest that fits.
+  const fit = () => {
+    const dpr = window.devicePixelRatio || 1;
+    let s = scale;
+    if (s <= 0) {
+      const room = canvas.parentElement ? canvas.parentElement.clientWidth : window.innerWidth;
+      s = Math.max(1, Math.floor(Math.min(room * dpr / 640, (window.innerHeight - 160) * dpr / 480)));
+    }
+    canvas.style.width = (640 * s / dpr) + 'px';
+    canvas.style.height = (480 * s / dpr) + 'px';
+  };
+  fit();
+  const listen = (target, type, fn) => {
+    target.addEventListener(type, fn);
+    web.listeners.push([target, type, fn]);
+  };
+  if (scale <= 0) listen(window, 'resize', fit);
+  // Browsers start sound only after a key or a click on the page.
+  const startAudio = () => {
+    if (web.audio || !(window.AudioContext || window.webkitAudioContext)) return;
+    try {
+      const ac = new (window.AudioContext || window.webkitAudioContext)();
+      const osc = ac.createOscillator();
+      const gain = ac.createGain();
+      osc.type = 'square';
+      gain.gain.value = 0;
+      osc.connect(gain);
+      gain.connect(ac.destination);
+      osc.start();
+      web.audio = {ac: ac, osc: osc, gain: gain};
+      Module['regionfxSetTone'](web.tone);
+    } catch (e) {
+      web.audio = false;  // no sound here: the tone is just not heard
+    }
+  };
+  Module['regionfxSetTone'] = (hz) => {
+    web.tone = hz;
+    const a = web.audio;
+    if (!a) return;
+    const t = a.ac.currentTime;
+    if (hz > 0) a.osc.frequency.setValueAtTime(hz, t);
+    a.gain.gain.setTargetAtTime(hz > 0 ? 0.1 : 0, t, 0.002);  // no click
+  };
+  listen(window, 'keydown', (e) => {
+    startAudio();
+    const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    // Not ccall: while the program is suspended, ccall would wait for it to end.
+    const key = _regionfx_web_key_buffer();
+    stringToUTF8(e.key, key, 32);
+    const r = _regionfx_web_key(mods);
+    if (r === 0) return;
+    e.preventDefault();
+    if (r === 2) {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+    }
+  });
+  listen(window, 'pointerdown', startAudio);
+  listen(window, 'pagehide', () => _regionfx_web_break());
+});
+
+EM_JS(void, WebPresent, (const uint8_t* rgba, int x, int y, int w, int h), {
+  const web = Module['regionfxWeb'];
+  if (!web || !web.ctx) return;
+  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+  web.ctx.putImageData(image, 0, 0, x, y, w, h);
+});
+
+EM_JS(void, WebSetTone, (int hz), {
+  if (Module['regionfxSetTone']) Module['regionfxSetTone'](hz);
+});
+
+EM_JS(void, WebClose, (), {
+  const web = Module['regionfxWeb'];
+  if (!web) return;
+  for (const l of web.listeners) l[0].removeEventListener(l[1], l[2]);
+  web.listeners = [];
+  if (web.audio) web.audio.ac.close();
+  web.audio = false;
+});
+
+// Resolves at a key, the break key or the timeout, whichever comes first.
+EM_ASYNC_JS(void, WebWaitForInput, (int timeout_ms), {
+  await new Promise((resolve) => {
+    const timer = setTimeout(() => { Module['regionfxWake'] = null; resolve(); }, timeout_ms);
+    Module['regionfxWake'] = () => { clearTimeout(timer); Module['regionfxWake'] = null; resolve(); };
+  });
+});
+
+EM_JS(void, WebWake, (), {
+  if (Module['regionfxWake']) Module['regionfxWake']();
+});
+// clang-format on
+
+namespace gfx::detail {
+namespace {
+
+using Micros = uint64_t;
+
+constexpr Micros kFramePeriod = 1'000'000 / 60;
+constexpr Micros kLeastSleep = 4'000;
+constexpr int kQuietWaitMs = 1000;  // a wait for a key also wakes for the break key
+
+// What the page's keydown listener does with an event.
+enum KeyResult : int { kIgnored = 0, kTaken = 1, kFullscreen = 2 };
+
+Micros RealNow() { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
+
+class WebDisplay final : public Display {
+ public:
+  explicit WebDisplay(const DisplayOptions& options)
+      : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_yield_(RealNow()) {
+    WebOpen(options.scale);
+    Present(/*whole=*/true);
+  }
+
+  // The canvas keeps the last picture after the program has ended.
+  ~WebDisplay() override {
+    PresentIfChanged(false);
+    WebSetTone(0);
+    WebClose();
+  }
+
+  WebDisplay(const WebDisplay&) = delete;
+  WebDisplay& operator=(const WebDisplay&) = delete;
+
+  void Sync(SyncPoint point) override {
+    Micros now = RealNow();
+    Micros due = base_ + last_clock_;
+    if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
+    Micros target = base_ + ClockNow();
+    PresentIfChanged(/*rate_limited=*/point != SyncPoint::kWait);
+    if (point == SyncPoint::kWait) {
+      SleepUntil(target);
+    } else if (point == SyncPoint::kDraw && target > now && target - now >= kLeastSleep) {
+      SleepUntil(target);
+    }
+    if (RealNow() - last_yield_ >= kFramePeriod) Suspend(0);
+    last_clock_ = ClockNow();
+  }
+
+  void WaitForKey() override {
+    PresentIfChanged(false);
+    while (!HasKey() && !BreakPending()) {
+      WebWaitForInput(kQuietWaitMs);
+      last_yield_ = RealNow();
+    }
+  }
+
+  void SetTone(uint16_t hz) override { WebSetTone(hz); }
+
+  // The page keeps showing the canvas: nothing to wait for.
+  void HoldPicture() override { PresentIfChanged(false); }
+
+  bool IsWindow() const override { return true; }
+
+ private:
+  void SleepUntil(Micros target) {
+    for (Micros now = RealNow(); now < target; now = RealNow()) {
+      Suspend(static_cast<unsigned>((target - now + 999) / 1000));
+    }
+  }
+
+  void Suspend(unsigned ms) {
+    emscripten_sleep(ms);
+    last_yield_ = RealNow();
+  }
+
+  void PresentIfChanged(bool rate_limited) {
+    if (FrameGeneration() == presented_generation_) return;
+    if (rate_limited && RealNow() - last_present_ < kFramePeriod) return;
+    Present(/*whole=*/false);
+  }
+
+  // Converts what changed since the last present (everything when the palette
+  // changed) to RGBA and hands that rectangle to the canvas.
+  void Present(bool whole) {
+    presented_generation_ = FrameGeneration();
+    last_present_ = RealNow();
+    std::array<Rgb, 16> palette = Palette();
+    for (size_t i = 0; i < palette.size(); ++i) {
+      if (palette[i].r != palette_[i].r || palette[i].g != palette_[i].g ||
+          palette[i].b != palette_[i].b) {
+        whole = true;
+      }
+    }
+    palette_ = palette;
+    const Pixels& frame = Frame();
+    Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(frame, presented_);
+    if (changed.Empty()) return;
+    CopyRect(frame, presented_, changed);
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+      for (int x = changed.x; x < changed.x + changed.w; ++x) {
+        const size_t i = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+        const Rgb& c = palette[frame[i] & 0x0F];
+        uint8_t* out = &rgba_[i * 4];
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = 255;
+      }
+    }
+    WebPresent(rgba_.data(), changed.x, changed.y, changed.w, changed.h);
+  }
+
+  Micros base_;          // real time at virtual time 0
+  uint64_t last_clock_;  // the clock when the last sync point returned
+  Micros last_yield_;    // when the page last ran its events
+  Micros last_present_ = 0;
+  uint64_t presented_generation_ = ~uint64_t{0};
+  Pixels presented_{};  // the frame as the canvas shows it
+  std::array<Rgb, 16> palette_{};
+  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(size_t{kWidth} * kHeight * 4);
+};
+
+}  // namespace
+
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options) {
+  return std::make_unique<WebDisplay>(options);
+}
+
+}  // namespace gfx::detail
+
+namespace {
+// The DOM key value of the event being handed over, as UTF-8 (the longest DOM key
+// name is shorter).
+std::array<char, 32> g_web_key{};
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* regionfx_web_key_buffer() { return g_web_key.data(); }
+
+// The page's keyboard listener: one keydown event, its key value in the buffer
+// above and its modifiers (WebModifier). Returns a KeyResult.
+extern "C" EMSCRIPTEN_KEEPALIVE int regionfx_web_key(int modifiers) {
+  using namespace gfx::detail;
+  g_web_key.back() = '\0';
+  bool taken = false;
+  bool fullscreen = false;
+  for (const KeyAction& action : MapWebKey(g_web_key.data(), static_cast<uint8_t>(modifiers))) {
+    if (DeliverToProgram(action)) {
+      taken = true;
+    } else if (action.kind == KeyAction::kToggleFullscreen) {
+      fullscreen = true;
+    }
+  }
+  if (taken) WebWake();
+  if (fullscreen) return kFullscreen;
+  return taken ? kTaken : kIgnored;
+}
+
+// The page's Break button, and leaving the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void regionfx_web_break() {
+  gfx::detail::NoteBreak();
+  WebWake();
+}

@@ -1,0 +1,180 @@
+// What the browser tests share: a static server for the built page, Debian's
+// chromium driven headless, the page's state read back, and the native programs'
+// screenshots to compare the canvas with.
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const root = path.resolve(here, '../..');
+export const webDir = process.env.REGIONFX_WEB_DIR || path.join(root, 'build-wasm/bin');
+export const nativeDir = process.env.REGIONFX_NATIVE_BIN || path.join(root, 'build/bin');
+
+const types = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// Serves webDir on 127.0.0.1 at a free port; resolves to {url, close}.
+export function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(webDir, path.normalize(name === '/' ? '/index.html' : name));
+    if (!file.startsWith(webDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+export function launch() {
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  const args = ['--autoplay-policy=no-user-gesture-required', '--disable-gpu'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({executablePath, headless: true, args});
+}
+
+// A page of its own storage (a fresh browser context), with every console error
+// and uncaught exception collected in page.errors.
+export async function openPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  page.on('requestfailed', (r) => page.errors.push('request failed: ' + r.url()));
+  await page.setViewport({width: 1000, height: 800});
+  return page;
+}
+
+export async function waitForRunning(page) {
+  await page.waitForFunction(() => /running/.test(document.getElementById('status').textContent));
+}
+
+// The exit code shown below the canvas, once the page has stored the files.
+export async function waitForExit(page, timeout = 30000) {
+  await page.waitForFunction(() => document.body.dataset.ended === 'yes', {timeout});
+  return page.evaluate(() => ({
+    code: Number(document.getElementById('status').dataset.exitCode),
+    seconds: Number(document.getElementById('status').dataset.seconds),
+    status: document.getElementById('status').textContent,
+    output: document.getElementById('output').textContent,
+    files: document.getElementById('files').textContent,
+  }));
+}
+
+// The canvas as RGB triples, read back from its 640 x 480 backing store.
+export async function canvasRgb(page) {
+  const b64 = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+
+// Runs a native program headless in a fresh directory; mkdirs are created there
+// first. Returns the screenshot as RGB triples.
+export function nativeScreenshot(program, args, mkdirs = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'regionfx-browser-'));
+  try {
+    for (const d of mkdirs) fs.mkdirSync(path.join(dir, d));
+    const shot = path.join(dir, 'shot.png');
+    const r = spawnSync(path.join(nativeDir, program),
+                        ['--video=headless', `--screenshot=${shot}`, ...args], {cwd: dir});
+    if (r.status !== 0) throw new Error(`${program} ended with ${r.status}: ${r.stderr}`);
+    return decodePng(fs.readFileSync(shot));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// A palette PNG (bit depth 1..8, not interlaced) to RGB triples.
+export function decodePng(data) {
+  let pos = 8;
+  let width = 0, height = 0, depth = 0, type = 0;
+  let palette = null;
+  const idat = [];
+  while (pos < data.length) {
+    const len = data.readUInt32BE(pos);
+    const kind = data.toString('latin1', pos + 4, pos + 8);
+    const body = data.subarray(pos + 8, pos + 8 + len);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      depth = body[8];
+      type = body[9];
+      if (body[12] !== 0) throw new Error('interlaced PNG');
+    } else if (kind === 'PLTE') {
+      palette = body;
+    } else if (kind === 'IDAT') {
+      idat.push(body);
+    }
+    pos += 12 + len;
+  }
+  if (type !== 3 || !palette) throw new Error('not a palette PNG');
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = Math.ceil(width * depth / 8);
+  const rows = Buffer.alloc(stride * height);
+  let prev = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i > 0 ? line[i - 1] : 0, b = prev[i], c = i > 0 ? prev[i - 1] : 0;
+      let add = 0;
+      if (filter === 1) add = a;
+      else if (filter === 2) add = b;
+      else if (filter === 3) add = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[i] = (line[i] + add) & 0xff;
+    }
+    line.copy(rows, y * stride);
+    prev = line;
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  const perByte = 8 / depth, mask = (1 << depth) - 1;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const byte = rows[y * stride + Math.floor(x / perByte)];
+      const index = (byte >> (8 - depth * (x % perByte + 1))) & mask;
+      palette.copy(rgb, (y * width + x) * 3, index * 3, index * 3 + 3);
+    }
+  }
+  return rgb;
+}
+
+// The first pixel where two RGB pictures of 640 x 480 differ, or null.
+export function firstDifference(a, b) {
+  if (a.length !== b.length) return `sizes ${a.length} and ${b.length}`;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      const p = i / 3;
+      return `pixel ${p % 640},${Math.floor(p / 640)}: ${a.subarray(i, i + 3).toString('hex')} ` +
+             `against ${b.subarray(i, i + 3).toString('hex')}`;
+    }
+  }
+  return null;
+}

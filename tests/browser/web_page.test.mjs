@@ -1,0 +1,179 @@
+// The programs in their web page, in headless chromium: they load cleanly, keys
+// and the Break button end them with the codes of the native programs, the canvas
+// shows exactly what the native headless screenshot shows, the swap files outlive
+// a reload, and the tab is idle while a program waits.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+
+import * as h from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await h.serve();
+  browser = await h.launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const open = async (query) => {
+  const page = await h.openPage(browser);
+  await page.goto(server.url + query);
+  return page;
+};
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function assertCanvasIs(page, expected, what) {
+  const diff = h.firstDifference(await h.canvasRgb(page), expected);
+  assert.equal(diff, null, `${what}: the canvas differs from the native screenshot`);
+}
+
+test('fxshow: a typed key ends it after the cycle; a reload finds its files', async () => {
+  const page = await open('?program=fxshow&speed=max');
+  await h.waitForRunning(page);
+  await sleep(500);
+  await page.keyboard.press('Escape');
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 0, end.status);
+  assert.equal(end.output, '');
+  const names = [0, 1, 2, 3, 4, 5, 6, 7].map((i) => `QAV0000${i}.IMG`);
+  for (const n of names) assert.match(end.files, new RegExp(n.replace('.', '\\.') + ' \\(\\d+ bytes\\)'));
+  // The cleared screen fxshow ends with, as the native program ends with it.
+  await assertCanvasIs(page, h.nativeScreenshot('fxshow', ['--speed=max', '--keys=\\e']), 'end');
+
+  await page.reload();
+  await h.waitForRunning(page);
+  const found = await page.evaluate(() => document.body.dataset.found);
+  assert.deepEqual(found.split(' '), names, 'the files of the last run');
+  await page.click('#break');
+  const broken = await h.waitForExit(page);
+  assert.equal(broken.code, 255);
+  assert.equal(broken.output, '^C\n');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('fxshow: a directory in the way of a swap file gives the OOPS! picture', async () => {
+  const page = await open('?program=fxshow&speed=max&keys=\\c');
+  assert.equal((await h.waitForExit(page)).code, 255);
+  await page.click('#clear');
+  await page.waitForFunction(() => document.getElementById('files').textContent === 'none');
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    FS.mkdir('/files/QAV00000.IMG');
+    FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+  }));
+  await page.reload();
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 0, end.status);
+  assert.equal(end.files, 'QAV00000.IMG/');
+  await assertCanvasIs(page, h.nativeScreenshot('fxshow', [], ['QAV00000.IMG']), 'OOPS!');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('fxshow: the tab is idle while the program pauses', async () => {
+  const page = await open('?program=fxshow');
+  // Every present of a frame, stamped, to find the one-second pause after a recall.
+  await page.evaluate(() => {
+    window.lastPresent = performance.now();
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+      window.lastPresent = performance.now();
+      return put.apply(this, args);
+    };
+  });
+  await h.waitForRunning(page);
+  let figure = null;
+  for (let attempt = 0; attempt < 20 && figure === null; ++attempt) {
+    await page.waitForFunction(() => performance.now() - window.lastPresent > 150,
+                               {polling: 50, timeout: 20000});
+    const before = await page.metrics();
+    const stamp = await page.evaluate(() => window.lastPresent);
+    await sleep(600);
+    const after = await page.metrics();
+    if (await page.evaluate(() => window.lastPresent) !== stamp) continue;  // not a pause
+    figure = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
+  }
+  assert.notEqual(figure, null, 'no pause found');
+  console.log(`fxshow pausing: the tab's main thread busy ${(figure * 100).toFixed(2)} % of the time`);
+  assert.ok(figure < 0.05, `${(figure * 100).toFixed(2)} % of a core`);
+  await page.click('#break');
+  assert.equal((await h.waitForExit(page)).code, 255);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('winstack: Esc typed in the first screen ends it once its boxes have closed', async () => {
+  const page = await open('?program=winstack');
+  await h.waitForRunning(page);
+  await page.keyboard.press('Escape');
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 0, end.status);
+  await assertCanvasIs(page, h.nativeScreenshot('winstack', ['--keys=\\e']), 'after screen 0');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('winstack: the Break button ends it with 255 and ^C', async () => {
+  const page = await open('?program=winstack&speed=max');
+  await h.waitForRunning(page);
+  await sleep(300);
+  await page.click('#break');
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 255);
+  assert.equal(end.output, '^C\n');
+  assert.match(end.status, /exit code 255/);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('recall_demo runs to its end and leaves the native picture', async () => {
+  const page = await open('?program=recall_demo&speed=max');
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 0, end.status);
+  assert.equal(end.files, 'none', 'the recall erased its swap file');
+  await assertCanvasIs(page, h.nativeScreenshot('recall_demo', ['--speed=max']), 'end');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+// Lower bounds only: a loaded machine makes a run longer, never shorter.
+test('time runs as in the window: waits last their ms, transfers are paced', async () => {
+  const seconds = {};
+  for (const speed of ['max', '262144']) {
+    const page = await open(`?program=recall_demo&speed=${speed}`);
+    const end = await h.waitForExit(page);
+    assert.equal(end.code, 0, end.status);
+    seconds[speed] = end.seconds;
+    await page.browserContext().close();
+  }
+  console.log(`recall_demo: ${seconds.max} s unpaced, ${seconds['262144']} s paced`);
+  // Its waits of 500 and 1000 ms; paced, also the 2 x 61,606 bytes of its image
+  // at 262,144 bytes a second.
+  assert.ok(seconds.max >= 1.5, `${seconds.max} s`);
+  assert.ok(seconds['262144'] >= 1.5 + (2 * 61606) / 262144, `${seconds['262144']} s`);
+});
+
+test('options from the address: errors and the ends without graphics', async () => {
+  const cases = [
+    {query: '?program=winstack&screenshot=a.png', code: 2, output: /screenshots are not available in this build/},
+    {query: '?program=fxshow&record=a.gif', code: 2, output: /recordings are not available in this build/},
+    {query: '?program=fxshow&speed=fast', code: 2, output: /--speed takes/},
+    {query: '?program=winstack&video=none', code: 1,
+     output: /^BGI Error: Graphics not initialized \(use InitGraph\)\n$/},
+    {query: '?program=winstack&speed=max&keys=%20%20\\t', code: 0, output: /^$/},
+  ];
+  for (const c of cases) {
+    const page = await open(c.query);
+    const end = await h.waitForExit(page);
+    assert.equal(end.code, c.code, c.query);
+    assert.match(end.output, c.output, c.query);
+    assert.deepEqual(page.errors, [], c.query);
+    await page.browserContext().close();
+  }
+});
