@@ -142,6 +142,60 @@ test('recall_demo runs to its end and leaves the native picture', async () => {
   await page.browserContext().close();
 });
 
+test('keys from the page reach the program as in the window; the speaker sounds', async () => {
+  const page = await h.openPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    window.tones = [];
+    const set = AudioParam.prototype.setValueAtTime;
+    AudioParam.prototype.setValueAtTime = function(v, t) {
+      window.tones.push(v);
+      return set.call(this, v, t);
+    };
+    const target = AudioParam.prototype.setTargetAtTime;
+    AudioParam.prototype.setTargetAtTime = function(v, t, c) {
+      window.gain = v;
+      return target.call(this, v, t, c);
+    };
+  });
+  await page.goto(server.url + '?program=keys_probe');
+  await h.waitForRunning(page);
+  const k = page.keyboard;
+  await k.press('a');
+  await k.press('ArrowUp');
+  await k.down('Control');
+  await k.press('b');
+  await k.up('Control');
+  await k.press('Tab');
+  await k.down('Shift');
+  await k.press('Tab');
+  await k.up('Shift');
+  await k.press('Backspace');
+  await k.press('Enter');
+  await k.press('F1');
+  await k.press('PageDown');
+  await k.press('s');
+  await page.waitForFunction(() => window.tones.includes(880) && window.gain === 0);
+  await k.press('Escape');
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 0, end.status);
+  assert.deepEqual(end.output.trim().split('\n').map(Number),
+                   [97, 0, 72, 2, 9, 0, 15, 8, 13, 0, 59, 0, 81, 115, 27]);
+  assert.deepEqual(await page.evaluate(() => window.tones), [440, 880]);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('the Break button ends a program waiting for a key', async () => {
+  const page = await open('?program=keys_probe');
+  await h.waitForRunning(page);
+  await page.click('#break');
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 255);
+  assert.equal(end.output, '^C\n');
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
 // Lower bounds only: a loaded machine makes a run longer, never shorter.
 test('time runs as in the window: waits last their ms, transfers are paced', async () => {
   const seconds = {};

@@ -119,11 +119,23 @@ EM_JS(void, WebClose, (), {
   web.audio = false;
 });
 
-// Resolves at a key, the break key or the timeout, whichever comes first.
-EM_ASYNC_JS(void, WebWaitForInput, (int timeout_ms), {
-  await new Promise((resolve) => {
-    const timer = setTimeout(() => { Module['regionfxWake'] = null; resolve(); }, timeout_ms);
-    Module['regionfxWake'] = () => { clearTimeout(timer); Module['regionfxWake'] = null; resolve(); };
+// Suspends the program until a key, the break key or the timeout, whichever
+// comes first. Not EM_ASYNC_JS: the program may end in the resumed call, and the
+// end must reach the runtime's handler (callUserCallback), not a promise's.
+// Listed in ASYNCIFY_IMPORTS.
+EM_JS(void, WebWaitForInput, (int timeout_ms), {
+  Asyncify.handleSleep((wakeUp) => {
+    let woken = false;
+    const wake = () => {
+      if (woken) return;
+      woken = true;
+      clearTimeout(timer);
+      Module['regionfxWake'] = null;
+      callUserCallback(wakeUp);
+    };
+    const timer = setTimeout(wake, timeout_ms);
+    // Called from the program's key handler: resumes once that has returned.
+    Module['regionfxWake'] = () => Promise.resolve().then(wake);
   });
 });
 
