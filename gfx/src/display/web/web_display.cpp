@@ -182,11 +182,11 @@ class WebDisplay final : public Display {
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
     Micros target = base_ + ClockNow();
     PresentIfChanged(/*rate_limited=*/point != SyncPoint::kWait);
-    if (point == SyncPoint::kWait) {
-      SleepUntil(target);
-    } else if (point == SyncPoint::kDraw && target > now && target - now >= kLeastSleep) {
-      SleepUntil(target);
-    }
+    // A wait is slept in full; a transfer once enough has come together.
+    const bool due_sleep =
+        point == SyncPoint::kWait ||
+        (point == SyncPoint::kDraw && target > now && target - now >= kLeastSleep);
+    if (due_sleep) SleepUntil(target);
     if (RealNow() - last_yield_ >= kFramePeriod) Suspend(0);
     last_clock_ = ClockNow();
   }
