@@ -107,6 +107,9 @@
   $('break').addEventListener('click', () => {
     if (running) Module._regionfx_web_break();
   });
+  // Leaving the page is the break key (the display's part); the files are stored
+  // as far as the browser lets a leaving page finish.
+  window.addEventListener('pagehide', () => { if (running) persist(); });
   $('restart').addEventListener('click', () => location.reload());
   $('clear').addEventListener('click', () => {
     if (!mounted) return;

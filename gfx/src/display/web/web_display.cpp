@@ -30,9 +30,13 @@
 // The page's side, in the program's own script (so any page with a canvas can
 // load a program).
 // clang-format off
+// False when the page gave no canvas (or there is no page: Node).
+EM_JS(bool, WebHasCanvas, (), {
+  return typeof document !== 'undefined' && !!Module['canvas'];
+});
+
 EM_JS(void, WebOpen, (int scale), {
   const canvas = Module['canvas'];
-  if (!canvas) return;
   canvas.width = 640;
   canvas.height = 480;
   canvas.style.imageRendering = 'pixelated';
@@ -267,7 +271,9 @@ class WebDisplay final : public Display {
 
 }  // namespace
 
+// Without a canvas, auto runs headless and --video=window finds no display.
 std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options) {
+  if (!WebHasCanvas()) return nullptr;
   return std::make_unique<WebDisplay>(options);
 }
 
