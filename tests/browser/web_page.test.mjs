@@ -109,7 +109,8 @@ test('fxshow: the tab is idle while the program pauses', async () => {
 });
 
 test('winstack: Esc typed in the first screen ends it once its boxes have closed', async () => {
-  const page = await open('?program=winstack');
+  // Paced slower than usual, so that the key surely comes within the first screen.
+  const page = await open('?program=winstack&speed=65536');
   await h.waitForRunning(page);
   await page.keyboard.press('Escape');
   const end = await h.waitForExit(page);
@@ -119,9 +120,14 @@ test('winstack: Esc typed in the first screen ends it once its boxes have closed
   await page.browserContext().close();
 });
 
-test('winstack: the Break button ends it with 255 and ^C', async () => {
-  const page = await open('?program=winstack&speed=max');
+test('winstack: at scale 2, crisp; the Break button ends it with 255 and ^C', async () => {
+  const page = await open('?program=winstack&speed=max&scale=2');
   await h.waitForRunning(page);
+  const size = await page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('canvas'));
+    return [style.width, style.height, style.imageRendering];
+  });
+  assert.deepEqual(size, ['1280px', '960px', 'pixelated']);
   await sleep(300);
   await page.click('#break');
   const end = await h.waitForExit(page);
