@@ -13,4 +13,4 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target fxshow winstack recall_demo
 (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
 cd tests/browser
-node --test --test-reporter=spec
+node --test

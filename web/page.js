@@ -5,7 +5,8 @@
 (() => {
   const params = new URLSearchParams(location.search);
   const program = params.get('program') || 'fxshow';
-  const dir = '/files';
+  // Each program its own directory, as if each were installed in a folder of its own.
+  const dir = '/files/' + program;
   const $ = (id) => document.getElementById(id);
   const status = $('status');
   const output = $('output');
@@ -69,6 +70,7 @@
     print: show,
     printErr: show,
     preRun: [() => {
+      FS.mkdir('/files');
       FS.mkdir(dir);
       FS.mount(IDBFS, {}, dir);
       FS.chdir(dir);

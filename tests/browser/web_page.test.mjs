@@ -54,6 +54,10 @@ test('fxshow: a typed key ends it after the cycle; a reload finds its files', as
   const broken = await h.waitForExit(page);
   assert.equal(broken.code, 255);
   assert.equal(broken.output, '^C\n');
+  // Another program keeps its files apart.
+  await page.goto(server.url + '?program=recall_demo&speed=max');
+  assert.equal((await h.waitForExit(page)).code, 0);
+  assert.equal(await page.evaluate(() => document.body.dataset.found), '');
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
@@ -64,7 +68,7 @@ test('fxshow: a directory in the way of a swap file gives the OOPS! picture', as
   await page.click('#clear');
   await page.waitForFunction(() => document.getElementById('files').textContent === 'none');
   await page.evaluate(() => new Promise((resolve, reject) => {
-    FS.mkdir('/files/QAV00000.IMG');
+    FS.mkdir('QAV00000.IMG');  // in the program's directory
     FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
   }));
   await page.reload();

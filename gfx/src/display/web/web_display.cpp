@@ -30,6 +30,7 @@
 // The page's side, in the program's own script (so any page with a canvas can
 // load a program).
 // clang-format off
+
 // False when the page gave no canvas (or there is no page: Node).
 EM_JS(bool, WebHasCanvas, (), {
   return typeof document !== 'undefined' && !!Module['canvas'];
