@@ -225,12 +225,15 @@ test('time runs as in the window: waits last their ms, transfers are paced', asy
 
 test('options from the address: errors and the ends without graphics', async () => {
   const cases = [
-    {query: '?program=winstack&screenshot=a.png', code: 2, output: /screenshots are not available in this build/},
-    {query: '?program=fxshow&record=a.gif', code: 2, output: /recordings are not available in this build/},
+    {query: '?program=winstack&screenshot=a.png', code: 2, output: /this build has no screenshots/},
+    {query: '?program=fxshow&record=a.gif', code: 2, output: /this build has no recordings/},
+    {query: '?program=fxshow&help', code: 0,
+     output: /--screenshot=FILE.png +\(not available in this build\)\n +--record=FILE.gif +\(not available in this build\)/},
     {query: '?program=fxshow&speed=fast', code: 2, output: /--speed takes/},
     {query: '?program=winstack&video=none', code: 1,
      output: /^BGI Error: Graphics not initialized \(use InitGraph\)\n$/},
     {query: '?program=winstack&speed=max&keys=%20%20\\t', code: 0, output: /^$/},
+    {query: '?program=winstack&video=window&speed=max&keys=\\t', code: 0, output: /^$/},
   ];
   for (const c of cases) {
     const page = await open(c.query);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "program/build_features.h"
 
 namespace gfx::detail {
 namespace {
@@ -97,10 +98,12 @@ std::string UsageText(std::string_view program, std::string_view summary, std::s
        "                     \\\\ backslash, \\xNN any code, \\c the break key)\n"
        "  --speed=N|max      image transfer speed in bytes per second (default 262144)\n"
        "  --scale=N          window size as N times 640 x 480\n"
-       "  --fullscreen       start the window in full screen (Alt+Enter toggles)\n"
-       "  --screenshot=FILE.png  write the last picture on every end\n"
-       "  --record=FILE.gif  record the run as an animated GIF\n"
-       "  --heap=BYTES       heap budget (default 655360)\n"
+       "  --fullscreen       start the window in full screen (Alt+Enter toggles)\n";
+  s += ScreenshotsSupported() ? "  --screenshot=FILE.png  write the last picture on every end\n"
+                              : "  --screenshot=FILE.png  (not available in this build)\n";
+  s += RecordingsSupported() ? "  --record=FILE.gif  record the run as an animated GIF\n"
+                             : "  --record=FILE.gif  (not available in this build)\n";
+  s += "  --heap=BYTES       heap budget (default 655360)\n"
        "  --help, --version  print this or the version and exit\n";
   return s;
 }
