@@ -9,7 +9,7 @@
 # A library-only build (every REGIONFX_ option off) needs only cmake, ninja-build and g++.
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config)
+build=(cmake ninja-build g++ pkg-config hershey-fonts-data)
 demo=(libpng-dev libsdl2-dev libgif-dev)
 rest=(
   libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev

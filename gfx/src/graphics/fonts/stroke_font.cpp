@@ -1,30 +1,109 @@
-// Placeholder until the stroked fonts are built: no font is known and no .CHR
-// file is accepted.
+// Stroked-font geometry: measuring a text and walking its pen strokes, in
+// 64-bit font units, scaled to pixels only at the end.
 #include "graphics/fonts/stroke_font.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "graphics/fonts/stroke_font_data.h"
+
 namespace gfx::detail {
+namespace {
 
-class StrokeFont {};
+// Font units to pixels: the font's own unit size times the caller's scale,
+// magnitudes only, so that every stroke stays on the box's side of the origin.
+struct UnitScale {
+  int64_t num;
+  int64_t den;
+};
 
-const StrokeFont* BuiltinStrokeFont(int /*font*/) { return nullptr; }
-
-StrokeScale ScaleForCharSize(int /*charsize*/) { return {}; }
-
-int32_t StrokeTextWidth(const StrokeFont& /*font*/, std::string_view /*text*/,
-                        const StrokeScale& /*scale*/) {
-  return 0;
+UnitScale Combined(const StrokeFont& font, const StrokeScale& scale, bool vertical) {
+  const int64_t mult = std::llabs(vertical ? scale.mult_y : scale.mult_x);
+  const int64_t div = std::llabs(vertical ? scale.div_y : scale.div_x);
+  return {mult * font.units_num, std::max<int64_t>(div, 1) * font.units_den};
 }
 
-int32_t StrokeTextHeight(const StrokeFont& /*font*/, const StrokeScale& /*scale*/) { return 0; }
+int32_t Saturate(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
 
-void StrokeText(const StrokeFont& /*font*/, std::string_view /*text*/, const StrokeScale& /*scale*/,
-                const std::function<void(const Stroke&)>& /*emit*/) {}
+// floor(units * num / den), or ceil with round_up, saturated to 32 bits.
+int32_t ToPixels(int64_t units, UnitScale s, bool round_up = false) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(units, s.num, &product)) {
+    return (units < 0) ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  }
+  int64_t q = product / s.den;
+  const int64_t r = product % s.den;
+  if (r != 0 && (r < 0) != round_up) q += round_up ? 1 : -1;
+  return Saturate(q);
+}
+
+const StrokeFont::Glyph* GlyphOf(const StrokeFont& font, unsigned char code) {
+  const StrokeFont::Glyph& glyph = font.glyphs[code];
+  return glyph.present ? &glyph : nullptr;
+}
+
+int64_t AdvanceUnits(const StrokeFont& font, std::string_view text) {
+  int64_t units = 0;
+  for (unsigned char code : text) {
+    const StrokeFont::Glyph* glyph = GlyphOf(font, code);
+    units += glyph != nullptr ? glyph->advance : font.missing_advance;
+  }
+  return units;
+}
+
+}  // namespace
+
+StrokeScale ScaleForCharSize(int charsize) {
+  // Size 4 is the font as designed; the others in the classic steps.
+  static constexpr StrokeScale kSizes[10] = {
+      {3, 5, 3, 5}, {2, 3, 2, 3}, {3, 4, 3, 4}, {1, 1, 1, 1}, {4, 3, 4, 3},
+      {5, 3, 5, 3}, {2, 1, 2, 1}, {5, 2, 5, 2}, {3, 1, 3, 1}, {4, 1, 4, 1},
+  };
+  return kSizes[std::clamp(charsize, 1, 10) - 1];
+}
+
+int32_t StrokeTextWidth(const StrokeFont& font, std::string_view text, const StrokeScale& scale) {
+  return ToPixels(AdvanceUnits(font, text), Combined(font, scale, false), true);
+}
+
+int32_t StrokeTextHeight(const StrokeFont& font, const StrokeScale& scale) {
+  return ToPixels(font.height, Combined(font, scale, true), true);
+}
+
+int32_t StrokeTextBaseline(const StrokeFont& font, const StrokeScale& scale) {
+  return ToPixels(font.baseline, Combined(font, scale, true));
+}
+
+void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale& scale,
+                const std::function<void(const Stroke&)>& emit) {
+  const UnitScale sx = Combined(font, scale, false);
+  const UnitScale sy = Combined(font, scale, true);
+  int64_t pen = 0;
+  for (unsigned char code : text) {
+    const StrokeFont::Glyph* glyph = GlyphOf(font, code);
+    if (glyph == nullptr) {
+      pen += font.missing_advance;
+      continue;
+    }
+    // A glyph's first draw starts from its origin on the baseline.
+    int32_t x = ToPixels(pen, sx);
+    int32_t y = ToPixels(font.baseline, sy);
+    for (uint32_t i = 0; i < glyph->count; ++i) {
+      const StrokeFont::Point& p = font.points[glyph->first + i];
+      const int32_t px = ToPixels(pen + p.x, sx);
+      const int32_t py = ToPixels(p.y, sy);
+      if (p.draw) emit(Stroke{x, y, px, py});
+      x = px;
+      y = py;
+    }
+    pen += glyph->advance;
+  }
+}
 
 void StrokeFontDeleter::operator()(const StrokeFont* font) const { delete font; }
-
-OwnedStrokeFont ParseChrFont(std::span<const uint8_t> /*bytes*/, ChrError& error) {
-  error = ChrError::kNotAFont;
-  return nullptr;
-}
 
 }  // namespace gfx::detail

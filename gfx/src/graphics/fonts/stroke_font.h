@@ -33,16 +33,24 @@ struct StrokeScale {
   int32_t div_y = 1;
 };
 
-// The scale of a character size 1..10 (values outside are clamped).
+// The scale of a character size 1..10 (values outside are clamped): size 4 is
+// the font as designed, 1..10 are 3/5, 2/3, 3/4, 1, 4/3, 5/3, 2, 5/2, 3, 4.
 StrokeScale ScaleForCharSize(int charsize);
 
 struct Stroke {
   int32_t x1, y1, x2, y2;
 };
 
-// Width and height of the text's box at that scale.
+// Width and height of the text's box at that scale. The width is the sum of
+// the characters' advances; a code the font lacks draws nothing and advances
+// as far as the font's space (0 when the font has none). Negative factors count
+// as their magnitude. Every stroke of a built-in font lies inside the box:
+// 0 <= x < width, 0 <= y < height.
 int32_t StrokeTextWidth(const StrokeFont& font, std::string_view text, const StrokeScale& scale);
 int32_t StrokeTextHeight(const StrokeFont& font, const StrokeScale& scale);
+
+// The baseline's distance from the top of the box at that scale.
+int32_t StrokeTextBaseline(const StrokeFont& font, const StrokeScale& scale);
 
 // Calls `emit` once per pen stroke of the text, in drawing order.
 void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale& scale,

@@ -1,0 +1,189 @@
+// The built-in stroked fonts: every stroke inside the text's box, widths that
+// grow with the text, scales that stretch as they say.
+#include "graphics/fonts/stroke_font.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+using namespace gfx::detail;
+
+std::vector<Stroke> StrokesOf(const StrokeFont& font, std::string_view text,
+                              const StrokeScale& scale) {
+  std::vector<Stroke> strokes;
+  StrokeText(font, text, scale, [&](const Stroke& s) { strokes.push_back(s); });
+  return strokes;
+}
+
+std::string Printable() {
+  std::string text;
+  for (int c = 32; c <= 126; ++c) text += static_cast<char>(c);
+  return text;
+}
+
+class BuiltinFont : public ::testing::TestWithParam<int> {
+ protected:
+  const StrokeFont& Font() const { return *BuiltinStrokeFont(GetParam()); }
+};
+
+TEST_P(BuiltinFont, EveryPrintableCharacterStaysInsideItsBoxAtEverySize) {
+  for (int size : {1, 2, 4, 7, 10}) {
+    const StrokeScale scale = ScaleForCharSize(size);
+    const int32_t height = StrokeTextHeight(Font(), scale);
+    for (int c = 32; c <= 126; ++c) {
+      const std::string text(1, static_cast<char>(c));
+      const int32_t width = StrokeTextWidth(Font(), text, scale);
+      const auto strokes = StrokesOf(Font(), text, scale);
+      if (c != ' ') {
+        EXPECT_FALSE(strokes.empty()) << "char " << c;
+      }
+      for (const Stroke& s : strokes) {
+        for (auto [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
+          ASSERT_TRUE(x >= 0 && x < width && y >= 0 && y < height)
+              << "char " << c << " size " << size << ": (" << x << "," << y << ") in " << width
+              << "x" << height;
+        }
+      }
+    }
+  }
+}
+
+TEST_P(BuiltinFont, AWholeLineStaysInsideItsBox) {
+  const std::string text = Printable() + Printable();
+  const StrokeScale scale{5, 3, 7, 4};
+  const int32_t width = StrokeTextWidth(Font(), text, scale);
+  const int32_t height = StrokeTextHeight(Font(), scale);
+  for (const Stroke& s : StrokesOf(Font(), text, scale)) {
+    ASSERT_TRUE(s.x1 >= 0 && s.x2 >= 0 && s.x1 < width && s.x2 < width);
+    ASSERT_TRUE(s.y1 >= 0 && s.y2 >= 0 && s.y1 < height && s.y2 < height);
+  }
+}
+
+TEST_P(BuiltinFont, WidthGrowsWithTheText) {
+  const std::string text = "The quick brown fox, 0123456789! " + Printable();
+  for (int size : {1, 4, 10}) {
+    int32_t last = 0;
+    for (size_t n = 1; n <= text.size(); ++n) {
+      const int32_t width = StrokeTextWidth(Font(), text.substr(0, n), ScaleForCharSize(size));
+      EXPECT_GE(width, last) << n;
+      if (text[n - 1] != ' ') {
+        EXPECT_GT(width, last) << n;
+      }
+      last = width;
+    }
+  }
+  EXPECT_EQ(StrokeTextWidth(Font(), "", ScaleForCharSize(4)), 0);
+}
+
+TEST_P(BuiltinFont, ScaleHalvesAndDoublesTheBox) {
+  const std::string text = "Hershey 437";
+  const int32_t w = StrokeTextWidth(Font(), text, {1, 1, 1, 1});
+  const int32_t h = StrokeTextHeight(Font(), {1, 1, 1, 1});
+  // Sizes round up to whole pixels, so a halved box may be one pixel over.
+  EXPECT_NEAR(StrokeTextWidth(Font(), text, {2, 1, 2, 1}), 2 * w, 1);
+  EXPECT_NEAR(StrokeTextHeight(Font(), {2, 1, 2, 1}), 2 * h, 1);
+  EXPECT_NEAR(StrokeTextWidth(Font(), text, {1, 2, 1, 2}), (w + 1) / 2, 1);
+  EXPECT_NEAR(StrokeTextHeight(Font(), {1, 2, 1, 2}), (h + 1) / 2, 1);
+  // x and y apart, as setusercharsize gives them.
+  EXPECT_NEAR(StrokeTextWidth(Font(), text, {3, 1, 1, 1}), 3 * w, 2);
+  EXPECT_EQ(StrokeTextHeight(Font(), {3, 1, 1, 1}), h);
+  EXPECT_EQ(StrokeTextWidth(Font(), text, {1, 1, 3, 1}), w);
+  // The strokes scale with the box.
+  const auto one = StrokesOf(Font(), text, {1, 1, 1, 1});
+  const auto two = StrokesOf(Font(), text, {2, 1, 2, 1});
+  ASSERT_EQ(one.size(), two.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_NEAR(two[i].x2, 2 * one[i].x2, 1);
+    EXPECT_NEAR(two[i].y2, 2 * one[i].y2, 1);
+  }
+}
+
+TEST_P(BuiltinFont, CodesBeyondTheSetDrawNothingAndAdvanceAsTheSpace) {
+  const StrokeScale scale = ScaleForCharSize(4);
+  const int32_t space = StrokeTextWidth(Font(), " ", scale);
+  EXPECT_GT(space, 0);
+  for (int c : {0, 1, 9, 31, 127, 128, 0xB3, 0xDB, 0xFF}) {
+    const std::string text(1, static_cast<char>(c));
+    EXPECT_TRUE(StrokesOf(Font(), text, scale).empty()) << c;
+    EXPECT_EQ(StrokeTextWidth(Font(), text, scale), space) << c;
+  }
+}
+
+TEST_P(BuiltinFont, BaselineLiesInsideTheBoxBelowTheCapitals) {
+  const StrokeScale scale = ScaleForCharSize(4);
+  const int32_t baseline = StrokeTextBaseline(Font(), scale);
+  EXPECT_GT(baseline, 0);
+  EXPECT_LT(baseline, StrokeTextHeight(Font(), scale));
+  int32_t lowest = 0;
+  for (const Stroke& s : StrokesOf(Font(), "HE", scale)) lowest = std::max({lowest, s.y1, s.y2});
+  EXPECT_NEAR(lowest, baseline, 1 + StrokeTextHeight(Font(), scale) / 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, BuiltinFont,
+                         ::testing::Range(kFirstStrokeFont, kLastStrokeFont + 1));
+
+TEST(BuiltinFonts, OnlyTheTenNumbersHaveAFont) {
+  for (int font : {-1, 0, 11, 100}) EXPECT_EQ(BuiltinStrokeFont(font), nullptr) << font;
+  for (int font = kFirstStrokeFont; font <= kLastStrokeFont; ++font) {
+    EXPECT_NE(BuiltinStrokeFont(font), nullptr) << font;
+  }
+}
+
+TEST(BuiltinFonts, EveryFontDrawsItsOwnShapes) {
+  std::set<std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>> seen;
+  for (int font = kFirstStrokeFont; font <= kLastStrokeFont; ++font) {
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> shape;
+    for (const Stroke& s : StrokesOf(*BuiltinStrokeFont(font), "Ag", {1, 1, 1, 1})) {
+      shape.emplace_back(s.x1, s.y1, s.x2, s.y2);
+    }
+    EXPECT_TRUE(seen.insert(shape).second) << "font " << font << " repeats another";
+  }
+}
+
+TEST(BuiltinFonts, TheSmallFontIsSmall) {
+  const StrokeScale natural = ScaleForCharSize(4);
+  const int32_t small = StrokeTextHeight(*BuiltinStrokeFont(2), natural);
+  for (int font : {1, 3, 6}) EXPECT_LT(small, StrokeTextHeight(*BuiltinStrokeFont(font), natural));
+}
+
+TEST(CharSize, SizeFourIsTheFontAsDesignedAndSizesGrow) {
+  const StrokeScale four = ScaleForCharSize(4);
+  EXPECT_EQ(four.mult_x, four.div_x);
+  EXPECT_EQ(four.mult_y, four.div_y);
+  double last = 0;
+  for (int size = 1; size <= 10; ++size) {
+    const StrokeScale s = ScaleForCharSize(size);
+    EXPECT_EQ(s.mult_x * s.div_y, s.mult_y * s.div_x) << "size " << size << " keeps the aspect";
+    const double factor = static_cast<double>(s.mult_x) / s.div_x;
+    EXPECT_GT(factor, last) << size;
+    last = factor;
+  }
+  EXPECT_DOUBLE_EQ(static_cast<double>(ScaleForCharSize(8).mult_x) / ScaleForCharSize(8).div_x,
+                   2.5);
+  const StrokeScale below = ScaleForCharSize(0), above = ScaleForCharSize(11);
+  EXPECT_EQ(below.mult_x, ScaleForCharSize(1).mult_x);
+  EXPECT_EQ(above.mult_x, ScaleForCharSize(10).mult_x);
+}
+
+TEST(CharSize, HugeTextsAndScalesSaturateInsteadOfOverflowing) {
+  const StrokeFont& font = *BuiltinStrokeFont(1);
+  const std::string text(200000, 'W');
+  EXPECT_EQ(StrokeTextWidth(font, text, {INT32_MAX, 1, 1, 1}), INT32_MAX);
+  EXPECT_GT(StrokeTextWidth(font, text, {1, INT32_MAX, 1, 1}), 0);
+  EXPECT_EQ(StrokeTextHeight(font, {INT32_MIN, 1, INT32_MIN, 1}), INT32_MAX);
+  size_t strokes = 0;
+  StrokeText(font, "WW", {INT32_MAX, 1, INT32_MAX, 1}, [&](const Stroke& s) {
+    EXPECT_GE(s.x1, 0);
+    EXPECT_GE(s.y2, 0);
+    ++strokes;
+  });
+  EXPECT_GT(strokes, 0U);
+  EXPECT_EQ(StrokeTextWidth(font, "W", {1, 0, 1, 0}), StrokeTextWidth(font, "W", {1, 1, 1, 1}));
+}
+
+}  // namespace
