@@ -10,6 +10,7 @@ scripts/install-deps.sh
 
 seconds="${FUZZ_SECONDS:-40}"
 fuzzers=(codec_roundtrip expand swapfile_reader)
+fuzzers+=(chr_font)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -11,7 +11,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TY
   -DREGIONFX_BUILD_TESTS=OFF -DREGIONFX_BUILD_BENCH=OFF -DREGIONFX_BUILD_FUZZERS=ON >/dev/null
 
 # Files are picked from the compilation database, so that generated sources
-# (the font table, the version) in the build directory stay out.
+# (the Hershey tables, the version) in the build directory stay out.
 run-clang-tidy-14 -p "$build" -j "$(nproc)" -quiet \
   "^$PWD/(gfx|regionstore|boxfx|winstack|fxshow|fuzz)/"
 
