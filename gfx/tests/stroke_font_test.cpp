@@ -31,15 +31,15 @@ class BuiltinFont : public ::testing::TestWithParam<int> {
   const StrokeFont& Font() const { return *BuiltinStrokeFont(GetParam()); }
 };
 
-TEST_P(BuiltinFont, EveryPrintableCharacterStaysInsideItsBoxAtEverySize) {
+TEST_P(BuiltinFont, EveryCharacterStaysInsideItsBoxAtEverySize) {
   for (int size : {1, 2, 4, 7, 10}) {
     const StrokeScale scale = ScaleForCharSize(size);
     const int32_t height = StrokeTextHeight(Font(), scale);
-    for (int c = 32; c <= 126; ++c) {
+    for (int c = 0; c < 256; ++c) {
       const std::string text(1, static_cast<char>(c));
       const int32_t width = StrokeTextWidth(Font(), text, scale);
       const auto strokes = StrokesOf(Font(), text, scale);
-      if (c != ' ') {
+      if (c > ' ' && c <= '~') {
         EXPECT_FALSE(strokes.empty()) << "char " << c;
       }
       for (const Stroke& s : strokes) {
@@ -107,11 +107,42 @@ TEST_P(BuiltinFont, CodesBeyondTheSetDrawNothingAndAdvanceAsTheSpace) {
   const StrokeScale scale = ScaleForCharSize(4);
   const int32_t space = StrokeTextWidth(Font(), " ", scale);
   EXPECT_GT(space, 0);
-  for (int c : {0, 1, 9, 31, 127, 128, 0xB3, 0xDB, 0xFF}) {
+  for (int c : {0, 1, 9, 31, 127, 0x91, 0x9B, 0xA8, 0xB3, 0xDB, 0xE0, 0xFE, 0xFF}) {
     const std::string text(1, static_cast<char>(c));
     EXPECT_TRUE(StrokesOf(Font(), text, scale).empty()) << c;
     EXPECT_EQ(StrokeTextWidth(Font(), text, scale), space) << c;
   }
+}
+
+// The accented letters of page 437: the accent above the letter, the cedilla
+// below it.
+TEST_P(BuiltinFont, AccentedLettersCarryTheirAccentOutsideTheLetter) {
+  struct Case {
+    unsigned char code;
+    char letter;
+    char height_of;  // a letter as high (the i's dot gives way to the accent)
+  };
+  const Case cases[] = {{0x82, 'e', 'e'}, {0x84, 'a', 'a'}, {0x8B, 'i', 'u'}, {0x8E, 'A', 'A'},
+                        {0x90, 'E', 'E'}, {0x99, 'O', 'O'}, {0xA4, 'n', 'n'}, {0xA5, 'N', 'N'},
+                        {0x86, 'a', 'a'}, {0x98, 'y', 'y'}};
+  const StrokeScale scale{2, 1, 2, 1};
+  auto extent = [&](std::string_view text) {
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    for (const Stroke& s : StrokesOf(Font(), text, scale)) {
+      top = std::min({top, s.y1, s.y2});
+      bottom = std::max({bottom, s.y1, s.y2});
+    }
+    return std::pair{top, bottom};
+  };
+  for (const Case& c : cases) {
+    const std::string accented(1, static_cast<char>(c.code));
+    EXPECT_LT(extent(accented).first, extent(std::string(1, c.height_of)).first) << int{c.code};
+    EXPECT_GE(StrokeTextWidth(Font(), accented, scale),
+              StrokeTextWidth(Font(), std::string(1, c.letter), scale))
+        << int{c.code};
+  }
+  EXPECT_GT(extent("\x87").second, extent("c").second);
+  EXPECT_GT(extent("\x80").second, extent("C").second);
 }
 
 TEST_P(BuiltinFont, BaselineLiesInsideTheBoxBelowTheCapitals) {

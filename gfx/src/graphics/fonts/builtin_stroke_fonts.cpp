@@ -12,11 +12,16 @@
 //   9 EUROPEAN     timesi     italic complex
 //  10 BOLD         timesrb    roman triplex drawn twice, one unit apart
 //
-// The sets hold the printable ASCII characters 32..126; every other code of
-// page 437 draws nothing and advances as far as the space.
+// The sets hold the printable ASCII characters 32..126. The accented letters
+// of code page 437 (0x80..0x9A, 0xA0..0xA5) are their base letter with an
+// accent of ours on top, 0xFF is a space; every other code draws nothing and
+// advances as far as the space.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "graphics/fonts/hershey_sets.h"
 #include "graphics/fonts/stroke_font.h"
@@ -25,72 +30,188 @@
 namespace gfx::detail {
 namespace {
 
-constexpr int kBaselineY = 9;  // the Hershey grid's baseline
-constexpr unsigned char kLastPrintable = 126;
+// The Hershey grid: capitals from -12 down to the baseline at 9, small
+// letters from -5.
+constexpr int kBaselineY = 9;
+constexpr int kCapitalTop = -12;
+constexpr int kSmallTop = -5;
+constexpr int kLastPrintable = 126;
 
-struct RawGlyph {
+// A glyph in Hershey units: its edges and its points, {kHersheyPenUp, 0}
+// lifting the pen.
+struct Outline {
   int left = 0;
   int right = 0;
-  std::span<const int8_t> points;  // x, y pairs
+  std::vector<std::array<int, 2>> points;
 };
 
 // Walks a set's stream; a stream that runs short ends the walk, leaving the
 // remaining characters out.
-std::array<RawGlyph, kHersheyCharacters> SplitSet(std::span<const int8_t> stream) {
-  std::array<RawGlyph, kHersheyCharacters> glyphs{};
+std::array<std::optional<Outline>, 256> SplitSet(std::span<const int8_t> stream) {
+  std::array<std::optional<Outline>, 256> glyphs;
   size_t at = 0;
-  for (RawGlyph& glyph : glyphs) {
+  for (int code = kHersheyFirstCharacter; code < kHersheyFirstCharacter + kHersheyCharacters;
+       ++code) {
     if (stream.size() - at < 3) break;
     const size_t values = 2 * static_cast<size_t>(static_cast<uint8_t>(stream[at + 2]));
     if (stream.size() - at - 3 < values) break;
-    glyph = {stream[at], stream[at + 1], stream.subspan(at + 3, values)};
+    Outline glyph{stream[at], stream[at + 1], {}};
+    for (size_t i = at + 3; i < at + 3 + values; i += 2)
+      glyph.points.push_back({stream[i], stream[i + 1]});
+    if (code <= kLastPrintable) glyphs[static_cast<size_t>(code)] = std::move(glyph);
     at += 3 + values;
   }
   return glyphs;
 }
 
+enum class Accent : uint8_t { kAcute, kGrave, kCircumflex, kDiaeresis, kTilde, kRing, kCedilla };
+
+struct Composed {
+  unsigned char code;
+  char base;
+  Accent accent;
+};
+
+constexpr Composed kComposed[] = {
+    {0x80, 'C', Accent::kCedilla},    {0x81, 'u', Accent::kDiaeresis},
+    {0x82, 'e', Accent::kAcute},      {0x83, 'a', Accent::kCircumflex},
+    {0x84, 'a', Accent::kDiaeresis},  {0x85, 'a', Accent::kGrave},
+    {0x86, 'a', Accent::kRing},       {0x87, 'c', Accent::kCedilla},
+    {0x88, 'e', Accent::kCircumflex}, {0x89, 'e', Accent::kDiaeresis},
+    {0x8A, 'e', Accent::kGrave},      {0x8B, 'i', Accent::kDiaeresis},
+    {0x8C, 'i', Accent::kCircumflex}, {0x8D, 'i', Accent::kGrave},
+    {0x8E, 'A', Accent::kDiaeresis},  {0x8F, 'A', Accent::kRing},
+    {0x90, 'E', Accent::kAcute},      {0x93, 'o', Accent::kCircumflex},
+    {0x94, 'o', Accent::kDiaeresis},  {0x95, 'o', Accent::kGrave},
+    {0x96, 'u', Accent::kCircumflex}, {0x97, 'u', Accent::kGrave},
+    {0x98, 'y', Accent::kDiaeresis},  {0x99, 'O', Accent::kDiaeresis},
+    {0x9A, 'U', Accent::kDiaeresis},  {0xA0, 'a', Accent::kAcute},
+    {0xA1, 'i', Accent::kAcute},      {0xA2, 'o', Accent::kAcute},
+    {0xA3, 'u', Accent::kAcute},      {0xA4, 'n', Accent::kTilde},
+    {0xA5, 'N', Accent::kTilde},
+};
+
+// The accent's pen paths, about its centre x and its top y.
+std::vector<std::vector<std::array<int, 2>>> AccentPaths(Accent accent, int x, int y) {
+  switch (accent) {
+    case Accent::kAcute:
+      return {{{x - 1, y + 3}, {x + 2, y}}};
+    case Accent::kGrave:
+      return {{{x - 2, y}, {x + 1, y + 3}}};
+    case Accent::kCircumflex:
+      return {{{x - 3, y + 3}, {x, y}, {x + 3, y + 3}}};
+    case Accent::kDiaeresis:
+      return {{{x - 3, y + 1}, {x - 2, y + 1}, {x - 2, y + 2}, {x - 3, y + 2}, {x - 3, y + 1}},
+              {{x + 2, y + 1}, {x + 3, y + 1}, {x + 3, y + 2}, {x + 2, y + 2}, {x + 2, y + 1}}};
+    case Accent::kTilde:
+      return {{{x - 4, y + 2}, {x - 2, y}, {x + 2, y + 3}, {x + 4, y + 1}}};
+    case Accent::kRing:
+      return {{{x - 1, y},
+               {x + 1, y},
+               {x + 2, y + 1},
+               {x + 2, y + 2},
+               {x + 1, y + 3},
+               {x - 1, y + 3},
+               {x - 2, y + 2},
+               {x - 2, y + 1},
+               {x - 1, y}}};
+    case Accent::kCedilla:
+      return {{{x, kBaselineY},
+               {x + 1, kBaselineY + 2},
+               {x + 2, kBaselineY + 3},
+               {x + 1, kBaselineY + 5},
+               {x - 2, kBaselineY + 5}}};
+  }
+  return {};
+}
+
+// The base letter with the accent above it (below, for the cedilla); an i
+// loses its dot first.
+Outline Compose(const Outline& base, char letter, Accent accent) {
+  Outline out{base.left, base.right, {}};
+  const bool capital = letter >= 'A' && letter <= 'Z';
+  // Copy the base path by path, leaving out whatever lies wholly above the
+  // small letters (the dot of the i).
+  std::vector<std::array<int, 2>> path;
+  auto flush = [&] {
+    const bool above =
+        std::all_of(path.begin(), path.end(), [](const auto& p) { return p[1] < kSmallTop - 1; });
+    if (!path.empty() && !(letter == 'i' && above)) {
+      if (!out.points.empty()) out.points.push_back({kHersheyPenUp, 0});
+      out.points.insert(out.points.end(), path.begin(), path.end());
+    }
+    path.clear();
+  };
+  int min_x = base.right;
+  int max_x = base.left;
+  for (const auto& p : base.points) {
+    if (p[0] == kHersheyPenUp) {
+      flush();
+      continue;
+    }
+    path.push_back(p);
+    min_x = std::min(min_x, p[0]);
+    max_x = std::max(max_x, p[0]);
+  }
+  flush();
+  const int centre = min_x <= max_x ? (min_x + max_x) / 2 : (base.left + base.right) / 2;
+  const int top = capital ? kCapitalTop - 5 : kCapitalTop + 1;
+  for (const auto& accent_path : AccentPaths(accent, centre, top)) {
+    out.points.push_back({kHersheyPenUp, 0});
+    out.points.insert(out.points.end(), accent_path.begin(), accent_path.end());
+  }
+  return out;
+}
+
 // `bold` draws every glyph a second time one unit to the right.
 std::unique_ptr<StrokeFont> FontFromSet(const HersheySet& set, int32_t units_den, bool bold) {
-  const auto raw = SplitSet(set.stream);
+  auto outlines = SplitSet(set.stream);
+  for (const Composed& c : kComposed) {
+    const auto& base = outlines[static_cast<unsigned char>(c.base)];
+    if (base) outlines[c.code] = Compose(*base, c.base, c.accent);
+  }
+  outlines[0xFF] = outlines[' '];
+
   auto font = std::make_unique<StrokeFont>();
   font->units_den = units_den;
 
   // The box spans the ink of every character, so no stroke leaves it.
   int top = kBaselineY;
   int bottom = kBaselineY;
-  for (const RawGlyph& glyph : raw) {
-    for (size_t i = 0; i + 1 < glyph.points.size(); i += 2) {
-      if (glyph.points[i] == kHersheyPenUp) continue;
-      top = std::min<int>(top, glyph.points[i + 1]);
-      bottom = std::max<int>(bottom, glyph.points[i + 1]);
+  for (const auto& glyph : outlines) {
+    if (!glyph) continue;
+    for (const auto& p : glyph->points) {
+      if (p[0] == kHersheyPenUp) continue;
+      top = std::min(top, p[1]);
+      bottom = std::max(bottom, p[1]);
     }
   }
   font->height = bottom - top + 1;
   font->baseline = kBaselineY - top;
 
-  for (int code = kHersheyFirstCharacter; code <= kLastPrintable; ++code) {
-    const RawGlyph& glyph = raw[static_cast<size_t>(code - kHersheyFirstCharacter)];
-    if (glyph.left >= glyph.right && glyph.points.empty()) continue;
+  for (size_t code = 0; code < outlines.size(); ++code) {
+    if (!outlines[code]) continue;
+    const Outline& glyph = *outlines[code];
     // A glyph whose ink reaches past its edges (italic overhangs) is widened
     // to hold it.
     int left = glyph.left;
     int right = glyph.right;
-    for (size_t i = 0; i + 1 < glyph.points.size(); i += 2) {
-      if (glyph.points[i] == kHersheyPenUp) continue;
-      left = std::min<int>(left, glyph.points[i]);
-      right = std::max<int>(right, glyph.points[i] + (bold ? 2 : 1));
+    for (const auto& p : glyph.points) {
+      if (p[0] == kHersheyPenUp) continue;
+      left = std::min(left, p[0]);
+      right = std::max(right, p[0] + (bold ? 2 : 1));
     }
-    StrokeFont::Glyph& out = font->glyphs[static_cast<size_t>(code)];
+    StrokeFont::Glyph& out = font->glyphs[code];
     out.first = static_cast<uint32_t>(font->points.size());
     for (int shift = 0; shift <= (bold ? 1 : 0); ++shift) {
       bool pen_down = false;
-      for (size_t i = 0; i + 1 < glyph.points.size(); i += 2) {
-        if (glyph.points[i] == kHersheyPenUp) {
+      for (const auto& p : glyph.points) {
+        if (p[0] == kHersheyPenUp) {
           pen_down = false;
           continue;
         }
-        font->points.push_back({static_cast<int16_t>(glyph.points[i] - left + shift),
-                                static_cast<int16_t>(glyph.points[i + 1] - top), pen_down});
+        font->points.push_back({static_cast<int16_t>(p[0] - left + shift),
+                                static_cast<int16_t>(p[1] - top), pen_down});
         pen_down = true;
       }
     }
