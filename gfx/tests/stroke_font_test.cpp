@@ -26,8 +26,17 @@ std::string Printable() {
   return text;
 }
 
+#ifdef REGIONFX_NO_HERSHEY
+constexpr bool kBuiltWithHershey = false;
+#else
+constexpr bool kBuiltWithHershey = true;
+#endif
+
 class BuiltinFont : public ::testing::TestWithParam<int> {
  protected:
+  void SetUp() override {
+    if (!kBuiltWithHershey) GTEST_SKIP() << "built without the Hershey data";
+  }
   const StrokeFont& Font() const { return *BuiltinStrokeFont(GetParam()); }
 };
 
@@ -158,14 +167,21 @@ TEST_P(BuiltinFont, BaselineLiesInsideTheBoxBelowTheCapitals) {
 INSTANTIATE_TEST_SUITE_P(Fonts, BuiltinFont,
                          ::testing::Range(kFirstStrokeFont, kLastStrokeFont + 1));
 
-TEST(BuiltinFonts, OnlyTheTenNumbersHaveAFont) {
+TEST(BuiltinFontNumbers, OnlyTheTenNumbersHaveAFont) {
   for (int font : {-1, 0, 11, 100}) EXPECT_EQ(BuiltinStrokeFont(font), nullptr) << font;
   for (int font = kFirstStrokeFont; font <= kLastStrokeFont; ++font) {
-    EXPECT_NE(BuiltinStrokeFont(font), nullptr) << font;
+    EXPECT_EQ(BuiltinStrokeFont(font) != nullptr, kBuiltWithHershey) << font;
   }
 }
 
-TEST(BuiltinFonts, EveryFontDrawsItsOwnShapes) {
+class BuiltinFonts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!kBuiltWithHershey) GTEST_SKIP() << "built without the Hershey data";
+  }
+};
+
+TEST_F(BuiltinFonts, EveryFontDrawsItsOwnShapes) {
   std::set<std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>> seen;
   for (int font = kFirstStrokeFont; font <= kLastStrokeFont; ++font) {
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> shape;
@@ -176,7 +192,7 @@ TEST(BuiltinFonts, EveryFontDrawsItsOwnShapes) {
   }
 }
 
-TEST(BuiltinFonts, TheSmallFontIsSmall) {
+TEST_F(BuiltinFonts, TheSmallFontIsSmall) {
   const StrokeScale natural = ScaleForCharSize(4);
   const int32_t small = StrokeTextHeight(*BuiltinStrokeFont(2), natural);
   for (int font : {1, 3, 6}) EXPECT_LT(small, StrokeTextHeight(*BuiltinStrokeFont(font), natural));
@@ -201,7 +217,7 @@ TEST(CharSize, SizeFourIsTheFontAsDesignedAndSizesGrow) {
   EXPECT_EQ(above.mult_x, ScaleForCharSize(10).mult_x);
 }
 
-TEST(CharSize, HugeTextsAndScalesSaturateInsteadOfOverflowing) {
+TEST_F(BuiltinFonts, HugeTextsAndScalesSaturateInsteadOfOverflowing) {
   const StrokeFont& font = *BuiltinStrokeFont(1);
   const std::string text(200000, 'W');
   EXPECT_EQ(StrokeTextWidth(font, text, {INT32_MAX, 1, 1, 1}), INT32_MAX);

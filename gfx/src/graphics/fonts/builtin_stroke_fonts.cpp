@@ -233,6 +233,7 @@ const StrokeFont* BuiltinStrokeFont(int font) {
     std::array<std::unique_ptr<StrokeFont>, kHersheySetCount> made;
     for (int i = 0; i < kHersheySetCount; ++i) {
       const int number = i + kFirstStrokeFont;
+      if (kHersheySets[i].stream.empty()) continue;  // built without the data
       made[static_cast<size_t>(i)] =
           FontFromSet(kHersheySets[i], number == 2 ? 2 : 1, number == 10);
     }

@@ -22,7 +22,8 @@ class StrokeFont;
 inline constexpr int kFirstStrokeFont = 1;
 inline constexpr int kLastStrokeFont = 10;
 
-// The font of that number, or nullptr outside kFirstStrokeFont..kLastStrokeFont.
+// The font of that number, or nullptr outside kFirstStrokeFont..kLastStrokeFont
+// (and for every number in a library built without the Hershey data).
 const StrokeFont* BuiltinStrokeFont(int font);
 
 // Magnification as x = mult_x / div_x, y = mult_y / div_y; divisors are never 0.
