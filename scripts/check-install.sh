@@ -99,7 +99,8 @@ shared=$build/check-shared
 multiarch=lib/x86_64-linux-gnu
 cmake -S . -B "$shared" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON \
   -DREGIONFX_BUILD_TESTS=OFF -DREGIONFX_BUILD_BENCH=OFF -DREGIONFX_WITH_SDL=OFF \
-  -DREGIONFX_WITH_PNG=OFF -DREGIONFX_WITH_GIF=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DREGIONFX_WITH_PNG=OFF -DREGIONFX_WITH_GIF=OFF -DREGIONFX_WITH_HERSHEY=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_LIBDIR=$multiarch >"$work/log" 2>&1 || { cat "$work/log"; fail "library-only configure"; }
 if grep -E '^(GTest_DIR|benchmark_DIR|TIFF_LIBRARY[A-Z_]*|X11_X11_LIB|PNG_LIBRARY[A-Z_]*|GIF_LIBRARY|SDL2_DIR):[A-Z]+=/' \
   "$shared/CMakeCache.txt"; then
