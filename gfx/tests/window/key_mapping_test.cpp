@@ -154,9 +154,9 @@ TEST(KeyMapping, EventsGiveTheCodesOfTheKeyboardTable) {
 }
 
 // The upper half of the table is the font's code page, as the C library knows it.
-TEST(KeyMapping, UpperCodesAreCodePage850) {
-  iconv_t cd = iconv_open("UTF-32LE", "CP850");
-  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP850 in this C library";
+TEST(KeyMapping, UpperCodesAreCodePage437) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP437");
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 in this C library";
   for (int code = 128; code < 256; ++code) {
     char in = static_cast<char>(code);
     unsigned char out[4] = {};
