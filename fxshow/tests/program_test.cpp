@@ -7,6 +7,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/testing.h"
+#include "gif_reader.h"
 #include "png_image.h"
 #include "program_run.h"
 #include "showcase.h"
@@ -15,6 +16,7 @@ namespace {
 namespace gt = gfx::testing;
 using regionfx_test::ReadIndexedPng;
 using regionfx_test::RunIn;
+using regionfx_test::RunWithInput;
 using regionfx_test::TempDir;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -87,6 +89,54 @@ TEST(Fxshow, BreakKeyAndNoGraphics) {
   r = RunIn(dir.path(), FXSHOW_BIN, {"--video=none"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "BGI Error: Graphics not initialized (use InitGraph)\n");
+}
+
+// A run without a user always ends: once no key can come, the next key check
+// finds the break key; a pipe is read as typed keys up to its end.
+TEST(Fxshow, EndsWhenItsInputIsOver) {
+  TempDir dir;
+  auto r = RunIn(dir.path(), FXSHOW_BIN, {"--video=headless", "--speed=max", "--keys= "}, 20);
+  EXPECT_EQ(r.exit_code, 255) << r.err;
+  EXPECT_EQ(r.err, "^C\n");
+  r = RunIn(dir.path(), FXSHOW_BIN, {"--video=headless", "--speed=max"}, 20);
+  EXPECT_EQ(r.exit_code, 255) << "standard input at its end at once: " << r.err;
+  EXPECT_EQ(r.err, "^C\n");
+  r = RunWithInput(dir.path(), FXSHOW_BIN, {"--video=headless", "--speed=max", "--keys=\\e"},
+                   "\x1b", 20);
+  EXPECT_EQ(r.exit_code, 0) << "with --keys the pipe is not read: " << r.err;
+}
+
+// Seconds of virtual time a run recorded.
+double RecordedSeconds(const TempDir& dir) {
+  auto gif = regionfx_test::ReadGif(dir.File("run.gif"));
+  EXPECT_TRUE(gif.has_value());
+  return gif ? gif->TotalDelay() / 100.0 : 0.0;
+}
+
+TEST(Fxshow, KeysFromAPipeAndAStopAfterAGivenTime) {
+  TempDir one;
+  auto r = RunIn(one.path(), FXSHOW_BIN, {"--video=headless", "--keys=\\e", "--record=run.gif"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  TempDir two;
+  r = RunIn(two.path(), FXSHOW_BIN, {"--video=headless", "--keys= \\e", "--record=run.gif"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  double cycle = RecordedSeconds(two) - RecordedSeconds(one);
+  ASSERT_GT(cycle, 1.0);
+
+  // A space (ignored), then Esc: two cycles, as the same keys typed ahead.
+  TempDir piped;
+  r = RunWithInput(piped.path(), FXSHOW_BIN, {"--video=headless", "--record=run.gif"}, " \x1b");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_DOUBLE_EQ(RecordedSeconds(piped), RecordedSeconds(two));
+
+  // Esc typed at 5 s of the virtual clock ends the run at the end of that cycle.
+  TempDir stopped;
+  r = RunIn(stopped.path(), FXSHOW_BIN, {"--video=headless", "--stop-after=5", "--record=run.gif"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_GE(RecordedSeconds(stopped), 5.0);
+  EXPECT_LE(RecordedSeconds(stopped), 5.0 + cycle);
 }
 
 }  // namespace

@@ -89,4 +89,26 @@ TEST(KeyText, Escapes) {
   EXPECT_FALSE(ParseKeyText("\\xg0", keys, error));
 }
 
+TEST(Options, StopAfterTakesSecondsWithUpToSixDecimals) {
+  const std::pair<const char*, uint64_t> good[] = {{"--stop-after=30", 30'000'000},
+                                                   {"--stop-after=0", 0},
+                                                   {"--stop-after=2.5", 2'500'000},
+                                                   {"--stop-after=0.000001", 1},
+                                                   {"--stop-after=31622400", 31'622'400'000'000}};
+  for (const auto& [arg, micros] : good) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({arg}, o, error)) << arg << ": " << error;
+    EXPECT_EQ(o.stop_after, micros) << arg;
+  }
+  for (const char* bad : {"--stop-after", "--stop-after=", "--stop-after=-1", "--stop-after=1.",
+                          "--stop-after=.5", "--stop-after=1.1234567", "--stop-after=1e3",
+                          "--stop-after=31622401", "--stop-after=99999999999999999999"}) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(Parse({bad}, o, error)) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+}
+
 }  // namespace

@@ -57,12 +57,31 @@ check "error end keeps its code and writes the screenshot" 7 $rc "$( [[ -s err.p
 "$probe" --video=headless --keys='\c' --screenshot=brk.png >out 2>err </dev/null; rc=$?
 check "break end writes the screenshot" 255 $rc "$( [[ -s brk.png ]]; echo $?)"
 
-# No keys and no terminal: only a signal ends the wait, as the break key.
-"$probe" --video=headless >out 2>err </dev/null &
+"$probe" --video=headless --keys='a' >out 2>err </dev/null; rc=$?
+check "keys used up, no terminal: the break key" 255 $rc "$( [[ $(cat out) == 97 ]] && grep -qx '\^C' err; echo $?)"
+
+printf 'a\033[A\033' | "$probe" --video=headless >out 2>err; rc=$?
+check "keys from a pipe, as typed" 0 $rc "$( [[ $(tr '\n' ' ' <out) == "97 0 72 27 " && ! -s err ]]; echo $?)"
+
+printf 'ab' >keys.txt
+"$probe" --video=headless >out 2>err <keys.txt; rc=$?
+check "keys from a file, then its end" 255 $rc "$( [[ $(tr '\n' ' ' <out) == "97 98 " ]] && grep -qx '\^C' err; echo $?)"
+
+"$probe" --video=headless --stop-after=2.5 >out 2>err </dev/null; rc=$?
+check "--stop-after types Esc" 0 $rc "$( [[ $(cat out) == 27 && ! -s err ]]; echo $?)"
+
+"$probe" --video=headless --stop-after=2.1234567 >out 2>err </dev/null; rc=$?
+check "--stop-after with too many decimals" 2 $rc
+
+# No keys yet, an open pipe: only a signal ends the wait, as the break key.
+mkfifo keys.fifo
+"$probe" --video=headless >out 2>err <keys.fifo &
 pid=$!
+exec 4>keys.fifo
 sleep 0.5
 kill -TERM $pid
 wait $pid; rc=$?
+exec 4>&-
 check "SIGTERM acts as the break key" 255 $rc "$(grep -qx '\^C' err; echo $?)"
 
 echo "$passes passed, $failures failed"

@@ -13,13 +13,15 @@
 
 namespace regionfx_test {
 
-RunResult RunIn(const std::string& dir, const std::string& program,
-                const std::vector<std::string>& args, int timeout_s) {
+namespace {
+
+// Runs program with standard input from in (closed here).
+RunResult Run(const std::string& dir, const std::string& program,
+              const std::vector<std::string>& args, int timeout_s, int in) {
   std::string err_path = dir + "/.stderr";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    int in = open("/dev/null", O_RDONLY);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(err, 2);
@@ -30,6 +32,7 @@ RunResult RunIn(const std::string& dir, const std::string& program,
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  if (in >= 0) close(in);
   RunResult result;
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
@@ -52,6 +55,27 @@ RunResult RunIn(const std::string& dir, const std::string& program,
   }
   std::filesystem::remove(err_path);
   return result;
+}
+
+}  // namespace
+
+RunResult RunIn(const std::string& dir, const std::string& program,
+                const std::vector<std::string>& args, int timeout_s) {
+  return Run(dir, program, args, timeout_s, open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
+
+RunResult RunWithInput(const std::string& dir, const std::string& program,
+                       const std::vector<std::string>& args, const std::string& input,
+                       int timeout_s) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  // Small enough for the pipe's buffer: written whole before the program starts.
+  if (input.size() > 4096 ||
+      write(fds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("cannot fill the pipe");
+  }
+  close(fds[1]);
+  return Run(dir, program, args, timeout_s, fds[0]);
 }
 
 TempDir::TempDir() {

@@ -15,6 +15,11 @@ struct RunResult {
 // timeout_s seconds (then killed).
 RunResult RunIn(const std::string& dir, const std::string& program,
                 const std::vector<std::string>& args, int timeout_s = 60);
+// The same with standard input a pipe that holds input and is then closed by
+// its writer, so the program reads input and then the pipe's end.
+RunResult RunWithInput(const std::string& dir, const std::string& program,
+                       const std::vector<std::string>& args, const std::string& input,
+                       int timeout_s = 60);
 
 // A fresh empty directory, removed with everything in it when it goes.
 class TempDir {

@@ -7,6 +7,8 @@ namespace gfx::detail {
 namespace {
 std::deque<int> g_queue;
 volatile std::sig_atomic_t g_break_noted = 0;
+std::optional<uint64_t> g_stop_key_time;
+constexpr uint8_t kStopKey = 27;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -40,9 +42,20 @@ bool BreakPending() {
   return g_break_noted != 0 || (!g_queue.empty() && g_queue.front() == kBreakEntry);
 }
 
+void SetStopKey(uint64_t micros) { g_stop_key_time = micros; }
+
+std::optional<uint64_t> StopKeyTime() { return g_stop_key_time; }
+
+void TypeStopKeyIfDue(uint64_t clock_micros) {
+  if (!g_stop_key_time || clock_micros < *g_stop_key_time) return;
+  g_stop_key_time.reset();
+  PushKey(kStopKey);
+}
+
 void ResetKeyboard() {
   g_queue.clear();
   g_break_noted = 0;
+  g_stop_key_time.reset();
 }
 
 bool ParseKeyText(std::string_view text, std::vector<int>& keys, std::string& error) {

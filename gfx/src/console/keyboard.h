@@ -23,6 +23,14 @@ void NoteBreak();
 // A break is next: noted, or at the head of the queue.
 bool BreakPending();
 
+// The key --stop-after types: Esc, once the run's clock reaches micros.
+void SetStopKey(uint64_t micros);
+// The clock time of the stop key while it is still to come.
+std::optional<uint64_t> StopKeyTime();
+// Types the stop key when clock_micros has reached its time.
+void TypeStopKeyIfDue(uint64_t clock_micros);
+
+// Empties the queue and forgets a break and the stop key.
 void ResetKeyboard();
 
 // One typed key: a code 0..255, or kBreakEntry.

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,8 +13,17 @@
 
 namespace gfx::detail {
 namespace {
+enum class Source {
+  kUnset,     // not started: in-process tests type their keys themselves
+  kNone,      // a terminal behind --keys: nothing read, but a user is there
+  kTerminal,  // raw mode
+  kStream,    // a pipe or a file, read until its end
+  kEnded,     // the stream ended, or no terminal behind --keys
+};
+
 bool g_allowed = false;
-bool g_active = false;
+Source g_source = Source::kUnset;
+bool g_raw = false;
 termios g_saved{};
 std::string g_pending;  // bytes of an escape sequence not yet complete
 
@@ -68,12 +78,36 @@ void Decode(std::string_view bytes) {
     }
   }
 }
+
+// After a pause: a lone Esc was the key itself. At the end of a stream, so is
+// the start of a sequence that never came whole.
+void FlushEscape(bool at_end) {
+  if (g_pending.empty() || (g_pending != "\x1b" && !at_end)) return;
+  PushKey(27);
+  g_pending.clear();
+}
 }  // namespace
 
 void AllowTerminalKeys(bool allowed) { g_allowed = allowed; }
 
 void StartTerminalKeys(std::string_view program) {
-  if (!g_allowed || g_active || isatty(STDIN_FILENO) == 0) return;
+  if (g_source != Source::kUnset) return;
+#ifdef __EMSCRIPTEN__
+  // In a web page the page is the user; reading standard input would ask the
+  // browser for a line of text.
+  g_source = Source::kNone;
+  return;
+#endif
+  bool terminal = isatty(STDIN_FILENO) != 0;
+  if (!g_allowed) {
+    g_source = terminal ? Source::kNone : Source::kEnded;
+    return;
+  }
+  if (!terminal) {
+    g_source = Source::kStream;
+    return;
+  }
+  g_source = Source::kNone;
   if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
   termios raw = g_saved;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
@@ -81,36 +115,45 @@ void StartTerminalKeys(std::string_view program) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
-  g_active = true;
+  g_source = Source::kTerminal;
+  g_raw = true;
   std::atexit(RestoreTerminal);
   std::fprintf(stderr,
                "%.*s: running headless (no window); keys typed here reach it, Esc ends it\n",
                static_cast<int>(program.size()), program.data());
 }
 
-bool TerminalKeysActive() { return g_active; }
+bool TerminalKeysActive() { return g_source == Source::kTerminal || g_source == Source::kStream; }
+
+bool InputOver() { return g_source == Source::kEnded; }
 
 void PollTerminalKeys(int timeout_ms) {
-  if (!g_active) return;
+  if (!TerminalKeysActive()) return;
   pollfd pfd{STDIN_FILENO, POLLIN, 0};
   // A lone Esc is told from the start of a sequence by the pause after it.
   int wait = g_pending.empty() ? timeout_ms : 30;
-  if (poll(&pfd, 1, wait) <= 0) {
-    if (g_pending == "\x1b") {
-      PushKey(27);
-      g_pending.clear();
-    }
+  int ready = poll(&pfd, 1, wait);
+  if (ready < 0 && errno == EINTR) return;
+  if (ready == 0 || (ready < 0 && g_source == Source::kTerminal)) {
+    FlushEscape(/*at_end=*/false);
     return;
   }
+  // A terminal in raw mode reads 0 bytes when nothing is there; a stream, only
+  // at its end (or hung up, or not readable at all).
   char buf[64];
-  ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-  if (n > 0) Decode(std::string_view(buf, static_cast<size_t>(n)));
+  ssize_t n = ready > 0 ? read(STDIN_FILENO, buf, sizeof buf) : -1;
+  if (n > 0) {
+    Decode(std::string_view(buf, static_cast<size_t>(n)));
+  } else if (g_source == Source::kStream && (n == 0 || errno != EINTR)) {
+    FlushEscape(/*at_end=*/true);
+    g_source = Source::kEnded;
+  }
 }
 
 void RestoreTerminal() {
-  if (!g_active) return;
+  if (!g_raw) return;
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
-  g_active = false;
+  g_raw = false;
 }
 
 }  // namespace gfx::detail

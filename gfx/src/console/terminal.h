@@ -1,16 +1,22 @@
-// Keys typed on the terminal during a headless run.
+// Keys a headless run reads from standard input: a terminal in raw mode, or a
+// pipe or a file read as if typed, until it ends.
 #pragma once
 
 #include <string_view>
 
 namespace gfx::detail {
 
-// Whether the platform takes keys from the terminal at all: only without --keys.
+// Whether the platform takes keys from standard input at all: only without --keys.
 void AllowTerminalKeys(bool allowed);
-// When standard input is a terminal and keys are allowed: raw mode (restored on
-// every end) and a one-line notice on standard error.
+// Looks at standard input once headless starts. A terminal, when keys are
+// allowed, goes to raw mode (restored on every end) with a one-line notice on
+// standard error; a pipe or a file is read as it comes.
 void StartTerminalKeys(std::string_view program);
+// Whether there is input to poll: a terminal or a stream not yet at its end.
 bool TerminalKeysActive();
+// Whether no key can come from standard input any more: a stream at its end, or
+// no terminal behind the --keys. False before StartTerminalKeys (tests).
+bool InputOver();
 // Moves whatever was typed into the key queue; waits up to timeout_ms for input.
 void PollTerminalKeys(int timeout_ms);
 void RestoreTerminal();

@@ -15,6 +15,22 @@ bool ParseNumber(std::string_view text, uint64_t max, uint64_t& out) {
   return ec == std::errc{} && end == text.data() + text.size() && out <= max;
 }
 
+// Seconds as "30" or "2.5" (at most six decimals) into microseconds, at most a year.
+bool ParseSeconds(std::string_view text, uint64_t& micros) {
+  constexpr uint64_t kMaxSeconds = 366ULL * 24 * 3600;
+  size_t dot = text.find('.');
+  std::string_view whole = text.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+  if (dot != std::string_view::npos && (fraction.empty() || fraction.size() > 6)) return false;
+  uint64_t seconds = 0;
+  if (!ParseNumber(whole, kMaxSeconds, seconds)) return false;
+  uint64_t part = 0;
+  if (!fraction.empty() && !ParseNumber(fraction, 999'999, part)) return false;
+  for (size_t i = fraction.size(); i < 6; ++i) part *= 10;
+  micros = seconds * 1'000'000 + part;
+  return true;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
@@ -77,6 +93,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     } else if (name == "--heap" && has_value) {
       if (!ParseNumber(value, UINT32_MAX, n)) return bad("--heap takes a number of bytes");
       o.heap = static_cast<uint32_t>(n);
+    } else if (name == "--stop-after" && has_value) {
+      if (!ParseSeconds(value, n)) return bad("--stop-after takes a number of seconds");
+      o.stop_after = n;
     } else if (name == "--help" && !has_value) {
       o.help = true;
     } else if (name == "--version" && !has_value) {
@@ -104,7 +123,13 @@ std::string UsageText(std::string_view program, std::string_view summary, std::s
   s += RecordingsSupported() ? "  --record=FILE.gif  record the run as an animated GIF\n"
                              : "  --record=FILE.gif  (not available in this build)\n";
   s += "  --heap=BYTES       heap budget (default 655360)\n"
-       "  --help, --version  print this or the version and exit\n";
+       "  --stop-after=SECONDS  type Esc when the run's clock reaches SECONDS (virtual\n"
+       "                     time headless, real time in a window)\n"
+       "  --help, --version  print this or the version and exit\n"
+       "\n"
+       "Headless, keys come from --keys, else from standard input (a terminal, or a\n"
+       "pipe or a file read as typed keys); once no key can come any more, the next\n"
+       "key check finds the break key: ^C and exit code 255.\n";
   return s;
 }
 

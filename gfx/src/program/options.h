@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct Options {
   std::string screenshot;
   std::string record;
   uint32_t heap = 655360;
+  std::optional<uint64_t> stop_after;  // µs of the run's clock at which Esc is typed
   bool help = false;
   bool version = false;
   // The program's own: every argument not starting with '-' ("-" itself

@@ -97,6 +97,7 @@ bool StartProgram(int argc, char** argv, const ProgramInfo& info, bool takes_arg
       detail::PushKey(static_cast<uint8_t>(key));
     }
   }
+  if (options.stop_after) detail::SetStopKey(*options.stop_after);
   detail::AllowTerminalKeys(!options.has_keys);
   detail::ChooseVideo(options.video, {std::string(info.name), options.scale, options.fullscreen});
   InstallBreakSignals();
