@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "console/terminal.h"
 
 namespace gfx::detail {
@@ -39,7 +41,14 @@ bool OpenGraphicsDisplay() {
       return true;
     case VideoChoice::kWindow:
     case VideoChoice::kAuto:
-      if (!g_window) g_window = OpenWindowDisplay(g_options);
+      if (!g_window) {
+        std::string why;
+        g_window = OpenWindowDisplay(g_options, why);
+        // Asked for a window: say why there is none before graphics fails.
+        if (!g_window && g_choice == VideoChoice::kWindow) {
+          std::fprintf(stderr, "%s: no window: %s\n", g_options.title.c_str(), why.c_str());
+        }
+      }
       if (g_window) return true;
       if (g_choice == VideoChoice::kWindow) return false;
       StartHeadlessKeys();

@@ -51,7 +51,8 @@ bool OpenGraphicsDisplay();
 Display& CurrentDisplay();
 // Back to headless only, for tests.
 void ResetDisplays();
-// nullptr when no window can be opened here.
-std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options);
+// nullptr when no window can be opened here, with the reason in why (the
+// desktop named, and what went wrong).
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why);
 
 }  // namespace gfx::detail

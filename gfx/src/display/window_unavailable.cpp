@@ -3,6 +3,9 @@
 
 namespace gfx::detail {
 
-std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& /*options*/) { return nullptr; }
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& /*options*/, std::string& why) {
+  why = "this build has no window display (built without SDL2)";
+  return nullptr;
+}
 
 }  // namespace gfx::detail

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "graphics/framebuffer.h"
@@ -24,6 +26,39 @@ inline Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The index of the first byte in which a and b differ, n when they agree.
+// Eight bytes a step: the rectangles are found on every present and sample.
+inline int FirstDifference(const uint8_t* a, const uint8_t* b, int n) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t x = 0;
+      uint64_t y = 0;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return i + std::countr_zero(x ^ y) / 8;
+    }
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The index just past the last byte in which a and b differ, 0 when they agree.
+inline int EndOfDifference(const uint8_t* a, const uint8_t* b, int n) {
+  int i = n;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i >= 8; i -= 8) {
+      uint64_t x = 0;
+      uint64_t y = 0;
+      std::memcpy(&x, a + i - 8, 8);
+      std::memcpy(&y, b + i - 8, 8);
+      if (x != y) return i - std::countl_zero(x ^ y) / 8;
+    }
+  }
+  while (i > 0 && a[i - 1] == b[i - 1]) --i;
+  return i;
+}
+
 // The smallest rectangle outside which a and b agree; empty when they are equal.
 inline Rect ChangedRect(const Pixels& a, const Pixels& b) {
   auto row = [](const Pixels& p, int y) { return &p[static_cast<size_t>(y) * kWidth]; };
@@ -34,24 +69,15 @@ inline Rect ChangedRect(const Pixels& a, const Pixels& b) {
   int bottom = kHeight - 1;
   while (!row_differs(bottom)) --bottom;
   int left = kWidth;
-  int right = -1;
+  int end = 0;
   for (int y = top; y <= bottom; ++y) {
     const uint8_t* ra = row(a, y);
     const uint8_t* rb = row(b, y);
-    for (int x = 0; x < left; ++x) {
-      if (ra[x] != rb[x]) {
-        left = x;
-        break;
-      }
-    }
-    for (int x = kWidth - 1; x > right; --x) {
-      if (ra[x] != rb[x]) {
-        right = x;
-        break;
-      }
-    }
+    // Only what lies outside the columns found so far can widen them.
+    left = FirstDifference(ra, rb, left);
+    end = std::max(end, end + EndOfDifference(ra + end, rb + end, kWidth - end));
   }
-  return {left, top, right - left + 1, bottom - top + 1};
+  return {left, top, end - left, bottom - top + 1};
 }
 
 // Copies rect r of from into to.

@@ -18,6 +18,7 @@ for needed in Xvfb xdotool; do
   fi
 done
 
+here=$(dirname "$(realpath "$0")")
 dir=$(mktemp -d)
 xvfb_pid=
 program_pid=
@@ -36,11 +37,12 @@ for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
 if [[ ! -s $dir/display ]]; then
   echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log"; exit 1
 fi
-export DISPLAY=:$(head -n 1 "$dir/display")
+display_number=$(head -n 1 "$dir/display")
+export DISPLAY=:$display_number
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 # Sanitizer builds: what the system's libraries leak is not the program's.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failures=0
 passes=0
@@ -63,6 +65,7 @@ start() {
     --name "^$name\$" 2>/dev/null | head -n 1)
   if [[ -z $window ]]; then
     echo "FAIL: no window for $name $*"; cat err
+    failures=$((failures + 1))
     return 1
   fi
   xdotool windowfocus --sync "$window"
@@ -103,10 +106,14 @@ wait_for_lines() {  # count: until out has that many lines, at most 10 s
 
 codes() { tr '\n' ' ' <out; }
 
+wait_for_place() {  # WxH+X+Y: until the window has that size and place, at most 5 s
+  for _ in $(seq 100); do [[ $("$tool" place "$window") == "$1" ]] && return 0; sleep 0.05; done
+  return 1
+}
+
 probe_scenarios() {
   # Keys in order: text, Shift, extended keys as 0 and the scan code, Alt+Enter
-  # reaching nobody, and Esc ending it. (Full screen itself needs a window
-  # manager, which the virtual server has not.)
+  # (full screen and back) reaching nobody, and Esc ending it.
   start || return
   keys a shift+a Up F12 alt+Return b alt+Return Escape
   finish
@@ -153,6 +160,64 @@ probe_scenarios() {
   finish
   check "a key after the error end exits with the program's code (got $rc)" \
     "$([[ $rc == 7 ]]; echo $?)"
+
+  # Full screen with no window manager: the window covers the screen, the
+  # picture at the largest whole scale centred on black (1280 x 960 at 0,32);
+  # Alt+Enter again brings the window back at its size and place.
+  start --screenshot=held.png || return
+  before=$("$tool" place "$window")
+  keys alt+Return
+  wait_for_place 1280x1024+0+0
+  check "Alt+Enter covers the screen (got $("$tool" place "$window"))" $?
+  keys h
+  wait_for_file held.png
+  sleep 0.3
+  "$tool" compare "$window" held.png >compare.txt 2>&1
+  check "full screen shows the frame buffer, scale 2, centred: $(cat compare.txt)" \
+    "$(grep -q 'scale 2, offset 0,32, 0 pixels differ' compare.txt; echo $?)"
+  keys alt+Return
+  wait_for_place "$before"
+  check "Alt+Enter again gives back $before (got $("$tool" place "$window"))" $?
+  "$tool" compare "$window" held.png >compare.txt 2>&1
+  check "the window shows the frame buffer again: $(cat compare.txt)" $?
+  keys x
+  finish
+  check "the full-screen run ends with its code (got $rc)" "$([[ $rc == 7 ]]; echo $?)"
+
+  start --fullscreen --screenshot=held.png || return
+  wait_for_place 1280x1024+0+0
+  check "--fullscreen covers the screen (got $("$tool" place "$window"))" $?
+  keys h
+  wait_for_file held.png
+  sleep 0.3
+  "$tool" compare "$window" held.png >compare.txt 2>&1
+  check "--fullscreen shows the frame buffer: $(cat compare.txt)" $?
+  keys x
+  finish
+  check "nothing on standard error in full screen: $(head -c 300 err)" "$([[ ! -s err ]]; echo $?)"
+
+  # 3 x 640 is wider than the screen: the largest scale that fits, and one line.
+  start --scale=3 || return
+  size=$("$tool" size "$window")
+  keys Escape
+  finish
+  check "--scale=3 is lowered to 2 on a 1280 x 1024 screen (got $size)" \
+    "$([[ $size == 1280x960 ]]; echo $?)"
+  check "one line says so (got: $(head -c 300 err))" \
+    "$([[ $(wc -l <err) == 1 ]] && grep -q -- '--scale=3 does not fit.*scale 2' err; echo $?)"
+
+  # The stop key on the real clock, while the program waits for a key.
+  start --stop-after=1 || return
+  finish 10
+  check "--stop-after=1 types Esc in a window (got $rc, $(codes))" \
+    "$([[ $rc == 0 && $(codes) == "27 " ]]; echo $?)"
+
+  # No window where one was asked for: the display named and why, then the error.
+  DISPLAY=:$((display_number + 50)) "$program" --video=window >out 2>err </dev/null
+  rc=$?
+  check "a display that cannot be opened: exit 1, a line naming it first (got $rc: $(head -c 300 err))" \
+    "$([[ $rc == 1 && $(wc -l <err) == 2 ]] && head -n 1 err | grep -q ":$((display_number + 50))" &&
+       tail -n 1 err | grep -q '^BGI Error'; echo $?)"
 }
 
 # fxshow and winstack: they cycle until a control key, end at once on the break

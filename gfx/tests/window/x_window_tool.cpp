@@ -4,6 +4,8 @@
 //   x_window_tool close WINDOW              asks the window to close, as a window
 //                                           manager's close button does
 //   x_window_tool size WINDOW               prints "WIDTHxHEIGHT"
+//   x_window_tool place WINDOW              prints "WIDTHxHEIGHT+X+Y", X and Y on
+//                                           the screen
 // WINDOW is a window id as xdotool prints it. Exit code 0 on success, 1 on a
 // mismatch, 2 on a usage or X error.
 #include <X11/Xlib.h>
@@ -95,11 +97,24 @@ int Size(Display* display, Window window) {
   return 0;
 }
 
+int Place(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return 2;
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) == 0) {
+    return 2;
+  }
+  std::printf("%dx%d+%d+%d\n", attributes.width, attributes.height, x, y);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: x_window_tool compare|close|size WINDOW [SHOT.png]\n", stderr);
+    std::fputs("usage: x_window_tool compare|close|size|place WINDOW [SHOT.png]\n", stderr);
     return 2;
   }
   std::string command = argv[1];
@@ -116,8 +131,10 @@ int main(int argc, char** argv) {
     rc = Close(display, window);
   } else if (command == "size" && argc == 3) {
     rc = Size(display, window);
+  } else if (command == "place" && argc == 3) {
+    rc = Place(display, window);
   } else {
-    std::fputs("usage: x_window_tool compare|close|size WINDOW [SHOT.png]\n", stderr);
+    std::fputs("usage: x_window_tool compare|close|size|place WINDOW [SHOT.png]\n", stderr);
   }
   XCloseDisplay(display);
   return rc;

@@ -4,13 +4,19 @@
 // Pacing: real time t corresponds to virtual time t - base_. At every sync
 // point the time the program spent since the last one without moving the
 // clock is added to the clock first, so whatever the clock then runs ahead
-// (a wait, a paced transfer) is slept in full, and a wait of n ms lasts at
-// least n ms. Sleeping happens in SDL_WaitEventTimeout, so events are handled
-// and exposed windows redrawn while the program waits.
+// is slept: a wait in full (a wait of n ms lasts at least n ms), paced
+// transfers up to the next display refresh once they run past it. Sleeping happens in
+// SDL_WaitEventTimeout, so events are handled while the program waits, and
+// the process sleeps until an event, the next present or the end of the wait.
 //
-// The frame is drawn scaled into the window's surface by the display itself,
-// only the part that changed, so pixels are exact and a present costs little.
+// A changed picture is presented at most once per display refresh, at the
+// first sync point or wake-up after it is due; several strips drawn within
+// one refresh appear together. The frame is drawn scaled into the window's
+// surface by the display itself, only the part that changed, so pixels are
+// exact and a present costs little.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,12 +28,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "console/clock.h"
+#include "console/keyboard.h"
 #include "display/display.h"
 #include "display/sdl/key_mapping.h"
 #include "graphics/framebuffer.h"
-#include "console/keyboard.h"
 #include "recording/changed_rect.h"
 
 namespace gfx::detail {
@@ -35,11 +42,10 @@ namespace {
 
 using Micros = uint64_t;
 
-constexpr Micros kFramePeriod = 1'000'000 / 60;  // presents while the program draws
-constexpr Micros kPumpPeriod = 2'000;            // event checks during paced transfers
-constexpr int kQuietWaitMs = 100;                // how often a wait for a key looks at signals
+constexpr Micros kFramePeriod = 1'000'000 / 60;  // where the display names no refresh rate
 // Room left for the window's frame and the desktop's panels when choosing the scale.
 constexpr int kDecorationAllowance = 48;
+constexpr int kDefaultMaxScale = 2;  // larger only when asked
 
 Micros RealNow() {
   return static_cast<Micros>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -148,14 +154,22 @@ class SquareWave {
 
 class SdlDisplay final : public Display {
  public:
-  static std::unique_ptr<Display> Open(const DisplayOptions& options) {
+  static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& why) {
     // The platform's own SIGINT and SIGTERM handlers note the break key.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-    if (!ChooseVideoDriver()) return nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+    std::string where = ChooseVideoDriver();
+    if (where.empty()) {
+      why = "no desktop to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      why = "cannot open " + where + ": " + SDL_GetError();
+      SDL_Quit();
+      return nullptr;
+    }
     // On X11 the window surface goes straight to the server (shared memory);
     // through a GL texture it would cost a software GL a lot where there is no
     // GPU, as on a virtual server.
@@ -163,7 +177,10 @@ class SdlDisplay final : public Display {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     auto display = std::unique_ptr<SdlDisplay>(new SdlDisplay());
-    if (!display->CreateWindow(options)) return nullptr;  // the destructor quits SDL
+    if (!display->CreateWindow(options)) {
+      why = "cannot open a window on " + where + ": " + SDL_GetError();
+      return nullptr;  // the destructor quits SDL
+    }
     return display;
   }
 
@@ -174,28 +191,43 @@ class SdlDisplay final : public Display {
     SDL_Quit();
   }
 
+  // Real time may run behind the clock by less than a frame while the program
+  // draws, so a transition's strips are not slept one by one; a wait is slept
+  // in full. Events are read when the program looks for keys or while it sleeps.
   void Sync(SyncPoint point) override {
     Micros now = RealNow();
     Micros due = base_ + last_clock_;
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
+    TypeStopKeyIfDue(ClockNow());
+    if (point == SyncPoint::kPoll) PumpEvents();
+    if (FrameDue(now)) {
+      Present(now);
+    } else if (now >= next_frame_ && !Changed()) {
+      next_frame_ = now + frame_period_;  // refreshes passed with nothing to show
+    }
     Micros target = base_ + ClockNow();
-    if (point != SyncPoint::kDraw || now - last_pump_ >= kPumpPeriod) PumpEvents();
-    PresentIfChanged(/*rate_limited=*/point != SyncPoint::kWait);
-    // A paced transfer leaves less than a millisecond for the next one to sleep.
-    if (point != SyncPoint::kPoll) SleepUntil(target, /*whole=*/point == SyncPoint::kWait);
+    if (point == SyncPoint::kWait) SleepUntil(target);
+    // What starts before the next refresh is drawn now and shown with it.
+    while (point == SyncPoint::kDraw && target > next_frame_) {
+      SleepUntil(next_frame_);
+      now = RealNow();
+      if (Changed()) {
+        Present(now);
+      } else {
+        next_frame_ = now + frame_period_;
+      }
+    }
     last_clock_ = ClockNow();
   }
 
   void WaitForKey() override {
     PumpEvents();
-    PresentIfChanged(false);
     while (!HasKey() && !BreakPending()) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kQuietWaitMs) != 0) {
-        Handle(event);
-        PumpEvents();
-      }
-      PresentIfChanged(false);
+      Micros now = RealNow();
+      TypeStopKeyIfDue(now - base_);
+      if (HasKey()) break;
+      if (FrameDue(now)) Present(now);
+      WaitEvents(now, WakeWhileWaiting(now));
     }
   }
 
@@ -207,61 +239,87 @@ class SdlDisplay final : public Display {
     audio_->Play(hz);
   }
 
+  // A key typed before the program ended does not end the hold; the stop key,
+  // due while the picture is held, does.
   void HoldPicture() override {
     if (BreakPending()) return;  // the break key ends at once
-    Present();
+    Present(RealNow());
     for (;;) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kQuietWaitMs) != 0) {
-        do {
-          if (Handle(event)) return;
-        } while (SDL_PollEvent(&event) != 0);
-      }
-      if (BreakPending()) return;
-      PresentIfChanged(false);
+      Micros now = RealNow();
+      if (auto stop = StopKeyTime(); stop && now >= base_ + *stop) return;
+      if (FrameDue(now)) Present(now);
+      if (WaitEvents(now, WakeWhileWaiting(now)) || BreakPending()) return;
     }
   }
 
   bool IsWindow() const override { return true; }
 
  private:
+  static constexpr Micros kQuietWait = 100'000;  // how often a wait for a key looks at signals
+
   SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()) {}
 
   bool CreateWindow(const DisplayOptions& options) {
-    int scale = options.scale > 0 ? options.scale : LargestScale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, kWidth * scale, kHeight * scale, flags);
+    SDL_Rect usable{};
+    bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    int fits = known ? LargestScale(usable) : 1;
+    int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
+    if (known && scale > fits) {
+      std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
+                   options.title.c_str(), scale, usable.w, usable.h, fits);
+      scale = fits;
+    }
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, kWidth, kHeight);
+    window_manager_ = HasWindowManager(window_);
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 &&
+        mode.refresh_rate <= 360) {
+      frame_period_ = 1'000'000 / static_cast<Micros>(mode.refresh_rate);
+    }
+    if (options.fullscreen) ToggleFullscreen();
     if (SDL_GetWindowSurface(window_) == nullptr) return false;
     SDL_StartTextInput();
-    Present();
+    Present(RealNow());
     return true;
   }
 
   // A window only on a desktop the environment names: left to itself, SDL would
   // try X display :0 without DISPLAY (catching some other session's server) and
   // probe Wayland noisily on standard error. SDL_VIDEODRIVER still decides.
-  static bool ChooseVideoDriver() {
-    if (HasEnv("SDL_VIDEODRIVER")) return true;
-    bool x11 = HasEnv("DISPLAY");
-    bool wayland = HasEnv("WAYLAND_DISPLAY");
-    if (x11 && wayland) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland") == SDL_TRUE;
-    if (x11) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11") == SDL_TRUE;
-    if (wayland) return SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland") == SDL_TRUE;
-    return false;
+  // Returns the desktop's name for messages, empty when there is none.
+  static std::string ChooseVideoDriver() {
+    std::string x11 = Env("DISPLAY");
+    std::string wayland = Env("WAYLAND_DISPLAY");
+    if (std::string driver = Env("SDL_VIDEODRIVER"); !driver.empty()) {
+      if (driver == "x11" && !x11.empty()) return "X display " + x11;
+      if (driver == "wayland" && !wayland.empty()) return "Wayland display " + wayland;
+      return "video driver " + driver;
+    }
+    if (!x11.empty() && !wayland.empty()) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+      return "X display " + x11 + " or Wayland display " + wayland;
+    }
+    if (!x11.empty()) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+      return "X display " + x11;
+    }
+    if (!wayland.empty()) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+      return "Wayland display " + wayland;
+    }
+    return {};
   }
 
-  static bool HasEnv(const char* name) {
+  static std::string Env(const char* name) {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+    return value != nullptr ? value : "";
   }
 
-  static int LargestScale() {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  static int LargestScale(const SDL_Rect& usable) {
     int scale = std::min(usable.w / kWidth, (usable.h - kDecorationAllowance) / kHeight);
     return std::max(scale, 1);
   }
@@ -290,54 +348,133 @@ class SdlDisplay final : public Display {
     return key;
   }
 
-  void PumpEvents() {
+  // Handles the events already read, without asking the server again.
+  bool HandleQueued() {
+    bool key = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) Handle(event);
-    last_pump_ = RealNow();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      key = Handle(event) || key;
+    }
+    return key;
   }
 
+  void PumpEvents() {
+    SDL_PumpEvents();
+    HandleQueued();
+  }
+
+  // Sleeps until an event comes or real time reaches wake, whichever is first,
+  // and handles what came; true when it gave the program a key.
+  bool WaitEvents(Micros now, Micros wake) {
+    Micros left = std::min(wake > now ? wake - now : 0, kQuietWait);
+    auto ms = static_cast<int>((left + 999) / 1000);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, std::max(ms, 1)) == 0) return false;
+    bool key = Handle(event);
+    return HandleQueued() || key;
+  }
+
+  // Desktop full screen where a window manager carries it out; without one the
+  // window itself is moved over the whole screen, and back.
   void ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw_ = true;
+    if (window_manager_) {
+      bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    if (covering_) {
+      covering_ = false;
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      return;
+    }
+    SDL_Rect screen{};
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    covering_ = true;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_RaiseWindow(window_);
   }
 
-  // Sleeps until real time reaches target, handling events meanwhile. With
-  // whole false, less than a millisecond left is not slept.
-  void SleepUntil(Micros target, bool whole) {
+  // Only an EWMH window manager puts a window in full screen on request; it
+  // names itself on the root window. Xlib is asked through the library SDL has
+  // loaded, so the platform does not link it.
+  static bool HasWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+      return true;  // Wayland has a compositor that does it
+    }
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (xlib == nullptr) return true;
+    using InternAtom = Atom (*)(::Display*, const char*, Bool);
+    using GetWindowProperty = int (*)(::Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                      unsigned long*, unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    auto intern = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+    auto get = reinterpret_cast<GetWindowProperty>(dlsym(xlib, "XGetWindowProperty"));
+    auto release = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+    bool found = true;
+    if (intern != nullptr && get != nullptr && release != nullptr) {
+      ::Display* x = info.info.x11.display;
+      Atom check = intern(x, "_NET_SUPPORTING_WM_CHECK", False);
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      int status = get(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                       &count, &after, &data);
+      found = status == Success && type == XA_WINDOW && count == 1;
+      if (data != nullptr) release(data);
+    }
+    dlclose(xlib);
+    return found;
+  }
+
+  // While the program waits for a key: the next refresh of a changed picture,
+  // the stop key, or a look at the signals.
+  Micros WakeWhileWaiting(Micros now) const {
+    Micros wake = now + kQuietWait;
+    if (Changed()) wake = std::min(wake, next_frame_);
+    if (auto stop = StopKeyTime()) wake = std::min(wake, base_ + *stop);
+    return wake;
+  }
+
+  bool Changed() const { return redraw_ || FrameGeneration() != presented_generation_; }
+
+  // A changed picture is shown at most once per display refresh.
+  bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
+
+  // Sleeps until real time reaches target, handling events and showing a
+  // changed picture at its refresh meanwhile.
+  void SleepUntil(Micros target) {
     for (;;) {
       Micros now = RealNow();
-      if (now >= target) return;
-      Micros left = target - now;
-      if (!whole && left < 1000) return;
-      auto ms = static_cast<Sint32>(whole ? (left + 999) / 1000 : left / 1000);
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, ms) != 0) {
-        Handle(event);
-        PumpEvents();
-        PresentIfChanged(false);
+      if (FrameDue(now)) {
+        Present(now);
+        continue;
       }
+      if (now >= target) return;
+      WaitEvents(now, Changed() ? std::min(target, next_frame_) : target);
     }
-  }
-
-  void PresentIfChanged(bool rate_limited) {
-    if (FrameGeneration() == presented_generation_ && !redraw_) return;
-    if (rate_limited && RealNow() - last_present_ < kFramePeriod) return;
-    Present();
   }
 
   // Shows what changed since the last present, or everything after the window
   // was exposed or resized: the frame at the largest whole scale that fits,
   // centred on black.
-  void Present() {
+  void Present(Micros now) {
     presented_generation_ = FrameGeneration();
-    last_present_ = RealNow();
+    next_frame_ = now + frame_period_;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     bool whole = redraw_ || surface->w != surface_w_ || surface->h != surface_h_;
     Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(Frame(), presented_);
     if (changed.Empty()) return;
-    CopyRect(Frame(), presented_, changed);
     redraw_ = false;
     surface_w_ = surface->w;
     surface_h_ = surface->h;
@@ -361,7 +498,7 @@ class SdlDisplay final : public Display {
       colours[i] = SDL_MapRGB(target->format, c.r, c.g, c.b);
     }
     if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    DrawScaled(target, changed, scale, left, top, colours);
+    DrawScaled(target, changed, whole, scale, left, top, colours);
     SDL_Rect area{left + changed.x * scale, top + changed.y * scale, changed.w * scale,
                   changed.h * scale};
     if (whole) area = {0, 0, surface->w, surface->h};
@@ -369,23 +506,43 @@ class SdlDisplay final : public Display {
     SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   }
 
-  // Nearest-neighbour: every pixel becomes a scale x scale square.
-  static void DrawScaled(SDL_Surface* target, const Rect& r, int scale, int left, int top,
-                         const std::array<Uint32, 16>& colours) {
+  // Nearest-neighbour: every pixel becomes a scale x scale square. Within r,
+  // only the part of each row that differs from what is shown is drawn (all
+  // of it when whole), and then noted as shown.
+  void DrawScaled(SDL_Surface* target, const Rect& r, bool whole, int scale, int left, int top,
+                  const std::array<Uint32, 16>& colours) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     const Pixels& frame = Frame();
-    auto row_bytes = static_cast<size_t>(r.w) * static_cast<size_t>(scale) * sizeof(Uint32);
     for (int y = r.y; y < r.y + r.h; ++y) {
+      size_t row = static_cast<size_t>(y) * kWidth;
+      const uint8_t* in = &frame[row];
+      uint8_t* shown = &presented_[row];
+      int x0 = r.x;
+      int x1 = r.x + r.w;  // past the end
+      if (!whole) {
+        x0 += FirstDifference(in + x0, shown + x0, r.w);
+        if (x0 == x1) continue;
+        x1 = x0 + EndOfDifference(in + x0, shown + x0, x1 - x0);
+      }
+      std::memcpy(shown + x0, in + x0, static_cast<size_t>(x1 - x0));
       auto* first =
           reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                     static_cast<ptrdiff_t>(top + y * scale) * target->pitch +
-                                    static_cast<ptrdiff_t>(left + r.x * scale) * 4);
-      const uint8_t* in = &frame[static_cast<size_t>(y) * kWidth + static_cast<size_t>(r.x)];
+                                    static_cast<ptrdiff_t>(left + x0 * scale) * 4);
       Uint32* out = first;
-      for (int x = 0; x < r.w; ++x) {
-        Uint32 c = colours[in[x] & 0x0F];
-        for (int k = 0; k < scale; ++k) *out++ = c;
+      if (scale == 2) {
+        // The common scale: one 8-byte store a pixel.
+        for (int x = x0; x < x1; ++x, out += 2) {
+          uint64_t pair = uint64_t{colours[in[x] & 0x0F]} * 0x1'0000'0001ULL;
+          std::memcpy(out, &pair, sizeof pair);
+        }
+      } else {
+        for (int x = x0; x < x1; ++x) {
+          Uint32 c = colours[in[x] & 0x0F];
+          for (int k = 0; k < scale; ++k) *out++ = c;
+        }
       }
+      auto row_bytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(scale) * sizeof(Uint32);
       for (int k = 1; k < scale; ++k) {
         std::memcpy(reinterpret_cast<Uint8*>(first) + static_cast<ptrdiff_t>(k) * target->pitch,
                     first, row_bytes);
@@ -403,16 +560,19 @@ class SdlDisplay final : public Display {
   std::unique_ptr<SquareWave> audio_;
   Micros base_;          // real time at virtual time 0
   uint64_t last_clock_;  // the clock when the last sync point returned
-  Micros last_present_ = 0;
-  Micros last_pump_ = 0;
+  Micros frame_period_ = kFramePeriod;
+  Micros next_frame_ = 0;  // the earliest real time of the next present
   uint64_t presented_generation_ = ~uint64_t{0};
   bool redraw_ = true;
+  bool window_manager_ = true;
+  bool covering_ = false;  // full screen without a window manager
+  SDL_Rect windowed_{};    // the window's place and size before that
 };
 
 }  // namespace
 
-std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options) {
-  return SdlDisplay::Open(options);
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why) {
+  return SdlDisplay::Open(options, why);
 }
 
 }  // namespace gfx::detail

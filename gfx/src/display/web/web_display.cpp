@@ -185,6 +185,7 @@ class WebDisplay final : public Display {
     Micros now = RealNow();
     Micros due = base_ + last_clock_;
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
+    TypeStopKeyIfDue(ClockNow());
     Micros target = base_ + ClockNow();
     PresentIfChanged(/*rate_limited=*/point != SyncPoint::kWait);
     // A wait is slept in full; a transfer once enough has come together.
@@ -199,6 +200,8 @@ class WebDisplay final : public Display {
   void WaitForKey() override {
     PresentIfChanged(false);
     while (!HasKey() && !BreakPending()) {
+      TypeStopKeyIfDue(RealNow() - base_);  // --stop-after, on the real clock
+      if (HasKey()) break;
       WebWaitForInput(kQuietWaitMs);
       last_yield_ = RealNow();
     }
@@ -273,8 +276,11 @@ class WebDisplay final : public Display {
 }  // namespace
 
 // Without a canvas, auto runs headless and --video=window finds no display.
-std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options) {
-  if (!WebHasCanvas()) return nullptr;
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why) {
+  if (!WebHasCanvas()) {
+    why = "the page has no canvas";
+    return nullptr;
+  }
   return std::make_unique<WebDisplay>(options);
 }
 
