@@ -46,15 +46,29 @@ std::optional<Gif> ReadGif(const std::string& path) {
       }
     }
     const GifImageDesc& d = image.ImageDesc;
+    GraphicsControlBlock gcb{};
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(file, i, &gcb);
+    // A transparent pixel leaves what the canvas shows.
     for (int y = 0; y < d.Height; ++y) {
       for (int x = 0; x < d.Width; ++x) {
-        canvas[static_cast<size_t>(d.Top + y) * gif.width + d.Left + x] =
-            image.RasterBits[static_cast<size_t>(y) * d.Width + x];
+        GifByteType index = image.RasterBits[static_cast<size_t>(y) * d.Width + x];
+        if (index == gcb.TransparentColor) continue;
+        canvas[static_cast<size_t>(d.Top + y) * gif.width + d.Left + x] = index;
       }
     }
-    GraphicsControlBlock gcb{};
-    DGifSavedExtensionToGCB(file, i, &gcb);
     gif.frames.push_back({{d.Left, d.Top, d.Width, d.Height}, gcb.DelayTime, canvas});
+    // Disposal for the next frame: the area cleared, or the canvas as before.
+    if (gcb.DisposalMode == DISPOSE_BACKGROUND || gcb.DisposalMode == DISPOSE_PREVIOUS) {
+      const Picture& before =
+          gif.frames.size() >= 2 ? gif.frames[gif.frames.size() - 2].picture : Picture{};
+      for (int y = 0; y < d.Height; ++y) {
+        for (int x = 0; x < d.Width; ++x) {
+          size_t at = static_cast<size_t>(d.Top + y) * gif.width + d.Left + x;
+          canvas[at] = gcb.DisposalMode == DISPOSE_PREVIOUS && !before.empty() ? before[at] : 0;
+        }
+      }
+    }
   }
   DGifCloseFile(file, &error);
   return gif;

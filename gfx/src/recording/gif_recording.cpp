@@ -22,8 +22,9 @@
 
 #include "console/clock.h"
 #include "graphics/framebuffer.h"
-#include "recording/recording.h"
 #include "recording/changed_rect.h"
+#include "recording/gif_lzw.h"
+#include "recording/recording.h"
 
 namespace gfx::detail {
 namespace {
@@ -46,8 +47,8 @@ struct PendingFrame {
 
 class GifRecorder {
  public:
-  GifRecorder(GifFileType* gif, std::string path, uint64_t start)
-      : gif_(gif), path_(std::move(path)), start_(start) {
+  GifRecorder(int fd, std::string path, uint64_t start, bool opaque)
+      : fd_(fd), path_(std::move(path)), start_(start), opaque_(opaque) {
     shown_ = Frame();
     sampled_generation_ = FrameGeneration();
     pending_.push_back(Capture({0, 0, kWidth, kHeight}, 0));
@@ -55,6 +56,19 @@ class GifRecorder {
 
   ~GifRecorder() {
     if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+    if (fd_ >= 0) close(fd_);
+  }
+
+  GifRecorder(const GifRecorder&) = delete;
+  GifRecorder& operator=(const GifRecorder&) = delete;
+
+  // Everything giflib writes goes through sink_: the file's buffer, or the
+  // buffer of a trial coding.
+  bool Open() {
+    int error = 0;
+    gif_ = EGifOpen(this, &GifRecorder::Output, &error);
+    if (gif_ == nullptr) return false;
+    return WriteHead() && Flush();
   }
 
   bool WriteHead() {
@@ -111,9 +125,13 @@ class GifRecorder {
     while (pending_.size() > 1) WriteOldest();
     const PendingFrame& last = pending_.front();
     WriteFrame(last, std::max(end_cs - Centiseconds(last.start), kMinDelay));
+    sink_ = &file_bytes_;
     int error = 0;
     if (EGifCloseFile(gif_, &error) != GIF_OK) ok_ = false;
     gif_ = nullptr;
+    if (!Flush()) ok_ = false;
+    if (close(fd_) != 0) ok_ = false;
+    fd_ = -1;
     return ok_;
   }
 
@@ -160,6 +178,28 @@ class GifRecorder {
     pending_.pop_front();
   }
 
+  static int Output(GifFileType* gif, const GifByteType* bytes, int n) {
+    auto* self = static_cast<GifRecorder*>(gif->UserData);
+    self->sink_->insert(self->sink_->end(), bytes, bytes + n);
+    return n;
+  }
+
+  // Writes out the file's buffer; false when the disk refused it.
+  bool Flush() {
+    size_t done = 0;
+    while (done < file_bytes_.size()) {
+      ssize_t n = write(fd_, file_bytes_.data() + done, file_bytes_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok_ = false;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    file_bytes_.clear();
+    return ok_;
+  }
+
   // A pause longer than the delay field holds goes on in one-pixel frames that
   // repeat what is shown.
   void WriteFrame(const PendingFrame& frame, uint64_t delay) {
@@ -172,64 +212,148 @@ class GifRecorder {
       if (left == 0) break;
       rect = {frame.rect.x, frame.rect.y, 1, 1};
     }
+    for (int y = 0; y < frame.rect.h; ++y) {
+      const uint8_t* row = frame.pixels.data() + static_cast<size_t>(y) * frame.rect.w;
+      size_t at =
+          static_cast<size_t>(frame.rect.y + y) * kWidth + static_cast<size_t>(frame.rect.x);
+      std::copy(row, row + frame.rect.w, &written_[at]);
+    }
   }
 
+  // One image of rect r (pixels given with their row stride) shown for delay
+  // hundredths: coded as it is, and where the file already shows some of it,
+  // also with those pixels free to be transparent; the smaller is written.
   void WriteImage(const Rect& r, const uint8_t* pixels, int stride, uint64_t delay) {
     if (!ok_) return;
+    auto count = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
+    image_.resize(count);
+    shown_mask_.resize(count);
+    for (int y = 0; y < r.h; ++y) {
+      const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
+      const uint8_t* shown = &written_[static_cast<size_t>(r.y + y) * kWidth + r.x];
+      size_t at = static_cast<size_t>(y) * static_cast<size_t>(r.w);
+      for (int x = 0; x < r.w; ++x) {
+        image_[at + x] = row[x];
+        shown_mask_[at + x] = row[x] == shown[x] ? 1 : 0;
+      }
+    }
+    // Before the first image a viewer shows what it likes: that one is whole.
+    int transparent = first_image_ || opaque_ ? -1 : TransparentIndex();
+    first_image_ = false;
+    bool use_transparent = false;
+    best_.clear();
+    for (bool keep : {false, true}) {
+      for (size_t run : kFreeRuns) {
+        if (run > 0 && transparent < 0) break;
+        LzwChoices choices;
+        choices.keep_full_table = keep;
+        if (run > 0) {
+          choices.free = shown_mask_.data();
+          choices.transparent = transparent;
+          choices.min_free_run = run;
+        }
+        if (!Code(r, choices, trial_)) return;
+        if (best_.empty() || trial_.size() < best_.size()) {
+          std::swap(trial_, best_);
+          use_transparent = run > 0;
+        }
+      }
+    }
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = static_cast<int>(delay);
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = use_transparent ? transparent : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&gcb, extension);
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK ||
-        EGifPutImageDesc(gif_, r.x, r.y, r.w, r.h, false, nullptr) != GIF_OK) {
+    sink_ = &file_bytes_;
+    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK) {
       ok_ = false;
       return;
     }
-    line_.resize(static_cast<size_t>(r.w));
-    for (int y = 0; y < r.h; ++y) {
-      const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-      std::copy(row, row + r.w, line_.begin());
-      if (EGifPutLine(gif_, line_.data(), r.w) != GIF_OK) {
-        ok_ = false;
-        return;
-      }
-    }
+    file_bytes_.insert(file_bytes_.end(), best_.begin(), best_.end());
+    if (file_bytes_.size() >= kFlushBytes) Flush();
   }
 
-  GifFileType* gif_;
+  // The image descriptor and the coded image_ (r.w x r.h) into out; pixels
+  // marked in shown may be coded as transparent.
+  bool Code(const Rect& r, const LzwChoices& choices, std::vector<uint8_t>& out) {
+    out.clear();
+    sink_ = &out;
+    lzw_.clear();
+    LzwCode(image_.data(), image_.size(), choices, lzw_);
+    // giflib writes the descriptor and the code size; the blocks go as they are.
+    bool ok = EGifPutImageDesc(gif_, r.x, r.y, r.w, r.h, false, nullptr) == GIF_OK;
+    for (size_t at = 0; ok && at < lzw_.size(); at += size_t{lzw_[at]} + 1) {
+      ok = (at == 0 ? EGifPutCode(gif_, kLzwMinCodeSize, &lzw_[at])
+                    : EGifPutCodeNext(gif_, &lzw_[at])) == GIF_OK;
+    }
+    ok = ok && EGifPutCodeNext(gif_, nullptr) == GIF_OK;
+    if (!ok) ok_ = false;
+    return ok;
+  }
+
+  // The transparent index: one that no pixel the file does not show yet uses,
+  // the most common among those it shows, so that most of them are coded the
+  // same either way; -1 when every pixel differs or every index is taken.
+  int TransparentIndex() const {
+    std::array<bool, 16> used{};
+    std::array<size_t, 16> shown{};
+    for (size_t i = 0; i < image_.size(); ++i) {
+      if (shown_mask_[i] != 0) {
+        ++shown[image_[i] & 0x0F];
+      } else {
+        used[image_[i] & 0x0F] = true;
+      }
+    }
+    int best = -1;
+    for (size_t i = 0; i < used.size(); ++i) {
+      if (used[i]) continue;
+      if (best < 0 || shown[i] > shown[static_cast<size_t>(best)]) best = static_cast<int>(i);
+    }
+    bool any_shown = std::any_of(shown.begin(), shown.end(), [](size_t n) { return n > 0; });
+    return any_shown ? best : -1;
+  }
+
+  static constexpr size_t kFlushBytes = 64 * 1024;
+  // The codings tried: opaque (0), then free pixels transparent in runs of at
+  // least these lengths.
+  static constexpr std::array<size_t, 4> kFreeRuns = {0, 1, 4, 16};
+
+  int fd_;
+  GifFileType* gif_ = nullptr;
+  std::vector<uint8_t> file_bytes_;  // written, not yet in the file
+  std::vector<uint8_t>* sink_ = &file_bytes_;
+  std::vector<uint8_t> best_;  // the smallest coding of a frame so far
+  std::vector<uint8_t> trial_;
+  std::vector<uint8_t> image_;       // the frame's indices, row by row
+  std::vector<uint8_t> shown_mask_;  // 1 where the file already shows that pixel
+  std::vector<uint8_t> lzw_;
+  Pixels written_{};  // the picture once the frames in the file are shown
+  bool first_image_ = true;
   std::string path_;
   uint64_t start_;                    // virtual time of the start, µs
+  bool opaque_;                       // no transparent pixels at all
   Pixels shown_{};                    // the picture once the last pending frame is shown
   std::deque<PendingFrame> pending_;  // one or two; three at the end
-  std::vector<GifPixelType> line_;
   uint64_t sampled_generation_ = 0;
   bool ok_ = true;
 };
 
 std::unique_ptr<GifRecorder> g_recorder;
+bool g_opaque = false;
 
 }  // namespace
 
 bool StartRecording(const std::string& path) {
   g_recorder.reset();
-  // Opened here rather than by giflib, which would make the file private.
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     std::fprintf(stderr, "recording %s: %s\n", path.c_str(), std::strerror(errno));
     return false;
   }
-  int error = 0;
-  GifFileType* gif = EGifOpenFileHandle(fd, &error);  // owns fd from here
-  if (gif == nullptr) {
-    close(fd);
-    std::fprintf(stderr, "recording %s: %s\n", path.c_str(), GifErrorString(error));
-    return false;
-  }
-  auto recorder = std::make_unique<GifRecorder>(gif, path, ClockNow());
-  if (!recorder->WriteHead()) {
+  auto recorder = std::make_unique<GifRecorder>(fd, path, ClockNow(), g_opaque);  // owns fd
+  if (!recorder->Open()) {
     std::fprintf(stderr, "recording %s: cannot write the GIF\n", path.c_str());
     return false;
   }
@@ -250,5 +374,7 @@ void FinishRecording() {
 }
 
 bool Recording() { return g_recorder != nullptr; }
+
+void RecordOpaqueFrames(bool opaque) { g_opaque = opaque; }
 
 }  // namespace gfx::detail

@@ -13,5 +13,8 @@ void RecordClock(uint64_t before, uint64_t after);
 // Writes the file; called on every end of the program.
 void FinishRecording();
 bool Recording();
+// For tests: every frame coded as it is, with no pixel transparent (the
+// reference a smaller coding must decode to). Takes effect at the next start.
+void RecordOpaqueFrames(bool opaque);
 
 }  // namespace gfx::detail

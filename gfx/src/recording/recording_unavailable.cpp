@@ -12,5 +12,6 @@ bool StartRecording(const std::string& /*path*/) {
 void RecordClock(uint64_t /*before*/, uint64_t /*after*/) {}
 void FinishRecording() {}
 bool Recording() { return false; }
+void RecordOpaqueFrames(bool /*opaque*/) {}
 
 }  // namespace gfx::detail

@@ -4,19 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/clock.h"
-#include "graphics/framebuffer.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"
 #include "gif_reader.h"
+#include "graphics/framebuffer.h"
 #include "png_image.h"
 #include "program_run.h"
 
@@ -169,6 +171,70 @@ TEST_F(RecordingTest, PacedTransfersAreSampledAtLeast25TimesASecond) {
     EXPECT_LE(gif.frames[i].delay, 4) << "frame " << i;
     EXPECT_LT(gif.frames[i].rect.h, 40) << "frame " << i << " holds more than its rows";
   }
+}
+
+// Boxes opened over a cross-hatch and closed again strip by strip, with text:
+// frames where much of the changed rectangle is what the picture showed.
+void BoxesOverAHatch() {
+  gfx::SetFillStyle(gfx::kXHatchFill, 11);
+  gfx::Bar(0, 0, 639, 479);
+  gfx::SetColor(15);
+  gfx::OutTextXY(8, 470, "Screen: 1");
+  gfx::Delay(100);
+  for (int16_t box = 0; box < 4; ++box) {
+    auto x1 = static_cast<int16_t>(40 + box * 90);
+    auto y1 = static_cast<int16_t>(30 + box * 70);
+    auto x2 = static_cast<int16_t>(x1 + 220);
+    auto y2 = static_cast<int16_t>(y1 + 160);
+    std::vector<uint8_t> under(gfx::ImageSize(x1, y1, x2, y2));
+    gfx::GetImage(x1, y1, x2, y2, under);
+    // A frame and a line of text: inside, the picture still shows the hatch.
+    auto colour = static_cast<uint16_t>(box + 1);
+    FillBar(colour, x1, y1, x2, static_cast<int16_t>(y1 + 1));
+    FillBar(colour, x1, static_cast<int16_t>(y2 - 1), x2, y2);
+    FillBar(colour, x1, y1, static_cast<int16_t>(x1 + 1), y2);
+    FillBar(colour, static_cast<int16_t>(x2 - 1), y1, x2, y2);
+    gfx::SetColor(14);
+    gfx::OutTextXY(static_cast<int16_t>(x1 + 8), static_cast<int16_t>(y1 + 8), "A box");
+    gfx::Delay(200);
+    // Back again, eight rows a strip.
+    for (int16_t y = y1; y <= y2; y += 8) {
+      auto last = static_cast<int16_t>(std::min<int>(y + 7, y2));
+      std::vector<uint8_t> strip(gfx::ImageSize(x1, y, x2, last));
+      gfx::GetImage(x1, static_cast<int16_t>(y + 240), x2, static_cast<int16_t>(last + 240), strip);
+      gfx::PutImage(x1, y, strip, gfx::kCopyPut);
+    }
+    gfx::PutImage(x1, y1, under, gfx::kCopyPut);
+    gfx::Delay(100);
+  }
+}
+
+// The smaller coding shows the very same frames, at the same times, as every
+// frame written whole.
+TEST(Recording, TransparentPixelsChangeNoFrameNorDelay) {
+  regionfx_test::TempDir dir;
+  auto record = [&](const std::string& name, bool opaque) {
+    gfx::testing::StartGraphics();
+    gfx::detail::RecordOpaqueFrames(opaque);
+    EXPECT_TRUE(gfx::detail::StartRecording(dir.File(name)));
+    BoxesOverAHatch();
+    gfx::detail::FinishRecording();
+    gfx::detail::RecordOpaqueFrames(false);
+    gfx::testing::ResetPlatform();
+    return ReadGif(dir.File(name));
+  };
+  auto whole = record("whole.gif", true);
+  auto small = record("small.gif", false);
+  ASSERT_TRUE(whole && small);
+  ASSERT_EQ(small->frames.size(), whole->frames.size());
+  ASSERT_GT(whole->frames.size(), 10u);
+  for (size_t i = 0; i < whole->frames.size(); ++i) {
+    EXPECT_EQ(small->frames[i].rect, whole->frames[i].rect) << "frame " << i;
+    EXPECT_EQ(small->frames[i].delay, whole->frames[i].delay) << "frame " << i;
+    ASSERT_EQ(small->frames[i].picture, whole->frames[i].picture) << "frame " << i;
+  }
+  auto size = [&](const std::string& name) { return std::filesystem::file_size(dir.File(name)); };
+  EXPECT_LT(size("small.gif"), size("whole.gif") * 9 / 10);
 }
 
 TEST(Recording, AFileThatCannotBeCreatedIsRefused) {
