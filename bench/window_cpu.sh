@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# The CPU time a program takes in a window on a virtual X server, as a share of
-# one core, over a fixed stretch of real time. Not a test: a measurement.
+# The CPU time a program takes in a window on a virtual X server (no window
+# manager), as a share of one core, over a fixed stretch of real time. Not a
+# test: a measurement.
 #
 # Usage: bench/window_cpu.sh [PROGRAM [SECONDS [OPTION...]]]
-# PROGRAM defaults to build/bin/fxshow, SECONDS to 20. Exit code 1 when the
-# share reaches 5 %, the most a program that mostly waits should take.
+# Without a program: fxshow and winstack from build/bin, each for 10 s at
+# --scale=2. Exit code 1 when a share reaches 2 %, the most a program that
+# mostly waits should take.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/bin/fxshow}
-seconds=${2:-20}
-shift $(($# > 2 ? 2 : $#))
-limit=5
+limit=2
 
 for needed in Xvfb xdotool; do
   command -v "$needed" >/dev/null || { echo "$needed is missing: run scripts/install-deps.sh"; exit 2; }
 done
-[[ -x $program ]] || { echo "$program is not built"; exit 2; }
 
 dir=$(mktemp -d)
 xvfb_pid=
@@ -34,32 +32,52 @@ for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
 export DISPLAY=:$(head -n 1 "$dir/display")
 unset WAYLAND_DISPLAY
 
-program=$(realpath "$program")
-(cd "$dir" && exec "$program" --video=window "$@" >/dev/null 2>"$dir/err" </dev/null) &
-program_pid=$!
-if ! timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" >/dev/null 2>&1; then
-  echo "no window came up"; cat "$dir/err"; exit 2
+# measure PROGRAM SECONDS OPTION...: prints the share; status 1 at the limit.
+measure() {
+  local program seconds
+  program=$(realpath "$1")
+  seconds=$2
+  shift 2
+  [[ -x $program ]] || { echo "$program is not built"; return 2; }
+  rm -rf "$dir/run" && mkdir "$dir/run"
+  (cd "$dir/run" && exec "$program" --video=window "$@" >/dev/null 2>"$dir/err" </dev/null) &
+  program_pid=$!
+  if ! timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" >/dev/null 2>&1; then
+    echo "no window came up"; cat "$dir/err"; return 2
+  fi
+  # utime + stime of the whole process (all its threads), in clock ticks.
+  cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+  local hz start_ticks start_ns end_ticks end_ns
+  hz=$(getconf CLK_TCK)
+  start_ticks=$(cpu_ticks)
+  start_ns=$(date +%s%N)
+  sleep "$seconds"
+  end_ticks=$(cpu_ticks)
+  end_ns=$(date +%s%N)
+  # SIGTERM is the break key: the program ends at its next key read.
+  kill -TERM "$program_pid" 2>/dev/null || true
+  for _ in $(seq 40); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=
+  awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
+      -v name="$(basename "$program") $*" -v limit="$limit" 'BEGIN {
+    cpu = t / hz; wall = ns / 1e9; share = 100 * cpu / wall
+    printf "%s in a window: %.2f s of CPU in %.1f s, %.1f %% of one core (limit %d %%)\n",
+           name, cpu, wall, share, limit
+    exit share >= limit ? 1 : 0
+  }'
+}
+
+if (($# > 0)); then
+  program=$1
+  seconds=${2:-10}
+  shift $(($# > 2 ? 2 : $#))
+  measure "$program" "$seconds" "$@"
+  exit
 fi
-
-# utime + stime of the whole process (all its threads), in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-hz=$(getconf CLK_TCK)
-start_ticks=$(cpu_ticks)
-start_ns=$(date +%s%N)
-sleep "$seconds"
-end_ticks=$(cpu_ticks)
-end_ns=$(date +%s%N)
-# SIGTERM is the break key: the program ends at its next key read.
-kill -TERM "$program_pid" 2>/dev/null || true
-for _ in $(seq 40); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
-kill -KILL "$program_pid" 2>/dev/null || true
-wait "$program_pid" 2>/dev/null || true
-program_pid=
-
-awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
-    -v name="$(basename "$program")" -v limit="$limit" 'BEGIN {
-  cpu = t / hz; wall = ns / 1e9; share = 100 * cpu / wall
-  printf "%s in a window: %.2f s of CPU in %.1f s, %.1f %% of one core (limit %d %%)\n",
-         name, cpu, wall, share, limit
-  exit share >= limit ? 1 : 0
-}'
+status=0
+for program in fxshow winstack; do
+  measure "build/bin/$program" 10 --scale=2 || status=$?
+done
+exit "$status"

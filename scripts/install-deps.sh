@@ -13,7 +13,7 @@ build=(cmake ninja-build g++ pkg-config hershey-fonts-data)
 demo=(libpng-dev libsdl2-dev libgif-dev)
 rest=(
   libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
-  xvfb xdotool
+  xvfb xdotool gifsicle
   doxygen libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
   dpkg-dev fakeroot lintian

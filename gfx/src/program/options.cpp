@@ -116,7 +116,8 @@ std::string UsageText(std::string_view program, std::string_view summary, std::s
        "Backspace,\n"
        "                     \\\\ backslash, \\xNN any code, \\c the break key)\n"
        "  --speed=N|max      image transfer speed in bytes per second (default 262144)\n"
-       "  --scale=N          window size as N times 640 x 480\n"
+       "  --scale=N          window size as N times 640 x 480 (default: the largest that\n"
+       "                     fits the desktop, at most 2; lowered to fit)\n"
        "  --fullscreen       start the window in full screen (Alt+Enter toggles)\n";
   s += ScreenshotsSupported() ? "  --screenshot=FILE.png  write the last picture on every end\n"
                               : "  --screenshot=FILE.png  (not available in this build)\n";
