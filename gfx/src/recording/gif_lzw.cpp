@@ -118,7 +118,7 @@ void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
     for (size_t i = 0; i < n;) {
       size_t j = i;
       while (j < n && shown[j] != 0) ++j;
-      if (j - i >= choices.min_free_run) std::fill(runs.begin() + i, runs.begin() + j, 1);
+      if (j - i >= choices.min_free_run) std::fill(&runs[i], runs.data() + j, uint8_t{1});
       i = j == i ? i + 1 : j;
     }
   }
