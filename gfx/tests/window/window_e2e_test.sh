@@ -37,8 +37,7 @@ for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
 if [[ ! -s $dir/display ]]; then
   echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log"; exit 1
 fi
-display_number=$(head -n 1 "$dir/display")
-export DISPLAY=:$display_number
+export DISPLAY=:$(head -n 1 "$dir/display")
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 # Sanitizer builds: what the system's libraries leak is not the program's.
@@ -212,11 +211,12 @@ probe_scenarios() {
   check "--stop-after=1 types Esc in a window (got $rc, $(codes))" \
     "$([[ $rc == 0 && $(codes) == "27 " ]]; echo $?)"
 
-  # No window where one was asked for: the display named and why, then the error.
-  DISPLAY=:$((display_number + 50)) "$program" --video=window >out 2>err </dev/null
+  # No window where one was asked for (no server answers at :65000): the display
+  # named and why, then the error.
+  DISPLAY=:65000 "$program" --video=window >out 2>err </dev/null
   rc=$?
   check "a display that cannot be opened: exit 1, a line naming it first (got $rc: $(head -c 300 err))" \
-    "$([[ $rc == 1 && $(wc -l <err) == 2 ]] && head -n 1 err | grep -q ":$((display_number + 50))" &&
+    "$([[ $rc == 1 && $(wc -l <err) == 2 ]] && head -n 1 err | grep -q ":65000" &&
        tail -n 1 err | grep -q '^BGI Error'; echo $?)"
 }
 
