@@ -40,7 +40,9 @@ check "an argument to a program that takes none" 2 $rc "$( [[ $(wc -l <err) == 1
 check "no graphics" 1 $rc "$(grep -qx 'BGI Error: Graphics not initialized (use InitGraph)' err; echo $?)"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$probe" --video=window >out 2>err </dev/null; rc=$?
-check "no window here" 1 $rc "$(grep -q 'BGI Error' err; echo $?)"
+check "no window here: why, then the error (got: $(head -c 300 err))" 1 $rc \
+  "$( [[ $(wc -l <err) == 2 ]] && head -n 1 err | grep -q '^gfx_probe: no window: ' &&
+      tail -n 1 err | grep -q '^BGI Error'; echo $?)"
 
 "$probe" --video=headless '--keys=ab\x00\x48\e' >out 2>err </dev/null; rc=$?
 check "keys in order" 0 $rc "$( [[ $(tr '\n' ' ' <out) == "97 98 0 72 27 " ]]; echo $?)"
