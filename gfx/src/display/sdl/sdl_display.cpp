@@ -16,6 +16,7 @@
 // exact and a present costs little.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -152,6 +153,67 @@ class SquareWave {
   float phase_ = 0.0f;
 };
 
+// The few Xlib calls the display makes itself, found in the library SDL has
+// loaded, so that the platform does not link it.
+struct Xlib {
+  using InternAtom = Atom (*)(::Display*, const char*, Bool);
+  using GetWindowProperty = int (*)(::Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                    unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  using ErrorHandler = int (*)(::Display*, XErrorEvent*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  using Sync = int (*)(::Display*, Bool);
+
+  InternAtom intern_atom = nullptr;
+  GetWindowProperty get_window_property = nullptr;
+  Free free = nullptr;
+  SetErrorHandler set_error_handler = nullptr;
+  Sync sync = nullptr;
+
+  // nullptr where SDL runs without Xlib.
+  static const Xlib* Get() {
+    static const Xlib* const kLoaded = Load();
+    return kLoaded;
+  }
+
+ private:
+  static const Xlib* Load() {
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);  // kept open
+    if (library == nullptr) return nullptr;
+    static Xlib xlib;
+    xlib.intern_atom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
+    xlib.get_window_property =
+        reinterpret_cast<GetWindowProperty>(dlsym(library, "XGetWindowProperty"));
+    xlib.free = reinterpret_cast<Free>(dlsym(library, "XFree"));
+    xlib.set_error_handler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
+    xlib.sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
+    bool complete = xlib.intern_atom != nullptr && xlib.get_window_property != nullptr &&
+                    xlib.free != nullptr && xlib.set_error_handler != nullptr &&
+                    xlib.sync != nullptr;
+    return complete ? &xlib : nullptr;
+  }
+};
+
+Xlib::ErrorHandler g_next_x_error_handler = nullptr;
+
+int OnXError(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return g_next_x_error_handler != nullptr ? g_next_x_error_handler(display, error) : 0;
+}
+
+// SDL wakes its own wait for events with an event sent to the window over a
+// second connection to the server. Such an event can reach the server after
+// the window is gone, and Xlib's default handler would end the program with
+// exit code 1 in place of its own: while the display runs that error is let
+// pass, and before the window goes the server is given time to take them in.
+void IgnoreLateWakeUps() {
+  static bool installed = false;
+  const Xlib* xlib = Xlib::Get();
+  if (installed || xlib == nullptr) return;
+  installed = true;
+  g_next_x_error_handler = xlib->set_error_handler(OnXError);
+}
+
 class SdlDisplay final : public Display {
  public:
   static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& why) {
@@ -187,7 +249,10 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override {
     audio_.reset();
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) {
+      SettleWakeUps();
+      SDL_DestroyWindow(window_);
+    }
     SDL_Quit();
   }
 
@@ -256,6 +321,7 @@ class SdlDisplay final : public Display {
 
  private:
   static constexpr Micros kQuietWait = 100'000;  // how often a wait for a key looks at signals
+  static constexpr Uint32 kSettleMs = 5;
 
   SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()) {}
 
@@ -274,7 +340,12 @@ class SdlDisplay final : public Display {
                          kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, kWidth, kHeight);
-    window_manager_ = HasWindowManager(window_);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      window_manager_ = HasWindowManager(info.info.x11.display);
+      IgnoreLateWakeUps();
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 &&
         mode.refresh_rate <= 360) {
@@ -397,43 +468,38 @@ class SdlDisplay final : public Display {
     covering_ = true;
     SDL_SetWindowPosition(window_, screen.x, screen.y);
     SDL_SetWindowSize(window_, screen.w, screen.h);
-    SDL_RaiseWindow(window_);
+  }
+
+  // Wake-up events in flight (see IgnoreLateWakeUps) reach the server while the
+  // window is still there: a round trip, and a moment for the other connection.
+  void SettleWakeUps() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const Xlib* xlib = Xlib::Get();
+    if (xlib == nullptr || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+      return;
+    }
+    xlib->sync(info.info.x11.display, False);
+    SDL_Delay(kSettleMs);
+    SDL_PumpEvents();
   }
 
   // Only an EWMH window manager puts a window in full screen on request; it
-  // names itself on the root window. Xlib is asked through the library SDL has
-  // loaded, so the platform does not link it.
-  static bool HasWindowManager(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-      return true;  // Wayland has a compositor that does it
-    }
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  // names itself on the root window.
+  static bool HasWindowManager(::Display* x) {
+    const Xlib* xlib = Xlib::Get();
     if (xlib == nullptr) return true;
-    using InternAtom = Atom (*)(::Display*, const char*, Bool);
-    using GetWindowProperty = int (*)(::Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                                      unsigned long*, unsigned long*, unsigned char**);
-    using Free = int (*)(void*);
-    auto intern = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-    auto get = reinterpret_cast<GetWindowProperty>(dlsym(xlib, "XGetWindowProperty"));
-    auto release = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
-    bool found = true;
-    if (intern != nullptr && get != nullptr && release != nullptr) {
-      ::Display* x = info.info.x11.display;
-      Atom check = intern(x, "_NET_SUPPORTING_WM_CHECK", False);
-      Atom type = None;
-      int format = 0;
-      unsigned long count = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      int status = get(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                       &count, &after, &data);
-      found = status == Success && type == XA_WINDOW && count == 1;
-      if (data != nullptr) release(data);
-    }
-    dlclose(xlib);
-    return found;
+    Atom check = xlib->intern_atom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    int status = xlib->get_window_property(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                           &type, &format, &count, &after, &data);
+    if (data != nullptr) xlib->free(data);
+    return status == Success && type == XA_WINDOW && count == 1;
   }
 
   // While the program waits for a key: the next refresh of a changed picture,
