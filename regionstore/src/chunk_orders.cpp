@@ -105,7 +105,7 @@ void Expand(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
 
 void ForEachChunk(const ImageHeader& header, uint16_t decide_size, const ChunkSink& sink) {
   const Rectangle image = header.Bounds();
-  if (header.ImageBytes <= decide_size) {
+  if (MovesAsOneChunk(header, decide_size)) {
     sink(image);
     return;
   }

@@ -14,8 +14,15 @@ namespace regionstore {
 // Receives each chunk in transfer order; returning false stops the sequence.
 using ChunkSink = std::function<bool(const Rectangle& chunk)>;
 
+// True when the image that header describes moves as one chunk when decided
+// with decide_size: ImageBytes is at most decide_size and names a real size. An
+// image too large for a 16-bit size always goes in strips, whatever the size.
+constexpr bool MovesAsOneChunk(const ImageHeader& header, uint16_t decide_size) {
+  return header.ImageBytes != kImageTooLarge && header.ImageBytes <= decide_size;
+}
+
 // Emits the chunks of the image that header describes: the whole rectangle once
-// when header.ImageBytes <= decide_size, else strips of header.StripStep rows (or
+// when MovesAsOneChunk(header, decide_size), else strips of header.StripStep rows (or
 // columns, for the orders with bit 1 set) in the order of header.Mode's low three
 // bits. Coordinates wrap at 16 bits and compare signed, so a header no writer
 // makes (StripStep 0, a reversed or wrapping rectangle) can give an endless or

@@ -35,6 +35,10 @@ struct ImageHeader {
   friend bool operator==(const ImageHeader&, const ImageHeader&) = default;
 };
 
+// ImageBytes of an image whose block is too large for a 16-bit size. No block
+// has an odd size, so this never names a real one.
+inline constexpr uint16_t kImageTooLarge = 0xFFFF;
+
 inline constexpr std::size_t kHeaderBytes = 20;
 using HeaderBytes = std::array<uint8_t, kHeaderBytes>;
 

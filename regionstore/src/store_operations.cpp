@@ -1,5 +1,6 @@
 #include "chunk_transfer.h"
 #include "gfx/graph.h"
+#include "image_header.h"
 #include "regionstore/store.h"
 #include "slots.h"
 #include "swapfile.h"
@@ -9,7 +10,6 @@ namespace regionstore {
 namespace {
 
 constexpr uint16_t kDefaultBufSize = 5000;
-constexpr uint16_t kTooLarge = 0xFFFF;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t x2, 
   h.StripStep = UnsignedDiff(y2, y1);
   h.StripCount = 1;
   h.ImageBytes = gfx::ImageSize(x1, y1, x2, y2);
-  if (h.ImageBytes == 0) h.ImageBytes = kTooLarge;
+  if (h.ImageBytes == 0) h.ImageBytes = kImageTooLarge;
 
   // Only an image strictly smaller than the buffer stays in memory.
   if ((mode & kModeToDisk) != 0 || b.BufSize <= h.ImageBytes) return SaveToDisk(slot);

@@ -9,7 +9,7 @@ namespace regionstore {
 
 bool ChunkPlanFits(const ImageHeader& header, uint16_t buffer_size) {
   const Rectangle image = header.Bounds();
-  const bool strips = header.ImageBytes > header.BufSize;
+  const bool strips = !MovesAsOneChunk(header, header.BufSize);
   const bool columns = strips && IsColumnOrder(header.Mode);
   const int32_t lo = columns ? image.X1 : image.Y1;
   const int32_t hi = columns ? image.X2 : image.Y2;

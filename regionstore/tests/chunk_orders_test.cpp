@@ -181,6 +181,17 @@ TEST(ChunkOrderPreamble, ImageThatFitsMovesAsOneChunkWhateverTheOrder) {
   }
 }
 
+// 0xFFFF is no size but the mark of a block too large for one, so even the
+// largest decide size cannot take it in one chunk.
+TEST(ChunkOrderPreamble, ImageTooLargeForOneSizeAlwaysGoesInStrips) {
+  for (uint16_t order = 0; order < 8; ++order) {
+    const ImageHeader h = StripHeader(order, 0, 99, 3);
+    ASSERT_EQ(h.ImageBytes, kImageTooLarge);
+    EXPECT_EQ(Chunks(h, 0xFFFF), Chunks(h, 0)) << order;
+    EXPECT_GT(Chunks(h, 0xFFFF).size(), 1u) << order;
+  }
+}
+
 TEST(ChunkOrderPreamble, OnlyLowThreeModeBitsChooseTheOrder) {
   EXPECT_EQ(Chunks(StripHeader(0x97, 0, 30, 4)), Chunks(StripHeader(ExpandHorizontal, 0, 30, 4)));
   EXPECT_EQ(Chunks(StripHeader(0x10, 0, 30, 4)), Chunks(StripHeader(PullDown, 0, 30, 4)));

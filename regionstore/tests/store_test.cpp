@@ -146,24 +146,50 @@ TEST_F(StoreRegionTest, TooLargeForOneSizeRecordsFFFF) {
   EXPECT_TRUE(SwapExists(1));
 }
 
-// With a 65535-byte buffer an image too large for a 16-bit size would count as
-// fitting and go as one chunk of ImageSize 0: an empty file reported as saved. It is
-// refused as a swap-file failure instead, and no file is left.
-TEST_F(StoreRegionTest, TooLargeForOneSizeIntoTheLargestBufferFailsCleanly) {
+// With a 65535-byte buffer, an image too large for a 16-bit size (ImageBytes
+// 0xFFFF) still goes in strips both ways, in every order, coded or plain, and a
+// recall into a fresh slot grows its buffer to the file's 65535 bytes.
+class LargestBufferTest : public StoreTest, public ::testing::WithParamInterface<uint16_t> {};
+
+TEST_P(LargestBufferTest, WholeScreenGoesAndComesBackInStrips) {
+  const uint16_t mode = GetParam();
+  constexpr uint16_t kLargest = 65535;
+  constexpr int16_t kReader = 3;
   Paint();
-  ASSERT_TRUE(AllocSlotBuffer(0, 65535));
-  EXPECT_FALSE(StoreRegion(1, 0, 0, 0, 639, 479, 0));
-  EXPECT_EQ(StoreError, kSwapFileError);
-  EXPECT_EQ(SlotBuffers[0].HeldBytes, 0);
-  EXPECT_FALSE(SwapExists(1));
-  // A smaller buffer takes it in strips.
-  ASSERT_TRUE(AllocSlotBuffer(0, 65534));
   const Bytes before = Snapshot();
-  ASSERT_TRUE(StoreRegion(1, 0, 0, 0, 639, 479, 0));
+  ASSERT_TRUE(AllocSlotBuffer(0, kLargest));
+  gfx::testing::CallTrace trace;
+  ASSERT_TRUE(StoreRegion(1, 0, 0, 0, 639, 479, mode)) << "StoreError " << StoreError;
+  const ImageHeader written = SlotImages[0];
+  EXPECT_EQ(written.ImageBytes, kImageTooLarge);
+  EXPECT_EQ(written.BufSize, kLargest);
+  const std::vector<Rectangle> chunks = ChunksOf(written);
+  ASSERT_GT(chunks.size(), 1u);
+  EXPECT_EQ(trace.Only({"GetImage"}), Calls(chunks, GetCall));
+
   ClearScreen();
-  ASSERT_TRUE(RecallRegion(1, 0, false));
+  trace.Clear();
+  ASSERT_TRUE(RecallRegion(1, kReader, false)) << "StoreError " << StoreError;
+  EXPECT_EQ(SlotBuffers[kReader].BufSize, kLargest);
+  EXPECT_EQ(SlotImages[kReader], written);
+  EXPECT_EQ(trace.Only({"PutImage"}), Calls(chunks, PutCall));
   EXPECT_EQ(Snapshot(), before);
 }
+
+std::vector<uint16_t> EveryOrderPlainAndCoded() {
+  std::vector<uint16_t> modes;
+  for (uint16_t order = 0; order < 8; ++order) {
+    modes.push_back(order);
+    modes.push_back(static_cast<uint16_t>(order | kModeCoded));
+  }
+  return modes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, LargestBufferTest,
+                         ::testing::ValuesIn(EveryOrderPlainAndCoded()), [](const auto& info) {
+                           return "Order" + std::to_string(info.param & 7) +
+                                  ((info.param & kModeCoded) != 0 ? "Coded" : "Plain");
+                         });
 
 TEST_F(StoreRegionTest, StoringOverHeldImageFlushesItToItsOwnFile) {
   Paint();
