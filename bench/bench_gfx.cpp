@@ -1,6 +1,7 @@
 // The platform's hot paths beside the cost of touching the same pixels with
 // memset and memcpy: Bar solid and patterned, GetImage + PutImage of the demo
-// rectangle, and OutTextXY of a 20-character text.
+// rectangle (against the area copied row by row and as one contiguous stretch),
+// and OutTextXY of a 20-character text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -89,6 +90,43 @@ void MemcpyFloor(benchmark::State& state) {
   Items(state, kTransfers);
 }
 
+// The same 601 x 161 bytes as one contiguous stretch out and one back: what the
+// copy costs without the row layout of the screen.
+void ContiguousFloor(benchmark::State& state, std::size_t bytes) {
+  std::vector<uint8_t> from(bytes, 3), to(bytes);
+  for (auto _ : state) {
+    for (int i = 0; i < kTransfers; ++i) {
+      std::memcpy(to.data(), from.data(), bytes);
+      benchmark::ClobberMemory();
+      std::memcpy(from.data(), to.data(), bytes);
+      benchmark::ClobberMemory();
+    }
+  }
+  Items(state, kTransfers);
+}
+
+// GetImage alone and PutImage alone, to show which side the time goes to.
+void GetOnly(benchmark::State& state) {
+  Start();
+  std::vector<uint8_t> block(gfx::ImageSize(kX1, kY1, kX2, kY2));
+  for (auto _ : state) {
+    for (int i = 0; i < kTransfers; ++i) gfx::GetImage(kX1, kY1, kX2, kY2, block);
+    benchmark::ClobberMemory();
+  }
+  Items(state, kTransfers);
+}
+
+void PutOnly(benchmark::State& state) {
+  Start();
+  std::vector<uint8_t> block(gfx::ImageSize(kX1, kY1, kX2, kY2));
+  gfx::GetImage(kX1, kY1, kX2, kY2, block);
+  for (auto _ : state) {
+    for (int i = 0; i < kTransfers; ++i) gfx::PutImage(kX1, kY1, block, gfx::kCopyPut);
+    benchmark::ClobberMemory();
+  }
+  Items(state, kTransfers);
+}
+
 void Text(benchmark::State& state) {
   Start();
   gfx::SetColor(15);
@@ -113,14 +151,31 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("floor/memcpy_twice_10000", MemcpyFloor)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("floor/memcpy_contiguous_twice_10000", ContiguousFloor,
+                               std::size_t{601} * 161)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("floor/memcpy_block_twice_10000", ContiguousFloor,
+                               std::size_t{6 + 4 * 76 * 161})
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("image/get_10000", GetOnly)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("image/put_10000", PutOnly)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("text/outtextxy20_100000", Text)->Unit(benchmark::kMillisecond);
   return regionfx_bench::RunWithRatios(
       argc, argv,
       {{"bar/solid_10000", "floor/memset_10000", 2, "Bar solid within 2x memset"},
        {"bar/pattern8_10000", "floor/memset_10000", 3, "Bar pattern 8 within 3x memset"},
-       {"image/get_put_same_10000", "floor/memcpy_twice_10000", 4,
-        "GetImage+PutImage within 4x memcpy"},
-       {"image/get_put_right_10000", "floor/memcpy_twice_10000", 4,
-        "GetImage+PutImage, one pixel right, within 4x memcpy"},
+       {"image/get_put_same_10000", "floor/memcpy_contiguous_twice_10000", 3,
+        "GetImage+PutImage within 3x one contiguous memcpy"},
+       {"image/get_put_right_10000", "floor/memcpy_contiguous_twice_10000", 3,
+        "the same, one pixel right"},
+       {"image/get_put_same_10000", "floor/memcpy_twice_10000", 1.5,
+        "GetImage+PutImage within 1.5x the row-by-row memcpy"},
+       {"image/get_put_right_10000", "floor/memcpy_twice_10000", 1.5, "the same, one pixel right"},
+       {"floor/memcpy_twice_10000", "floor/memcpy_contiguous_twice_10000", 0,
+        "what the screen's row layout costs a copy"},
+       {"image/get_10000", "floor/memcpy_contiguous_twice_10000", 0, "GetImage alone"},
+       {"image/put_10000", "floor/memcpy_contiguous_twice_10000", 0, "PutImage alone"},
+       {"floor/memcpy_block_twice_10000", "floor/memcpy_contiguous_twice_10000", 0,
+        "the packed block's bytes, contiguous"},
        {"text/outtextxy20_100000", "", 500, "OutTextXY of 20 characters under 0.5 us"}});
 }

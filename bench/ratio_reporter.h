@@ -4,10 +4,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,14 +26,19 @@ struct Target {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(std::vector<Target> targets) : targets_(std::move(targets)) {}
+  RatioReporter(std::vector<Target> targets, OutputOptions options)
+      : ConsoleReporter(options), targets_(std::move(targets)) {}
 
   // With repetitions (scripts/bench.sh asks for them, interleaved), a ratio
   // compares the fastest repetition of each side, the one least disturbed by
   // whatever else the machine ran; the table shows each benchmark's median.
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
-    for (const Run& run : runs) {
+    for (Run run : runs) {
+      // A counter that a benchmark already states in microseconds prints as the
+      // plain number its name says, not with the seconds suffix of a rate.
+      const auto us = run.counters.find("us_per_strip");
+      if (us != run.counters.end()) us->second.flags = benchmark::Counter::kDefaults;
       if (run.error_occurred) {
         shown.push_back(run);
         continue;
@@ -92,11 +99,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> per_item_ns_;
 };
 
+// The console options that --benchmark_color asks for (Initialize takes the flag
+// out of argv and keeps it to itself): colour unless it is false, or auto and
+// the output is no terminal. The table stays tabular.
+inline benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
+  std::string_view color = "auto";
+  constexpr std::string_view kFlag = "--benchmark_color=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.starts_with(kFlag)) color = arg.substr(kFlag.size());
+  }
+  const bool off = color == "false" || color == "no" || color == "0" || color == "off";
+  const bool on = !off && (color != "auto" || isatty(STDOUT_FILENO) != 0);
+  return on ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 // Runs the registered benchmarks through a RatioReporter.
 inline int RunWithRatios(int argc, char** argv, std::vector<Target> targets) {
+  const auto options = ConsoleOptions(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(std::move(targets));
+  RatioReporter reporter(std::move(targets), options);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
