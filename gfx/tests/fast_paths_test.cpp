@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "graphics/fonts/font8x8.h"
 #include "gfx/graph.h"
 #include "gfx/testing.h"
+#include "graphics/fonts/font8x8.h"
 #include "graphics/patterns.h"
 #include "graphics/plane_packing.h"
 
@@ -112,19 +113,30 @@ std::vector<uint8_t> ReferenceBlock(const Pixels& screen, int x1, int y1, int w,
   return b;
 }
 
-// Each image transfer test runs with the fastest plane packing this CPU has and
-// with the portable one.
-class ImagePaths : public FastPaths, public ::testing::WithParamInterface<bool> {
+// Each image transfer test runs on every plane packing this CPU has; a path it
+// lacks is skipped.
+struct NamedPath {
+  detail::PlanePath path;
+  const char* name;
+
+  friend void PrintTo(const NamedPath& p, std::ostream* os) { *os << p.name; }
+};
+constexpr NamedPath kPlanePaths[] = {{detail::PlanePath::kFastest, "Fastest"},
+                                     {detail::PlanePath::kAvx2, "Avx2"},
+                                     {detail::PlanePath::kSse2, "Sse2"},
+                                     {detail::PlanePath::kPortable, "Portable"}};
+
+class ImagePaths : public FastPaths, public ::testing::WithParamInterface<NamedPath> {
  protected:
   void SetUp() override {
     FastPaths::SetUp();
-    detail::UsePortablePlanes(GetParam());
+    if (!detail::UsePlanePath(GetParam().path)) GTEST_SKIP() << "the CPU lacks this path";
   }
-  void TearDown() override { detail::UsePortablePlanes(false); }
+  void TearDown() override { detail::UsePlanePath(detail::PlanePath::kFastest); }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothPlanePaths, ImagePaths, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Portable" : "Fastest"; });
+INSTANTIATE_TEST_SUITE_P(EveryPlanePath, ImagePaths, ::testing::ValuesIn(kPlanePaths),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(ImagePaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
   for (int trial = 0; trial < 300; ++trial) {
@@ -178,12 +190,14 @@ TEST_P(ImagePaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
   }
 }
 
-// The two plane packings straight against each other, on pixels with every bit
-// set at random (only the low four count) and on every short group count.
-TEST(PlanePacking, FastestAndPortableGiveTheSameBytes) {
+// Each plane packing straight against the portable one, on pixels with every
+// bit set at random (only the low four count), on every group count up to a few
+// runs of the widest step with each ragged end, and planes further apart than
+// the groups. Nothing outside the groups' bytes may change.
+TEST_P(ImagePaths, PlanePackingGivesThePortableBytes) {
   std::mt19937 rng(99);
-  for (size_t groups = 0; groups <= 48; ++groups) {
-    for (int trial = 0; trial < 20; ++trial) {
+  for (size_t groups = 0; groups <= 70; ++groups) {
+    for (int trial = 0; trial < 12; ++trial) {
       const size_t plane_bytes = groups + rng() % 3;
       std::vector<uint8_t> pixels(8 * groups);
       for (uint8_t& p : pixels) p = static_cast<uint8_t>(rng());
@@ -192,13 +206,32 @@ TEST(PlanePacking, FastestAndPortableGiveTheSameBytes) {
       std::vector<uint8_t> packed[2] = {planes, planes};
       std::vector<uint8_t> unpacked[2] = {pixels, pixels};
       for (int portable = 0; portable < 2; ++portable) {
-        detail::UsePortablePlanes(portable == 1);
+        ASSERT_TRUE(
+            detail::UsePlanePath(portable == 1 ? detail::PlanePath::kPortable : GetParam().path));
         detail::PackPlanes(pixels.data(), groups, packed[portable].data(), plane_bytes);
         detail::UnpackPlanes(planes.data(), groups, plane_bytes, unpacked[portable].data());
       }
-      detail::UsePortablePlanes(false);
-      ASSERT_EQ(packed[0], packed[1]) << groups << " groups";
-      ASSERT_EQ(unpacked[0], unpacked[1]) << groups << " groups";
+      ASSERT_EQ(packed[0], packed[1]) << groups << " groups, planes " << plane_bytes << " apart";
+      ASSERT_EQ(unpacked[0], unpacked[1])
+          << groups << " groups, planes " << plane_bytes << " apart";
+    }
+  }
+}
+
+// Column strips one or two groups wide, at every alignment, in and out.
+TEST_P(ImagePaths, NarrowBlocksMatchTheLayoutPixelByPixel) {
+  Scribble(rng_);
+  const Pixels screen = ScreenNow();
+  for (int w = 1; w <= 24; ++w) {
+    for (int trial = 0; trial < 16; ++trial) {
+      const int16_t x1 = Coord(rng_, kW), y1 = Coord(rng_, kH);
+      const int h = 1 + static_cast<int>(rng_() % 40);
+      const std::vector<uint8_t> want = ReferenceBlock(screen, x1, y1, w, h);
+      std::vector<uint8_t> got(want.size());
+      GetImage(x1, y1, static_cast<int16_t>(x1 + w - 1), static_cast<int16_t>(y1 + h - 1), got);
+      ASSERT_EQ(got, want) << "GetImage at " << x1 << "," << y1 << " " << w << "x" << h;
+      PutImage(x1, y1, got, kCopyPut);
+      ASSERT_EQ(ScreenNow(), screen) << "PutImage at " << x1 << "," << y1 << " " << w << "x" << h;
     }
   }
 }

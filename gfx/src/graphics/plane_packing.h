@@ -1,6 +1,6 @@
 // Packing of 8-bit pixels into the four bit planes of an image block row and
-// back. Each has a portable form and, where the CPU has it, an SSE2 form chosen
-// at run time; both give the same bytes.
+// back. Each has a portable form and, where the CPU has them, SSE2 and AVX2
+// forms chosen at run time; all give the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -9,13 +9,26 @@
 namespace gfx::detail {
 
 // Packs 8 * groups pixels into bytes 0 .. groups - 1 of the four planes at out,
-// plane k starting at out + k * plane_bytes.
+// plane k starting at out + k * plane_bytes. Only the low four bits of a pixel
+// count. Reads and writes nothing beyond those bytes.
 void PackPlanes(const uint8_t* pixels, std::size_t groups, uint8_t* out, std::size_t plane_bytes);
 
 // Unpacks bytes 0 .. groups - 1 of the four planes at in into 8 * groups pixels.
 void UnpackPlanes(const uint8_t* in, std::size_t groups, std::size_t plane_bytes, uint8_t* pixels);
 
-// True forces the portable forms, so that tests can hold each against the other.
+// The forms, so that tests can hold each against the portable one.
+enum class PlanePath {
+  kFastest,  // the default: the widest the CPU has
+  kAvx2,
+  kSse2,
+  kPortable,
+};
+
+// Uses path from now on; false, with the path unchanged, when the CPU (or this
+// build) does not have it.
+bool UsePlanePath(PlanePath path);
+
+// True forces the portable forms, false goes back to the fastest.
 void UsePortablePlanes(bool portable);
 
 }  // namespace gfx::detail

@@ -1,0 +1,217 @@
+// Plane packing with AVX2: 128 pixels a step, in four vectors whose work does
+// not wait on one another, and the same instructions at 8 to 64 pixels for the
+// short rows of narrow images. Only the functions marked for AVX2 carry its
+// instructions, and they run only where the CPU has it.
+#include <cstring>
+
+#include "graphics/plane_packing_forms.h"
+
+#ifdef REGIONFX_X86_PLANES
+#include <immintrin.h>
+
+namespace gfx::detail {
+namespace {
+
+#define REGIONFX_AVX2 gnu::target("avx2"), gnu::always_inline
+
+// Each group of 8 pixels reversed, so that movemask puts its leftmost pixel in
+// the top bit of its byte.
+[[REGIONFX_AVX2]] inline __m256i ReverseGroups(__m256i v) {
+  const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7,
+                                           6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  return _mm256_shuffle_epi8(v, reverse);
+}
+
+[[REGIONFX_AVX2]] inline __m128i ReverseGroups(__m128i v) {
+  const __m128i reverse = _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+  return _mm_shuffle_epi8(v, reverse);
+}
+
+[[REGIONFX_AVX2]] inline void Store32(uint8_t* p, int bits) { std::memcpy(p, &bits, 4); }
+
+// 4 groups a vector. Moving each pixel's four bits to the top half of its byte
+// (the 16-bit shift carries only bits that never reach the top in time), each
+// doubling then brings the next plane's bit to the top, plane 3 first; a mask
+// holds one plane's bits of 4 groups.
+template <size_t Groups>
+[[REGIONFX_AVX2]] inline void PackWide(const uint8_t* pixels, uint8_t* out, size_t plane_bytes) {
+  constexpr size_t kVectors = Groups / 4;
+  __m256i v[kVectors];
+#pragma GCC unroll 4
+  for (size_t j = 0; j < kVectors; ++j) {
+    v[j] = ReverseGroups(_mm256_slli_epi16(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 32 * j)), 4));
+  }
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) {
+#pragma GCC unroll 4
+    for (size_t j = 0; j < kVectors; ++j) {
+      Store32(out + (3 - i) * plane_bytes + 4 * j, _mm256_movemask_epi8(v[j]));
+      v[j] = _mm256_add_epi8(v[j], v[j]);
+    }
+  }
+}
+
+// 16 pixels, or 8 with the top half of the register left 0.
+template <size_t Groups>
+[[REGIONFX_AVX2]] inline void PackNarrow(const uint8_t* pixels, uint8_t* out, size_t plane_bytes) {
+  __m128i a;
+  if constexpr (Groups == 2) {
+    a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  } else {
+    a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels));
+  }
+  __m128i v = ReverseGroups(_mm_slli_epi16(_mm_and_si128(a, _mm_set1_epi8(0x0F)), 4));
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) {
+    const int bits = _mm_movemask_epi8(v);
+    std::memcpy(out + (3 - i) * plane_bytes, &bits, Groups);
+    v = _mm_add_epi8(v, v);
+  }
+}
+
+// Bit 7 - j of a byte for pixel j of its group, and each plane byte spread over
+// the 8 bytes of its group: g0 g1 in the low 128 bits, g2 g3 in the high.
+[[REGIONFX_AVX2]] inline __m256i PixelBits() {
+  return _mm256_setr_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32,
+                          16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+}
+
+[[REGIONFX_AVX2]] inline __m256i Spread(__m256i planes, char first) {
+  const char a = first, b = static_cast<char>(first + 1), c = static_cast<char>(first + 2),
+             d = static_cast<char>(first + 3);
+  return _mm256_shuffle_epi8(
+      planes, _mm256_setr_epi8(a, a, a, a, a, a, a, a, b, b, b, b, b, b, b, b, c, c, c, c, c, c, c,
+                               c, d, d, d, d, d, d, d, d));
+}
+
+// 0 or -1 for each pixel; doubling what is gathered and taking that away
+// appends the pixel's bit of this plane, plane 3 first.
+[[REGIONFX_AVX2]] inline __m256i Gather(__m256i acc, __m256i spread, __m256i bits, bool first) {
+  const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits);
+  return first ? _mm256_sub_epi8(_mm256_setzero_si256(), set)
+               : _mm256_sub_epi8(_mm256_add_epi8(acc, acc), set);
+}
+
+// 8 groups from each 8-byte load of a plane, copied to both halves; with 16,
+// two such loads a plane, and four sums that do not wait on one another.
+template <size_t Groups>
+[[REGIONFX_AVX2]] inline void UnpackWide(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
+  constexpr size_t kLoads = Groups / 8;
+  const __m256i bits = PixelBits();
+  __m256i acc[2 * kLoads];
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t k = 3 - i;
+#pragma GCC unroll 2
+    for (size_t j = 0; j < kLoads; ++j) {
+      int64_t word;
+      std::memcpy(&word, in + k * plane_bytes + 8 * j, 8);
+      const __m256i planes = _mm256_set1_epi64x(word);
+      acc[2 * j] = Gather(acc[2 * j], Spread(planes, 0), bits, i == 0);
+      acc[2 * j + 1] = Gather(acc[2 * j + 1], Spread(planes, 4), bits, i == 0);
+    }
+  }
+#pragma GCC unroll 4
+  for (size_t j = 0; j < 2 * kLoads; ++j) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 32 * j), acc[j]);
+  }
+}
+
+[[REGIONFX_AVX2]] inline void Unpack4(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
+  const __m256i bits = PixelBits();
+  __m256i acc = _mm256_setzero_si256();
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t k = 3 - i;
+    int32_t word;
+    std::memcpy(&word, in + k * plane_bytes, 4);
+    acc = Gather(acc, Spread(_mm256_set1_epi32(word), 0), bits, i == 0);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), acc);
+}
+
+// 2 groups, or 1 with the top half unused.
+template <size_t Groups>
+[[REGIONFX_AVX2]] inline void UnpackNarrow(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
+  const __m128i bits = _mm256_castsi256_si128(PixelBits());
+  const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+  __m128i acc = _mm_setzero_si128();
+#pragma GCC unroll 4
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t k = 3 - i;
+    uint16_t word = 0;
+    std::memcpy(&word, in + k * plane_bytes, Groups);
+    const __m128i set = _mm_cmpeq_epi8(
+        _mm_and_si128(_mm_shuffle_epi8(_mm_cvtsi32_si128(word), spread), bits), bits);
+    acc =
+        i == 0 ? _mm_sub_epi8(_mm_setzero_si128(), set) : _mm_sub_epi8(_mm_add_epi8(acc, acc), set);
+  }
+  if constexpr (Groups == 2) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), acc);
+  } else {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), acc);
+  }
+}
+
+// Where the run after the one at g starts, groups in all: a run that would pass
+// the end is moved back to end there, redoing a few groups with the same result.
+// groups itself when g's was the last.
+template <size_t Step>
+[[gnu::always_inline]] inline size_t NextRun(size_t g, size_t groups) {
+  if (g + Step == groups) return groups;
+  return g + 2 * Step > groups ? groups - Step : g + Step;
+}
+
+#undef REGIONFX_AVX2
+
+}  // namespace
+
+[[gnu::target("avx2")]] void PackGroupsAvx2(const uint8_t* pixels, size_t groups, uint8_t* out,
+                                            size_t plane_bytes) {
+  if (groups >= 16) {
+    for (size_t g = 0; g < groups; g = NextRun<16>(g, groups)) {
+      PackWide<16>(pixels + 8 * g, out + g, plane_bytes);
+    }
+  } else if (groups >= 8) {
+    for (size_t g = 0; g < groups; g = NextRun<8>(g, groups)) {
+      PackWide<8>(pixels + 8 * g, out + g, plane_bytes);
+    }
+  } else if (groups >= 4) {
+    for (size_t g = 0; g < groups; g = NextRun<4>(g, groups)) {
+      PackWide<4>(pixels + 8 * g, out + g, plane_bytes);
+    }
+  } else if (groups >= 2) {
+    for (size_t g = 0; g < groups; g = NextRun<2>(g, groups)) {
+      PackNarrow<2>(pixels + 8 * g, out + g, plane_bytes);
+    }
+  } else if (groups == 1) {
+    PackNarrow<1>(pixels, out, plane_bytes);
+  }
+}
+
+[[gnu::target("avx2")]] void UnpackGroupsAvx2(const uint8_t* in, size_t groups, size_t plane_bytes,
+                                              uint8_t* pixels) {
+  if (groups >= 16) {
+    for (size_t g = 0; g < groups; g = NextRun<16>(g, groups)) {
+      UnpackWide<16>(in + g, plane_bytes, pixels + 8 * g);
+    }
+  } else if (groups >= 8) {
+    for (size_t g = 0; g < groups; g = NextRun<8>(g, groups)) {
+      UnpackWide<8>(in + g, plane_bytes, pixels + 8 * g);
+    }
+  } else if (groups >= 4) {
+    for (size_t g = 0; g < groups; g = NextRun<4>(g, groups)) {
+      Unpack4(in + g, plane_bytes, pixels + 8 * g);
+    }
+  } else if (groups >= 2) {
+    for (size_t g = 0; g < groups; g = NextRun<2>(g, groups)) {
+      UnpackNarrow<2>(in + g, plane_bytes, pixels + 8 * g);
+    }
+  } else if (groups == 1) {
+    UnpackNarrow<1>(in, plane_bytes, pixels);
+  }
+}
+
+}  // namespace gfx::detail
+#endif
