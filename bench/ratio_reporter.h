@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -64,7 +65,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-36s %-34s %9s %8s  %s\n", "measured", "floor", "ratio", "target", "holds");
+    int mw = 8, fw = 13;  // the headings, and "(ns per call)"
+    for (const Target& t : targets_) {
+      mw = std::max(mw, static_cast<int>(t.measured.size()));
+      fw = std::max(fw, static_cast<int>(t.floor.size()));
+    }
+    std::printf("\n%-*s %-*s %9s %8s  %s\n", mw, "measured", fw, "floor", "ratio", "target",
+                "holds");
     for (const Target& t : targets_) {
       const auto m = times_.find(t.measured);
       if (m == times_.end()) continue;
@@ -80,7 +87,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const bool targeted = t.max_ratio > 0;
       const bool holds = ratio <= t.max_ratio;
-      std::printf("%-36s %-34s %9.3f %8s  %s %s\n", t.measured.c_str(),
+      std::printf("%-*s %-*s %9.3f %8s  %s %s\n", mw, t.measured.c_str(), fw,
                   t.floor.empty() ? "(ns per call)" : t.floor.c_str(), ratio,
                   targeted ? ("<= " + Fmt(t.max_ratio)).c_str() : "-",
                   targeted ? (holds ? "yes" : "NO ") : "   ", t.note.c_str());
