@@ -306,6 +306,20 @@ void PackBitsDecode(benchmark::State& state, const Picture& p) {
 
 }  // namespace
 
+// A picture whose every chunk is stored uncoded: its expansion decodes nothing.
+bool StoredUncoded(const Picture& p) {
+  for (const Chunk& c : p.chunks) {
+    if (c.form.CodeStart != c.raw.size() + 1) return false;
+  }
+  return true;
+}
+
+// The name its expansion is measured under: an uncoded picture's is the copy
+// into the buffer alone and says so.
+std::string ExpandName(const Picture& p) {
+  return (StoredUncoded(p) ? "expand_uncoded/" : "expand/") + p.name;
+}
+
 int main(int argc, char** argv) {
   static const std::vector<Picture> pictures = Pictures();
   std::vector<regionfx_bench::Target> targets;
@@ -314,8 +328,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("memcpy/" + n).c_str(), Memcpy, p);
     benchmark::RegisterBenchmark(("encode/" + n).c_str(), Encode, p);
     benchmark::RegisterBenchmark(("packbits_encode/" + n).c_str(), PackBitsEncode, p);
-    benchmark::RegisterBenchmark(("expand/" + n).c_str(), Expand, p);
-    benchmark::RegisterBenchmark(("packbits_decode/" + n).c_str(), PackBitsDecode, p);
+    benchmark::RegisterBenchmark(ExpandName(p).c_str(), Expand, p);
+    if (!StoredUncoded(p)) {
+      benchmark::RegisterBenchmark(("packbits_decode/" + n).c_str(), PackBitsDecode, p);
+    }
   }
   // Time ratios: at most 1/1.5 of PackBits' time is at least 1.5x its speed.
   for (const Picture& p : pictures) {
@@ -327,6 +343,7 @@ int main(int argc, char** argv) {
   }
   for (const Picture& p : pictures) {
     const std::string n = p.name;
+    if (StoredUncoded(p)) continue;  // nothing decoded, nothing to set beside PackBits
     const bool peer = n == "window" || n == "crosshatch" || n == "zero";
     targets.push_back(
         {"expand/" + n, "packbits_decode/" + n, peer ? 0.5 : (n == "text" ? 1.0 : 0.0),
@@ -334,9 +351,21 @@ int main(int argc, char** argv) {
   }
   for (const Picture& p : pictures) {
     const std::string n = p.name;
-    targets.push_back({"expand/" + n, "memcpy/" + n, n == "zero" ? 2.0 : 0.0,
-                       n == "zero" ? "expansion >= half memcpy" : ""});
-    targets.push_back({"encode/" + n, "memcpy/" + n, 0, ""});
+    const bool near_copy = n == "window" || n == "text";
+    double expand_target = 0.0;
+    std::string expand_note;
+    if (StoredUncoded(p)) {
+      expand_note = "stored uncoded: the copy alone";
+    } else if (n == "zero") {
+      expand_target = 2.0;
+      expand_note = "expansion >= half memcpy";
+    } else if (near_copy) {
+      expand_target = 6.0;
+      expand_note = "expansion within 6x memcpy";
+    }
+    targets.push_back({ExpandName(p), "memcpy/" + n, expand_target, expand_note});
+    targets.push_back({"encode/" + n, "memcpy/" + n, near_copy ? 12.0 : 0.0,
+                       near_copy ? "coding within 12x memcpy" : ""});
   }
   return regionfx_bench::RunWithRatios(argc, argv, std::move(targets));
 }
