@@ -13,6 +13,22 @@ shift $(($# > 0 ? 1 : 0))
 for b in bench_gfx bench_codec bench_store; do
   [[ -x $build/bin/$b ]] || { echo "$build/bin/$b is not built: cmake --build $build"; exit 2; }
 done
+# The machine first: the ratios depend on its caches and its vector instructions.
+model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)
+echo "== machine: ${model:-unknown CPU}, $(nproc) cores online"
+caches=()
+for c in /sys/devices/system/cpu/cpu0/cache/index*; do
+  [[ -r $c/size ]] || continue
+  type=$(cat "$c/type")
+  caches+=("L$(cat "$c/level")${type:0:1} $(cat "$c/size")")
+done
+echo "   caches seen by core 0: ${caches[*]:-unknown}"
+flags=$(grep -m 1 '^flags' /proc/cpuinfo 2>/dev/null || true)
+wide=()
+for f in sse2 avx2 avx512bw bmi2 lzcnt abm; do
+  [[ " $flags " == *" $f "* ]] && wide+=("$f")
+done
+echo "   vector and bit instructions: ${wide[*]:-none found}"
 for b in bench_gfx bench_codec bench_store; do
   echo "== $b"
   "$build/bin/$b" --benchmark_color=false --benchmark_repetitions=10 \
