@@ -45,6 +45,14 @@ void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
   int to = std::min(w, kWidth - x0);  // exclusive
   size_t direct = 0;                  // leading bytes packed straight from the screen
   if (from == 0 && to == w) {
+    // A cut last group whose pixels past the image still lie on the row packs
+    // straight from it too, its unused bits cleared after.
+    if (x0 + static_cast<int>(8 * plane_bytes) <= kWidth) {
+      detail::PackPlanes(row + x0, plane_bytes, out, plane_bytes);
+      const auto keep = static_cast<uint8_t>(0xFF << ((8 - (w & 7)) & 7));
+      for (size_t k = 0; k < 4; ++k) out[k * plane_bytes + plane_bytes - 1] &= keep;
+      return;
+    }
     direct = static_cast<size_t>(w) >> 3;
     detail::PackPlanes(row + x0, direct, out, plane_bytes);
     if (direct == plane_bytes) return;
