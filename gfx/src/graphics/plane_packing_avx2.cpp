@@ -154,63 +154,59 @@ template <size_t Groups>
   }
 }
 
-// Where the run after the one at g starts, groups in all: a run that would pass
-// the end is moved back to end there, redoing a few groups with the same result.
-// groups itself when g's was the last.
-template <size_t Step>
-[[gnu::always_inline]] inline size_t NextRun(size_t g, size_t groups) {
-  if (g + Step == groups) return groups;
-  return g + 2 * Step > groups ? groups - Step : g + Step;
-}
-
 #undef REGIONFX_AVX2
 
 }  // namespace
 
+// Runs of 16 groups, then one of 8 and one of 4 while they fit; a last part
+// shorter than 4 is done by a run of 4 moved back to end there, redoing at most
+// 3 groups with the same result. Fewer than 4 groups go in narrow steps.
 [[gnu::target("avx2")]] void PackGroupsAvx2(const uint8_t* pixels, size_t groups, uint8_t* out,
                                             size_t plane_bytes) {
-  if (groups >= 16) {
-    for (size_t g = 0; g < groups; g = NextRun<16>(g, groups)) {
-      PackWide<16>(pixels + 8 * g, out + g, plane_bytes);
+  if (groups < 4) {
+    if (groups >= 2) {
+      PackNarrow<2>(pixels, out, plane_bytes);
+      if (groups == 3) PackNarrow<2>(pixels + 8, out + 1, plane_bytes);
+    } else if (groups == 1) {
+      PackNarrow<1>(pixels, out, plane_bytes);
     }
-  } else if (groups >= 8) {
-    for (size_t g = 0; g < groups; g = NextRun<8>(g, groups)) {
-      PackWide<8>(pixels + 8 * g, out + g, plane_bytes);
-    }
-  } else if (groups >= 4) {
-    for (size_t g = 0; g < groups; g = NextRun<4>(g, groups)) {
-      PackWide<4>(pixels + 8 * g, out + g, plane_bytes);
-    }
-  } else if (groups >= 2) {
-    for (size_t g = 0; g < groups; g = NextRun<2>(g, groups)) {
-      PackNarrow<2>(pixels + 8 * g, out + g, plane_bytes);
-    }
-  } else if (groups == 1) {
-    PackNarrow<1>(pixels, out, plane_bytes);
+    return;
   }
+  size_t g = 0;
+  for (; g + 16 <= groups; g += 16) PackWide<16>(pixels + 8 * g, out + g, plane_bytes);
+  if (g + 8 <= groups) {
+    PackWide<8>(pixels + 8 * g, out + g, plane_bytes);
+    g += 8;
+  }
+  if (g + 4 <= groups) {
+    PackWide<4>(pixels + 8 * g, out + g, plane_bytes);
+    g += 4;
+  }
+  if (g < groups) PackWide<4>(pixels + 8 * (groups - 4), out + groups - 4, plane_bytes);
 }
 
 [[gnu::target("avx2")]] void UnpackGroupsAvx2(const uint8_t* in, size_t groups, size_t plane_bytes,
                                               uint8_t* pixels) {
-  if (groups >= 16) {
-    for (size_t g = 0; g < groups; g = NextRun<16>(g, groups)) {
-      UnpackWide<16>(in + g, plane_bytes, pixels + 8 * g);
+  if (groups < 4) {
+    if (groups >= 2) {
+      UnpackNarrow<2>(in, plane_bytes, pixels);
+      if (groups == 3) UnpackNarrow<2>(in + 1, plane_bytes, pixels + 8);
+    } else if (groups == 1) {
+      UnpackNarrow<1>(in, plane_bytes, pixels);
     }
-  } else if (groups >= 8) {
-    for (size_t g = 0; g < groups; g = NextRun<8>(g, groups)) {
-      UnpackWide<8>(in + g, plane_bytes, pixels + 8 * g);
-    }
-  } else if (groups >= 4) {
-    for (size_t g = 0; g < groups; g = NextRun<4>(g, groups)) {
-      Unpack4(in + g, plane_bytes, pixels + 8 * g);
-    }
-  } else if (groups >= 2) {
-    for (size_t g = 0; g < groups; g = NextRun<2>(g, groups)) {
-      UnpackNarrow<2>(in + g, plane_bytes, pixels + 8 * g);
-    }
-  } else if (groups == 1) {
-    UnpackNarrow<1>(in, plane_bytes, pixels);
+    return;
   }
+  size_t g = 0;
+  for (; g + 16 <= groups; g += 16) UnpackWide<16>(in + g, plane_bytes, pixels + 8 * g);
+  if (g + 8 <= groups) {
+    UnpackWide<8>(in + g, plane_bytes, pixels + 8 * g);
+    g += 8;
+  }
+  if (g + 4 <= groups) {
+    Unpack4(in + g, plane_bytes, pixels + 8 * g);
+    g += 4;
+  }
+  if (g < groups) Unpack4(in + groups - 4, plane_bytes, pixels + 8 * (groups - 4));
 }
 
 }  // namespace gfx::detail
