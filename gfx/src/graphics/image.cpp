@@ -8,6 +8,7 @@
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/image_block.h"
+#include "graphics/pixel_words.h"
 #include "graphics/plane_packing.h"
 #include "program/trace.h"
 
@@ -136,13 +137,22 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
     auto last = static_cast<size_t>(to + 7) >> 3;  // exclusive
     if (mode == kCopyPut) {
       // Whole groups of 8 go straight to the screen; a cut one at either end
-      // through pixels.
+      // through pixels. A cut last group with screen pixels beyond it goes
+      // straight too, the pixels past the image put back after.
       const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
-      if (lo < hi) {
-        detail::UnpackPlanes(in + lo, hi - lo, plane_bytes, row + (x + static_cast<int>(8 * lo)));
+      const bool tail = hi < last && lo <= hi && x + static_cast<int>(8 * hi + 8) <= kWidth;
+      uint8_t* const tail_at = row + (x + static_cast<int>(8 * hi));
+      const uint64_t beyond = tail ? detail::LoadPixels8(tail_at) : 0;
+      if (lo < hi + (tail ? 1 : 0)) {
+        detail::UnpackPlanes(in + lo, hi + (tail ? 1 : 0) - lo, plane_bytes,
+                             row + (x + static_cast<int>(8 * lo)));
+      }
+      if (tail) {
+        const uint64_t image = (uint64_t{1} << (8 * (to - static_cast<int>(8 * hi)))) - 1;
+        detail::StorePixels8(tail_at, (detail::LoadPixels8(tail_at) & image) | (beyond & ~image));
       }
       for (size_t byte : {first, hi}) {
-        if (byte >= last || (byte >= lo && byte < hi)) continue;
+        if (byte >= last || (byte >= lo && byte < hi) || (tail && byte == hi)) continue;
         detail::UnpackPlanes(in + byte, 1, plane_bytes, pixels + 8 * byte);
         const int a = std::max(from, static_cast<int>(8 * byte));
         const int b = std::min(to, static_cast<int>(8 * byte + 8));
