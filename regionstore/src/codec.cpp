@@ -7,7 +7,7 @@
 
 #if defined(__SSE2__)
 #include <cpuid.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace regionstore {
@@ -88,6 +88,29 @@ struct Sse2Scan {
       m |= uint64_t{Mask(_mm_cmpeq_epi8(Load16(p + i), zero))} << i;
     }
     return m;
+  }
+};
+#endif
+
+#if defined(__SSE2__)
+// The same masks from 32-byte compares. Its functions carry AVX2 alone and are
+// inlined only into the paths built for it.
+struct Avx2Scan {
+  [[gnu::target("avx2")]] static __m256i Load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  [[gnu::target("avx2")]] static uint32_t Mask(__m256i bytes) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(bytes));
+  }
+  [[gnu::target("avx2")]] static BlockMasks Block(const uint8_t* p) {
+    const __m256i v = Load32(p);
+    return {Mask(_mm256_cmpeq_epi8(v, Load32(p + 1))),
+            Mask(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))};
+  }
+  [[gnu::target("avx2")]] static uint64_t Zeros64(const uint8_t* p) {
+    const __m256i zero = _mm256_setzero_si256();
+    return uint64_t{Mask(_mm256_cmpeq_epi8(Load32(p), zero))} |
+           uint64_t{Mask(_mm256_cmpeq_epi8(Load32(p + 32), zero))} << 32;
   }
 };
 #endif
@@ -388,6 +411,23 @@ constexpr CodecPaths kPaths{PlanWith<Scan>, PlanAndRecordWith<Scan>, ExpandWith<
 }
 constexpr CodecPaths kBmiPaths{BmiPlan, BmiPlanAndRecord, BmiExpand};
 
+// The passes, the scan's functions and all, flattened into each function, so
+// that the AVX2 instructions stay in these.
+#define REGIONFX_AVX2_PATH gnu::target("avx2,bmi,bmi2,lzcnt"), gnu::flatten
+[[REGIONFX_AVX2_PATH]] CodedForm Avx2Plan(std::span<const uint8_t> chunk, std::size_t& first_run,
+                                          std::size_t& runs) {
+  return Plan<false, Avx2Scan>(chunk, first_run, runs);
+}
+[[REGIONFX_AVX2_PATH]] CodedForm Avx2PlanAndRecord(std::span<const uint8_t> chunk,
+                                                   std::size_t& first_run, std::size_t& runs) {
+  return Plan<true, Avx2Scan>(chunk, first_run, runs);
+}
+[[REGIONFX_AVX2_PATH]] bool Avx2Expand(uint8_t* bytes, int32_t n, int32_t stored, int32_t start) {
+  return Expand<Avx2Scan>(bytes, n, stored, start);
+}
+#undef REGIONFX_AVX2_PATH
+constexpr CodecPaths kAvx2Paths{Avx2Plan, Avx2PlanAndRecord, Avx2Expand};
+
 bool CpuHasBmiAndLzcnt() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   const bool lzcnt = __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) && (ecx & bit_LZCNT) != 0;
@@ -398,7 +438,12 @@ bool CpuHasBmiAndLzcnt() {
 CodecPaths PathsFor(CodecPath path) {
 #if defined(__SSE2__)
   const bool sse2 = __builtin_cpu_supports("sse2");
-  if (path == CodecPath::kFastest && sse2 && CpuHasBmiAndLzcnt()) return kBmiPaths;
+  const bool bmi = sse2 && CpuHasBmiAndLzcnt();
+  const bool avx2 = bmi && __builtin_cpu_supports("avx2");
+  if ((path == CodecPath::kFastest || path == CodecPath::kAvx2) && avx2) return kAvx2Paths;
+  if ((path == CodecPath::kFastest || path == CodecPath::kAvx2 || path == CodecPath::kBmi) && bmi) {
+    return kBmiPaths;
+  }
   if (path != CodecPath::kPortable && sse2) return kPaths<Sse2Scan>;
 #endif
   (void)path;
