@@ -137,20 +137,17 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
     auto last = static_cast<size_t>(to + 7) >> 3;  // exclusive
     if (mode == kCopyPut) {
       // Whole groups of 8 go straight to the screen; a cut one at either end
-      // through pixels. A cut last group with screen pixels beyond it goes
-      // straight too, the pixels past the image put back after.
+      // through pixels. A cut last group with 8 screen pixels beyond the image
+      // goes straight too, and those 8 pixels are put back after it.
       const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
-      const bool tail = hi < last && lo <= hi && x + static_cast<int>(8 * hi + 8) <= kWidth;
-      uint8_t* const tail_at = row + (x + static_cast<int>(8 * hi));
-      const uint64_t beyond = tail ? detail::LoadPixels8(tail_at) : 0;
-      if (lo < hi + (tail ? 1 : 0)) {
-        detail::UnpackPlanes(in + lo, hi + (tail ? 1 : 0) - lo, plane_bytes,
-                             row + (x + static_cast<int>(8 * lo)));
+      const bool tail = hi < last && lo <= hi && x + to + 8 <= kWidth;
+      uint8_t* const beyond_at = row + (x + to);
+      const uint64_t beyond = tail ? detail::LoadPixels8(beyond_at) : 0;
+      const size_t end = hi + (tail ? 1 : 0);
+      if (lo < end) {
+        detail::UnpackPlanes(in + lo, end - lo, plane_bytes, row + (x + static_cast<int>(8 * lo)));
       }
-      if (tail) {
-        const uint64_t image = (uint64_t{1} << (8 * (to - static_cast<int>(8 * hi)))) - 1;
-        detail::StorePixels8(tail_at, (detail::LoadPixels8(tail_at) & image) | (beyond & ~image));
-      }
+      if (tail) detail::StorePixels8(beyond_at, beyond);
       for (size_t byte : {first, hi}) {
         if (byte >= last || (byte >= lo && byte < hi) || (tail && byte == hi)) continue;
         detail::UnpackPlanes(in + byte, 1, plane_bytes, pixels + 8 * byte);
