@@ -52,6 +52,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       // Seconds per iteration, whatever unit the benchmark prints in.
       const double seconds =
           run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double cpu_seconds =
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto [cpu, cpu_first] = cpu_times_.try_emplace(run.benchmark_name(), cpu_seconds);
+      if (!cpu_first) cpu->second = std::min(cpu->second, cpu_seconds);
       const auto [time, first] = times_.try_emplace(run.benchmark_name(), seconds);
       if (!first && seconds >= time->second) continue;
       time->second = seconds;
@@ -70,12 +74,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
       mw = std::max(mw, static_cast<int>(t.measured.size()));
       fw = std::max(fw, static_cast<int>(t.floor.size()));
     }
-    std::printf("\n%-*s %-*s %9s %8s  %s\n", mw, "measured", fw, "floor", "ratio", "target",
-                "holds");
+    // Beside the ratio of wall times, the one of CPU times: where waiting for a
+    // device makes the wall times far longer (a disk's write-back), the CPU
+    // ratio still shows the work itself. Targets hold on wall times.
+    std::printf("\n%-*s %-*s %9s %9s %8s  %s\n", mw, "measured", fw, "floor", "ratio", "cpu ratio",
+                "target", "holds");
     for (const Target& t : targets_) {
       const auto m = times_.find(t.measured);
       if (m == times_.end()) continue;
       double ratio = 0;
+      std::string cpu_ratio = "-";
       if (t.floor.empty()) {
         const auto per = per_item_ns_.find(t.measured);
         if (per == per_item_ns_.end()) continue;
@@ -84,17 +92,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
         const auto f = times_.find(t.floor);
         if (f == times_.end() || f->second <= 0) continue;
         ratio = m->second / f->second;
+        const double floor_cpu = cpu_times_[t.floor];
+        if (floor_cpu > 0) cpu_ratio = Fixed(cpu_times_[t.measured] / floor_cpu);
       }
       const bool targeted = t.max_ratio > 0;
       const bool holds = ratio <= t.max_ratio;
-      std::printf("%-*s %-*s %9.3f %8s  %s %s\n", mw, t.measured.c_str(), fw,
-                  t.floor.empty() ? "(ns per call)" : t.floor.c_str(), ratio,
+      std::printf("%-*s %-*s %9.3f %9s %8s  %s %s\n", mw, t.measured.c_str(), fw,
+                  t.floor.empty() ? "(ns per call)" : t.floor.c_str(), ratio, cpu_ratio.c_str(),
                   targeted ? ("<= " + Fmt(t.max_ratio)).c_str() : "-",
                   targeted ? (holds ? "yes" : "NO ") : "   ", t.note.c_str());
     }
   }
 
  private:
+  static std::string Fixed(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+  }
   static std::string Fmt(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3g", v);
@@ -103,6 +118,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::vector<Target> targets_;
   std::map<std::string, double> times_;
+  std::map<std::string, double> cpu_times_;  // the least CPU time of any repetition
   std::map<std::string, double> per_item_ns_;
 };
 
