@@ -77,8 +77,4 @@ void UnpackPlanes(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t*
 
 bool UsePlanePath(PlanePath path) { return FormsFor(path, g_forms); }
 
-void UsePortablePlanes(bool portable) {
-  UsePlanePath(portable ? PlanePath::kPortable : PlanePath::kFastest);
-}
-
 }  // namespace gfx::detail

@@ -28,7 +28,4 @@ enum class PlanePath {
 // build) does not have it.
 bool UsePlanePath(PlanePath path);
 
-// True forces the portable forms, false goes back to the fastest.
-void UsePortablePlanes(bool portable);
-
 }  // namespace gfx::detail
