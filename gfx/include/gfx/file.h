@@ -38,13 +38,31 @@ struct File {
   int fd = -1;           ///< -1 while not open
 };
 
+/// How Reset and Rewrite open a file.
+enum class FileAccess : uint8_t {
+  kReadWrite,  ///< reading and writing
+  kRead,       ///< reading only (Rewrite, which must write, opens for both)
+  kWrite,      ///< writing only
+};
+
 /// Binds a name to a closed file. A name longer than 79 characters is refused:
 /// the next open fails with kIoPathNotFound.
 REGIONFX_API void Assign(File& file, std::string_view name);
-/// Creates the file, or empties an existing one, open for reading and writing.
-REGIONFX_API void Rewrite(File& file);
-/// Opens an existing file for reading and writing at its start.
-REGIONFX_API void Reset(File& file);
+/// Creates the file, or empties an existing one, open for reading and writing
+/// (writing only with kWrite).
+///
+/// Reset and Rewrite open regular files only, and never through a symbolic link:
+/// a link (even one to a regular file), FIFO, device, socket or directory at the
+/// name fails with kIoAccessDenied (a link may give kIoPathNotFound) and is left
+/// as it was, without blocking and without being truncated. Rewrite also refuses
+/// a file with more than one hard link, whose other names lie elsewhere. A
+/// failed Rewrite has created or emptied nothing. Interrupted calls are retried
+/// until a break is pending, so the break key always ends a program. A write
+/// beyond the process's file size limit fails like one on a full disk.
+REGIONFX_API void Rewrite(File& file, FileAccess access = FileAccess::kReadWrite);
+/// Opens an existing file at its start, for reading and writing unless access
+/// says otherwise.
+REGIONFX_API void Reset(File& file, FileAccess access = FileAccess::kReadWrite);
 /// Writes n bytes; moved gets the count written (0 on failure). A short write sets
 /// no status.
 REGIONFX_API void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved);
@@ -57,5 +75,26 @@ REGIONFX_API void Close(File& file);
 REGIONFX_API void Erase(File& file);
 /// Returns the pending status and resets it to 0.
 REGIONFX_API uint16_t IOResult();
+
+/// The process that holds a directory lock, as far as the system tells.
+struct LockHolder {
+  int pid = 0;       ///< 0 when unknown
+  std::string name;  ///< its command name; empty when unknown
+};
+
+/// What LockDirectory found.
+enum class LockResult : uint8_t {
+  kHeld,         ///< this process holds the lock, from now or from before
+  kInUse,        ///< another process holds it; holder says which, if known
+  kUnavailable,  ///< no lock to be had: a missing or unreadable directory, or a
+                 ///< file system without locks
+};
+
+/// Takes an exclusive advisory lock (flock) on the directory dir itself, without
+/// waiting and without creating a file, and holds it until the program ends
+/// (ResetPlatform releases it in tests). Another process that asks for the same
+/// directory gets kInUse until then. Does not count as a file operation, sets no
+/// I/O status, and is not inherited by programs this one starts.
+REGIONFX_API LockResult LockDirectory(std::string_view dir, LockHolder& holder);
 
 }  // namespace gfx

@@ -3,16 +3,20 @@
 #include "gfx/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "gfx/testing.h"
 #include "program/platform_reset.h"
+#include "services/directory_lock.h"
 #include "services/file_faults.h"
 
 namespace gfx {
@@ -93,6 +97,7 @@ uint16_t StatusForErrno(int err, uint16_t fallback) {
       return kIoAccessDenied;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // over the file size limit: as good as a full disk
       return kIoDiskFull;
     default:
       return fallback;
@@ -106,26 +111,84 @@ bool NameUsable(const File& file) {
   return false;
 }
 
-void Open(File& file, int flags) {
+// An interrupted call is retried, unless a break waits: then the program must
+// get back to its key read instead of waiting on here.
+bool Retry(int err) { return err == EINTR && !detail::BreakPending(); }
+
+// With SIGXFSZ at its default, a write beyond `ulimit -f` kills the process;
+// ignored, the write fails with EFBIG. A handler someone installed stays.
+void IgnoreFileSizeSignal() {
+  static bool done = false;
+  if (std::exchange(done, true)) return;
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+      current.sa_handler == SIG_DFL) {
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
+int AccessFlags(FileAccess access, bool create) {
+  switch (access) {
+    case FileAccess::kRead:
+      return create ? O_RDWR : O_RDONLY;
+    case FileAccess::kWrite:
+      return O_WRONLY;
+    case FileAccess::kReadWrite:
+    default:
+      return O_RDWR;
+  }
+}
+
+// Only a regular file of one name may be written: a link would carry the writes
+// elsewhere, a FIFO or device would block or act.
+bool Acceptable(const struct stat& st, bool create) {
+  return S_ISREG(st.st_mode) && (!create || st.st_nlink <= 1);
+}
+
+void Open(File& file, bool create, FileAccess access) {
   if (auto fault = NextOperation(); fault && fault->kind == testing::FaultKind::kFail) {
     Fail(fault->status);
     return;
   }
   DropIfOpen(file);
   if (!NameUsable(file)) return;
+  if (create) IgnoreFileSizeSignal();
+  const char* name = file.name.c_str();
+  // Looked at before opening, since opening a device can already act; fstat
+  // below closes the gap to a name replaced in between.
+  struct stat st {};
+  if (::lstat(name, &st) == 0 && !Acceptable(st, create)) {
+    Fail(kIoAccessDenied);
+    return;
+  }
+  const int flags = AccessFlags(access, create) | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK |
+                    O_NOCTTY | O_CLOEXEC;
   int fd;
   do {
-    fd = ::open(file.name.c_str(), flags | O_RDWR | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+    fd = ::open(name, flags, 0666);
+  } while (fd < 0 && Retry(errno));
   if (fd < 0) {
     // With O_CREAT a missing entry can only be a directory on the way.
     const int err = errno;
-    const bool create = (flags & O_CREAT) != 0;
     if (err == ENOENT && create) {
       Fail(kIoPathNotFound);
     } else {
       Fail(StatusForErrno(err, create ? kIoDiskWrite : kIoDiskRead));
     }
+    return;
+  }
+  if (::fstat(fd, &st) != 0 || !Acceptable(st, create)) {
+    ::close(fd);
+    Fail(kIoAccessDenied);
+    return;
+  }
+  // Emptied only now that it is known to be a regular file of one name.
+  const int status_flags = ::fcntl(fd, F_GETFL);
+  if (status_flags < 0 || ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0 ||
+      (create && st.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
+    const int err = errno;
+    ::close(fd);
+    Fail(StatusForErrno(err, kIoDiskWrite));
     return;
   }
   file.fd = fd;
@@ -153,9 +216,9 @@ void Assign(File& file, std::string_view name) {
   file.name_ok = name.size() <= kMaxFileName && name.find('\0') == std::string_view::npos;
 }
 
-void Rewrite(File& file) { Open(file, O_CREAT | O_TRUNC); }
+void Rewrite(File& file, FileAccess access) { Open(file, true, access); }
 
-void Reset(File& file) { Open(file, 0); }
+void Reset(File& file, FileAccess access) { Open(file, false, access); }
 
 void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved) {
   moved = 0;
@@ -171,7 +234,7 @@ void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved) {
     const ssize_t r = ::write(file.fd, bytes + done, *limit - done);
     if (r > 0) {
       done += static_cast<std::size_t>(r);
-    } else if (r < 0 && errno == EINTR) {
+    } else if (r < 0 && Retry(errno)) {
       continue;
     } else {
       // Bytes already written make this a short write, which reports no status.
@@ -198,7 +261,7 @@ void BlockRead(File& file, void* data, uint16_t n, uint16_t& moved) {
       done += static_cast<std::size_t>(r);
     } else if (r == 0) {
       break;  // end of file: fewer bytes, no status
-    } else if (errno != EINTR) {
+    } else if (!Retry(errno)) {
       Fail(StatusForErrno(errno, kIoDiskRead));
       break;
     }
@@ -256,6 +319,7 @@ void ResetFiles() {
   g_open.clear();
   g_status = kIoOk;
   DisarmFileFaults();
+  ReleaseDirectoryLocks();
 }
 
 }  // namespace detail
