@@ -1,6 +1,10 @@
 #include "swapfile.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "gfx/file.h"
 #include "gfx/graph.h"
@@ -14,17 +18,59 @@ namespace {
 
 constexpr std::size_t kIdDigits = 5;
 
+// Whether this operation's Rewrite created or emptied the swap file: only such a
+// file is ours to erase after a failed write. One the store could not open
+// holds nothing of it.
+bool FileRewritten = false;
+
+// The directory a swap file name lies in: SwapDir up to its last separator.
+std::string DirectoryOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+void ReportDirectoryInUse(const std::string& dir, const gfx::LockHolder& holder) {
+  std::error_code ec;
+  std::string shown = std::filesystem::absolute(dir, ec).lexically_normal().string();
+  if (ec) shown = dir;
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  std::string by = "another process";
+  if (holder.pid > 0) {
+    by = "process " + std::to_string(holder.pid);
+    if (!holder.name.empty()) by += " (" + holder.name + ")";
+  }
+  std::fprintf(stderr, "regionstore: swap directory %s is in use by %s; its files are left alone\n",
+               shown.c_str(), by.c_str());
+}
+
+// The names are fixed, so two processes in one directory would overwrite each
+// other's images: the first to touch it owns it until it ends. A directory that
+// cannot be locked at all (missing, unreadable, no locks on its file system) is
+// left to the open, which fails or works as it would have.
+bool OwnSwapDirectory(const std::string& name) {
+  // Such a name is refused by the open; cut at its NUL it would lock another.
+  if (name.find('\0') != std::string::npos) return true;
+  const std::string dir = DirectoryOf(name);
+  gfx::LockHolder holder;
+  if (gfx::LockDirectory(dir, holder) != gfx::LockResult::kInUse) return true;
+  ReportDirectoryInUse(dir, holder);
+  return false;
+}
+
 bool WriteHeader(int16_t slot) {
   SlotImages[slot].BufSize = SlotBuffers[slot].BufSize;
-  gfx::Rewrite(StoreFile);
+  gfx::Rewrite(StoreFile, gfx::FileAccess::kWrite);
+  const bool opened = gfx::IOResult() == gfx::kIoOk;
+  FileRewritten = opened;
   const HeaderBytes bytes = PackHeader(SlotImages[slot]);
   uint16_t moved = 0;
   gfx::BlockWrite(StoreFile, bytes.data(), kHeaderBytes, moved);
-  return gfx::IOResult() == gfx::kIoOk && moved == kHeaderBytes;
+  return opened && gfx::IOResult() == gfx::kIoOk && moved == kHeaderBytes;
 }
 
 bool ReadHeader(int16_t slot) {
-  gfx::Reset(StoreFile);
+  gfx::Reset(StoreFile, gfx::FileAccess::kRead);
   // A short read still replaces the leading bytes of the slot's header.
   HeaderBytes bytes = PackHeader(SlotImages[slot]);
   HeaderBytes read{};
@@ -34,8 +80,13 @@ bool ReadHeader(int16_t slot) {
   SlotImages[slot] = UnpackHeader(bytes);
   if (gfx::IOResult() != gfx::kIoOk || moved != kHeaderBytes) return false;
   const uint16_t wanted = SlotImages[slot].BufSize;
+  const uint16_t have = SlotBuffers[slot].BufSize;
+  // The recall's own check of the plan, made before the buffer is replaced: a
+  // header that would fail it must not cost the slot its buffer, nor the heap
+  // a larger one.
+  if (!ChunkPlanFits(SlotImages[slot], std::max(wanted, have))) return false;
   // A buffer already as large as the file asks for is used as it is.
-  return wanted <= SlotBuffers[slot].BufSize || AllocSlotBuffer(slot, wanted);
+  return wanted <= have || AllocSlotBuffer(slot, wanted);
 }
 
 }  // namespace
@@ -52,7 +103,10 @@ bool OpenSwapFile(int16_t slot, bool writing) {
   // An earlier failure must not count against this operation.
   (void)gfx::IOResult();
   StoreIoFailed = true;
-  gfx::Assign(StoreFile, SwapFileName(SlotImages[slot].Id));
+  FileRewritten = false;
+  const std::string name = SwapFileName(SlotImages[slot].Id);
+  gfx::Assign(StoreFile, name);
+  if (!OwnSwapDirectory(name)) return false;
   if (!(writing ? WriteHeader(slot) : ReadHeader(slot))) return false;
   StoreIoFailed = false;
   return true;
@@ -83,9 +137,9 @@ bool SaveToDisk(int16_t slot) {
   if (OpenSwapFile(slot, true)) RunTransition(slot, true);
   if (CloseSwapFile()) return true;
 
-  gfx::Erase(StoreFile);
+  if (FileRewritten) gfx::Erase(StoreFile);
   SlotBuffers[slot].HeldBytes = 0;
-  // A file that was never created cannot be erased; that is no further failure.
+  // An erase that fails is no further failure.
   (void)gfx::IOResult();
   return false;
 }

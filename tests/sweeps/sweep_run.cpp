@@ -137,11 +137,14 @@ bool SweepRun::Store(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t 
     Expect(BufferOf(slot).Buf == nullptr, call + ": the slot keeps a buffer");
     Expect(SwapFileBytes(id) == file_before, call + ": a file was touched");
   } else {
-    // Writing the swap file failed: it is erased, older versions included.
+    // Writing the swap file failed: a file the store created or emptied is
+    // erased, older versions included; one it could not open stays as it was,
+    // and an older image in it can still be recalled.
     Expect(error == regionstore::kSwapFileError,
            call + ": failed write gave StoreError " + std::to_string(error));
-    Expect(!SwapFileExists(id), call + ": a failed write left its file");
-    kept_.erase(id);
+    const bool untouched = SwapFileExists(id) && SwapFileBytes(id) == file_before;
+    Expect(!SwapFileExists(id) || untouched, call + ": a failed write left its file");
+    if (!untouched) kept_.erase(id);
   }
   return EndCall(false, call, slot);
 }
