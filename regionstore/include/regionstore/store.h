@@ -49,6 +49,12 @@ extern REGIONFX_API int16_t StoreError;
 /// its separator. Empty at program start: the current directory. Swap files are
 /// named SwapDir + "QAV" + five-digit id + ".IMG"; a whole name longer than 79
 /// characters cannot be opened, and operations on it fail with kSwapFileError.
+/// Only regular files are opened there, never through a symbolic link, and a
+/// file with a second hard link is never written. The first file operation in a
+/// directory takes an advisory lock on it (flock on the directory itself, held
+/// until the program ends); while another process holds it, every file
+/// operation there fails at once with kSwapFileError and one line on stderr
+/// naming the directory and, where the system tells, that process.
 extern REGIONFX_API std::string SwapDir;
 
 /// Empties both slot tables: no slot has a buffer or holds an image, every id is
@@ -72,17 +78,20 @@ REGIONFX_API bool FlushSlot(int16_t slot);
 /// gives it a 5000-byte buffer if it has none. An image strictly smaller than the
 /// buffer stays in memory unless mode has kModeToDisk; any other goes to its swap
 /// file at once, in strips when larger than the buffer. A failed swap file write
-/// leaves no file behind (StoreError 1); a heap too short for a buffer gives
-/// false with StoreError 0 and the slot without a buffer.
+/// (StoreError 1) erases the file when this call created or emptied it; one it
+/// could not open stays as it was. A heap too short for a buffer gives false
+/// with StoreError 0 and the slot without a buffer.
 REGIONFX_API bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t x2,
                               int16_t y2, uint16_t mode);
 
 /// Draws image id back where it was saved: at once when slot holds it in memory
 /// (dropping it there when discard is set), otherwise from its swap file, strip by
-/// strip in its transition order, after flushing whatever else slot holds. With
+/// strip in its transition order, after flushing whatever else slot holds. The
+/// swap file is opened for reading only, so a read-only one is recalled too. With
 /// discard the swap file is erased after a successful read. A missing, short or
-/// damaged file gives false with StoreError 1 and keeps the file; a failed erase
-/// gives false with StoreError 0 after drawing.
+/// damaged file gives false with StoreError 1 and keeps the file; a header whose
+/// chunks would not fit is refused before the slot's buffer grows for it. A
+/// failed erase gives false with StoreError 0 after drawing.
 REGIONFX_API bool RecallRegion(uint16_t id, int16_t slot, bool discard);
 
 }  // namespace regionstore
