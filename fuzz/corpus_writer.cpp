@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed corpus with the store's own writer: swap files of
-// every transition order, plain and coded, in strips and as one chunk; coded
-// records of captured chunks; and raw chunks with runs of every kind.
+// every transition order, plain and coded, in strips and as one chunk; the
+// parameters of stores and recalls; coded records of captured chunks; and raw
+// chunks with runs of every kind.
 //
 // Usage: fuzz_corpus_writer OUTPUT_DIR (the fuzz/corpus folder). Overwrites.
 #include <unistd.h>
@@ -90,6 +91,10 @@ void WriteSwapSeeds(const fs::path& out) {
       {"one_chunk_to_disk_coded", 0x90, 0, 31, 15, 1},
       {"one_chunk_to_disk_plain", 0x85, 0, 15, 7, 0},
       {"expand_single_column", 0x17, 40, 0, 9, 1},
+      // Beyond the default buffer: one plain chunk of 32 KB in a 64 KB buffer,
+      // and coded strips of nearly 30 KB, read into the largest buffer there is.
+      {"one_large_chunk_plain", 0x80, 65535, 639, 100, 5},
+      {"large_coded_strips", 0x15, 30000, 639, 203, 5},
   };
   for (const SwapSeed& seed : seeds) {
     gfx::testing::StartGraphics({.transfer_speed = 0});
@@ -117,6 +122,43 @@ void WriteSwapSeeds(const fs::path& out) {
   Save(out / "swapfile_reader" / "flushed_one_chunk", flushed);
   ReleaseStore();
   fs::remove_all(dir);
+}
+
+// The store-and-recall fuzzer's parameters: how to recall, the mode word, the
+// two buffers, the corners (each taken modulo its span, less 64), a colour and
+// bars over the screen.
+struct StoreSeed {
+  const char* name;
+  uint8_t how;
+  uint16_t mode, buffer, other_buffer;
+  uint16_t x1, y1, x2, y2;
+};
+
+void WriteStoreSeeds(const fs::path& out) {
+  const StoreSeed seeds[] = {
+      {"demo_coded_strips_same_slot", 0, 0x15, 0, 0, 84, 84, 684, 244},
+      {"demo_plain_columns_other_slot", 2, 0x02, 0, 3000, 84, 84, 684, 244},
+      {"held_in_memory", 0, 0x00, 0, 0, 164, 164, 227, 195},
+      {"held_then_flushed_discarded", 5, 0x14, 0, 0, 164, 164, 227, 195},
+      {"held_not_on_disk", 3, 0x07, 9000, 600, 64, 64, 163, 163},
+      {"off_every_edge", 6, 0x96, 1200, 65535, 0, 0, 767, 300},
+      {"largest_buffers", 2, 0x13, 65535, 65535, 64, 64, 703, 263},
+      {"one_byte_buffer", 0, 0x11, 1, 0, 100, 100, 400, 140},
+  };
+  for (const StoreSeed& seed : seeds) {
+    Bytes bytes{seed.how};
+    for (uint16_t w :
+         {seed.mode, seed.buffer, seed.other_buffer, seed.x1, seed.y1, seed.x2, seed.y2}) {
+      PutWord(bytes, w);
+    }
+    bytes.push_back(0x47);
+    for (uint8_t k = 0; k < 8; ++k) {
+      bytes.insert(bytes.end(), {static_cast<uint8_t>(k * 31), static_cast<uint8_t>(k * 23),
+                                 static_cast<uint8_t>(40 + k * 9), static_cast<uint8_t>(20 + k * 5),
+                                 static_cast<uint8_t>(k * 37 + 1)});
+    }
+    Save(out / "store_recall" / seed.name, bytes);
+  }
 }
 
 // Raw chunks: the format's own examples and captured screen rectangles.
@@ -177,6 +219,7 @@ int main(int argc, char** argv) {
   }
   const fs::path out = argv[1];
   WriteSwapSeeds(out);
+  WriteStoreSeeds(out);
   WriteCodecSeeds(out);
   return 0;
 }

@@ -24,11 +24,14 @@
 #include "image_header.h"
 #include "regionstore/store.h"
 #include "slots.h"
+#include "store_harness.h"
 #include "swapfile.h"
+#include "transitions.h"
 
 namespace {
 
-using regionstore::SlotBuffer;
+using regionfx_fuzz::Check;
+using regionfx_fuzz::CheckHeapMatchesSlots;
 using regionstore::SlotBuffers;
 
 constexpr uint16_t kFileId = 7;
@@ -39,26 +42,8 @@ constexpr uint16_t kDefaultBuffer = 5000;
 constexpr int16_t kSmallX2 = 31;
 constexpr int16_t kSmallY2 = 15;
 
-enum BufferChoice : uint8_t { kNone, kDefault, kSmaller, kEqual, kLarger, kChoiceCount };
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// Made once; never destroyed, so that the exit handler can still remove it.
-const std::string& SwapDirectory() {
-  static const std::string* const dir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "regionfx-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(*dir, ignored);
-    });
-    return new std::string(pattern + "/");
-  }();
-  return *dir;
-}
+// kLargest: a buffer near the largest there is, 65535 - amount bytes.
+enum BufferChoice : uint8_t { kNone, kDefault, kSmaller, kEqual, kLarger, kLargest, kChoiceCount };
 
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -68,16 +53,6 @@ void WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
 }
 
 bool Exists(uint16_t id) { return access(regionstore::SwapFileName(id).c_str(), F_OK) == 0; }
-
-// Every block the heap handed out belongs to exactly one slot.
-void CheckHeapMatchesSlots() {
-  uint32_t owned = 0;
-  for (const SlotBuffer& b : SlotBuffers) {
-    Check((b.Buf == nullptr) == (b.BufSize == 0));
-    owned += b.BufSize;
-  }
-  Check(gfx::testing::HeapInUse() == owned);
-}
 
 std::vector<uint8_t> Capture(int16_t x2, int16_t y2) {
   std::vector<uint8_t> pixels;
@@ -124,14 +99,6 @@ void CheckDrawnOnlyInside(const regionstore::ImageHeader& h, const std::vector<u
   }
 }
 
-void ReleaseStore() {
-  for (SlotBuffer& b : SlotBuffers) {
-    if (b.Buf != nullptr) gfx::FreeMem(b.Buf, b.BufSize);
-    b = SlotBuffer{};
-  }
-  regionstore::InitStore();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -163,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case kLarger:
       initial = wanted < 65535 - amount ? static_cast<uint16_t>(wanted + 1 + amount) : 65535;
       break;
+    case kLargest:
+      initial = static_cast<uint16_t>(65535 - amount);
+      break;
     default:
       break;
   }
@@ -171,10 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // little for the one the file asks for.
   gfx::testing::PlatformSettings settings{.transfer_speed = 0};
   if (short_heap) settings.heap_budget = uint32_t{initial} + uint32_t{amount} * 64;
-  gfx::testing::StartGraphics(settings);
-  regionstore::StoreError = regionstore::kNoError;
-  regionstore::StoreIoFailed = false;
-  regionstore::SwapDir = SwapDirectory();
+  regionfx_fuzz::StartStore(settings);
 
   if (initial > 0) Check(regionstore::AllocSlotBuffer(slot, initial));
   std::vector<uint8_t> held_pixels;
@@ -189,8 +156,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto screen = gfx::testing::Screen();
   const std::vector<uint8_t> before(screen.begin(), screen.end());
 
+  const auto index = static_cast<std::size_t>(slot);
+  const uint8_t* const buffer_before = SlotBuffers[index].Buf;
+  const uint16_t size_before = SlotBuffers[index].BufSize;
   const bool ok = regionstore::RecallRegion(kFileId, slot, discard);
-  CheckDrawnOnlyInside(regionstore::SlotImages[static_cast<std::size_t>(slot)], before);
+  const regionstore::ImageHeader& read = regionstore::SlotImages[index];
+  CheckDrawnOnlyInside(read, before);
+  // The buffer is replaced only for a header that asks for more and whose chunks
+  // fit what it asks for; it then has exactly that size, or none when the heap
+  // had not enough.
+  if (SlotBuffers[index].Buf != buffer_before || SlotBuffers[index].BufSize != size_before) {
+    Check(read.BufSize > size_before && regionstore::ChunkPlanFits(read, read.BufSize));
+    Check(SlotBuffers[index].BufSize == read.BufSize || SlotBuffers[index].BufSize == 0);
+  }
 
   const int16_t error = regionstore::StoreError;
   Check(error == regionstore::kNoError || error == regionstore::kSwapFileError);
@@ -219,6 +197,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (uint16_t id : {kFileId, kHeldId, kCheckId}) {
     std::remove(regionstore::SwapFileName(id).c_str());
   }
-  ReleaseStore();
+  regionfx_fuzz::ReleaseStore();
   return 0;
 }

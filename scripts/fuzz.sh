@@ -2,15 +2,18 @@
 # Builds the fuzzers (the fuzz preset: clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each one, side by side, for a bounded
 # time on a copy of its seed corpus, so the runs never write into the tree.
-# FUZZ_SECONDS sets the time per fuzzer (default 40). Exits non-zero when a
-# fuzzer finds anything; the input that shows it is kept in build-fuzz/findings/.
+# FUZZ_SECONDS sets the time per fuzzer (default 40). The swap-file reader gets
+# inputs of up to 70,000 bytes, so that files of the largest buffers (65535
+# bytes) and their strips are reached. Exits non-zero when a fuzzer finds
+# anything; the input that shows it is kept in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 seconds="${FUZZ_SECONDS:-40}"
-fuzzers=(codec_roundtrip expand swapfile_reader)
+fuzzers=(codec_roundtrip expand swapfile_reader store_recall)
 fuzzers+=(chr_font)
+declare -A max_len=([swapfile_reader]=70000)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -24,8 +27,10 @@ pids=()
 for name in "${fuzzers[@]}"; do
   mkdir -p "$work/$name" "$work/$name.out"
   cp fuzz/corpus/"$name"/* "$work/$name/"
+  len_option=()
+  if [[ -n "${max_len[$name]:-}" ]]; then len_option=(-max_len="${max_len[$name]}"); fi
   "build-fuzz/bin/${name}_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/$name.out/" "$work/$name" \
+    "${len_option[@]}" -print_final_stats=1 -artifact_prefix="$work/$name.out/" "$work/$name" \
     >"$work/$name.log" 2>&1 &
   pids+=($!)
 done
