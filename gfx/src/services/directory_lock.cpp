@@ -9,10 +9,15 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "console/keyboard.h"
@@ -30,10 +35,18 @@ struct HeldLock {
 std::vector<HeldLock> g_held;
 
 bool Holding(dev_t dev, ino_t ino) {
-  for (const HeldLock& lock : g_held) {
-    if (lock.dev == dev && lock.ino == ino) return true;
-  }
-  return false;
+  // Not std::ranges: the browser build's standard library lacks its algorithms.
+  return std::any_of(g_held.begin(), g_held.end(),
+                     [&](const HeldLock& lock) { return lock.dev == dev && lock.ino == ino; });
+}
+
+// A whole number in text, in the given base; nullopt unless all of it is one.
+template <typename T>
+std::optional<T> Number(std::string_view text, int base) {
+  T value{};
+  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (err != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 // The process that holds the flock on (dev, ino), from the kernel's list of
@@ -43,19 +56,20 @@ LockHolder FindHolder(dev_t dev, ino_t ino) {
   std::ifstream locks("/proc/locks");
   std::string line;
   while (std::getline(locks, line)) {
-    char kind[16] = {};
-    int pid = 0;
-    unsigned int major_id = 0;
-    unsigned int minor_id = 0;
-    unsigned long inode = 0;  // NOLINT(google-runtime-int): the format's own type
+    std::istringstream fields(line);
+    std::string index, kind, mode, access, pid, where;
     // Blocked waiters ("3: -> FLOCK ...") fail the match on their arrow.
-    if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %d %x:%x:%lu", kind, &pid, &major_id,
-                    &minor_id, &inode) != 5) {
-      continue;
-    }
-    if (std::string_view(kind) == "FLOCK" && major_id == major(dev) && minor_id == minor(dev) &&
-        inode == ino && pid > 0) {
-      holder.pid = pid;
+    if (!(fields >> index >> kind >> mode >> access >> pid >> where) || kind != "FLOCK") continue;
+    const std::size_t first = where.find(':');
+    const std::size_t second = where.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const std::string_view text(where);
+    const auto major_id = Number<unsigned int>(text.substr(0, first), 16);
+    const auto minor_id = Number<unsigned int>(text.substr(first + 1, second - first - 1), 16);
+    const auto inode = Number<ino_t>(text.substr(second + 1), 10);
+    const auto id = Number<int>(pid, 10);
+    if (major_id == major(dev) && minor_id == minor(dev) && inode == ino && id && *id > 0) {
+      holder.pid = *id;
       break;
     }
   }
