@@ -1,8 +1,10 @@
 // Arbitrary bytes as the swap file of an image id, recalled into a slot with no
-// buffer, the default one, or one smaller, as large as or larger than the
-// file's header asks for. Whatever the file holds: no crash, no hang, no access
-// outside a buffer, a result and StoreError the failure tables allow, no file
-// left open, no heap block lost, and the slot fit to store and recall again.
+// buffer, the default one, one smaller, as large as or larger than the file's
+// header asks for, or one near the largest there is (65535 bytes). A buffer is
+// replaced only for a header whose chunk plan fits. Whatever the file holds: no
+// crash, no hang, no access outside a buffer, a result and StoreError the
+// failure tables allow, no file left open, no heap block lost, and the slot fit
+// to store and recall again.
 //
 // Input: buffer choice, flags, a size byte, then the file's bytes.
 #include <unistd.h>

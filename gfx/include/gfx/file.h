@@ -53,8 +53,8 @@ REGIONFX_API void Assign(File& file, std::string_view name);
 ///
 /// Reset and Rewrite open regular files only, and never through a symbolic link:
 /// a link (even one to a regular file), FIFO, device, socket or directory at the
-/// name fails with kIoAccessDenied (a link may give kIoPathNotFound) and is left
-/// as it was, without blocking and without being truncated. Rewrite also refuses
+/// name fails the open with a nonzero status (kIoAccessDenied) and is left as it
+/// was, without blocking and without being truncated. Rewrite also refuses
 /// a file with more than one hard link, whose other names lie elsewhere. A
 /// failed Rewrite has created or emptied nothing. Interrupted calls are retried
 /// until a break is pending, so the break key always ends a program. A write

@@ -152,7 +152,7 @@ void Open(File& file, bool create, FileAccess access) {
   }
   DropIfOpen(file);
   if (!NameUsable(file)) return;
-  if (create) IgnoreFileSizeSignal();
+  IgnoreFileSizeSignal();
   const char* name = file.name.c_str();
   // Looked at before opening, since opening a device can already act; fstat
   // below closes the gap to a name replaced in between.
