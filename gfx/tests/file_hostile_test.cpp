@@ -50,7 +50,8 @@ class HostileFileTest : public ::testing::Test {
 class HostileNameTest : public HostileFileTest, public ::testing::WithParamInterface<Hostile> {};
 
 TEST_P(HostileNameTest, EveryOpenIsRefusedAndNothingChanges) {
-  regionfx_test::MakeHostile(GetParam(), Name(), Outside());
+  if (!regionfx_test::MakeHostile(GetParam(), Name(), Outside()))
+    GTEST_SKIP() << "cannot be made here";
   const auto before = regionfx_test::RecordTree(root_.string());
   gfx::Assign(file_, Name());
 

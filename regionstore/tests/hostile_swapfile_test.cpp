@@ -53,7 +53,8 @@ class HostileDirTest : public fixture::StoreTest {
 class HostileSwapName : public HostileDirTest, public ::testing::WithParamInterface<Hostile> {};
 
 TEST_P(HostileSwapName, StoreFlushAndRecallFailAndLeaveItAsItWas) {
-  regionfx_test::MakeHostile(GetParam(), SwapPath(kId), Outside());
+  if (!regionfx_test::MakeHostile(GetParam(), SwapPath(kId), Outside()))
+    GTEST_SKIP() << "cannot be made here";
   Paint();
   const auto before = Tree();
 

@@ -125,7 +125,8 @@ class HostileName : public HostileRun,
 
 TEST_P(HostileName, TheFirstStoreFailsAndNothingIsFollowedOrChanged) {
   const auto [program, kind] = GetParam();
-  MakeHostile(kind, Swap() + "/QAV00000.IMG", Outside());
+  if (!MakeHostile(kind, Swap() + "/QAV00000.IMG", Outside()))
+    GTEST_SKIP() << "cannot be made here";
   const TreeRecord before = Tree();
 
   const Ended ended = RunBounded(Headless(program, "\\e"), kBound);

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ const std::vector<Hostile>& AllHostile() {
   static const std::vector<Hostile> all = {
       Hostile::kLinkToOutsideFile, Hostile::kDanglingLink,  Hostile::kLinkLoop,  Hostile::kFifo,
       Hostile::kLinkToDevZero,     Hostile::kLinkToDevFull, Hostile::kDirectory, Hostile::kSocket,
-      Hostile::kHardLink,
+      Hostile::kHardLink,          Hostile::kDeviceNode,
   };
   return all;
 }
@@ -44,6 +45,8 @@ std::string Describe(Hostile kind) {
       return "a Unix socket";
     case Hostile::kHardLink:
       return "a hard link to a file outside";
+    case Hostile::kDeviceNode:
+      return "a device node";
   }
   return "?";
 }
@@ -68,11 +71,13 @@ std::string CaseName(Hostile kind) {
       return "Socket";
     case Hostile::kHardLink:
       return "HardLink";
+    case Hostile::kDeviceNode:
+      return "DeviceNode";
   }
   return "Unknown";
 }
 
-void MakeHostile(Hostile kind, const std::string& path, const std::string& outside) {
+bool MakeHostile(Hostile kind, const std::string& path, const std::string& outside) {
   const std::string precious = outside + "/precious.txt";
   if (!fs::exists(precious)) std::ofstream(precious) << "keep me\n";
   switch (kind) {
@@ -112,7 +117,10 @@ void MakeHostile(Hostile kind, const std::string& path, const std::string& outsi
     case Hostile::kHardLink:
       fs::create_hard_link(precious, path);
       break;
+    case Hostile::kDeviceNode:
+      return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
   }
+  return true;
 }
 
 namespace {

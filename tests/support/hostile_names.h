@@ -18,6 +18,7 @@ enum class Hostile {
   kDirectory,          // a directory
   kSocket,             // a bound Unix socket
   kHardLink,           // a second name of a file elsewhere
+  kDeviceNode,         // the character device of /dev/zero itself (needs CAP_MKNOD)
 };
 
 const std::vector<Hostile>& AllHostile();
@@ -25,9 +26,10 @@ std::string Describe(Hostile kind);
 // A name for test cases: letters and digits only.
 std::string CaseName(Hostile kind);
 
-// Puts kind at path. The links point into outside, a directory that exists,
-// where "precious.txt" is made (if missing) for them to point at.
-void MakeHostile(Hostile kind, const std::string& path, const std::string& outside);
+// Puts kind at path; false when this machine does not let the test make it (a
+// device node without CAP_MKNOD). The links point into outside, a directory
+// that exists, where "precious.txt" is made (if missing) for them to point at.
+bool MakeHostile(Hostile kind, const std::string& path, const std::string& outside);
 
 // Every entry under root, with its type, its link target or its bytes and its
 // mode; two records compare equal exactly when nothing changed.
