@@ -38,6 +38,8 @@ struct Program {
 const Program kPrograms[] = {{"fxshow", FXSHOW_BIN}, {"winstack", WINSTACK_BIN}};
 
 std::string ProgramName(const ::testing::TestParamInfo<Program>& info) { return info.param.name; }
+// Test names and failure messages show the program by name.
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 // root/swap is the program's working directory and so its swap directory;
 // root/outside holds what must not change; root/shots the screenshot and
@@ -66,11 +68,26 @@ class HostileRun : public ::testing::Test {
   std::string Shot() const { return (root_ / "shots" / "shot.png").string(); }
   std::string ErrPath() const { return (root_ / "shots" / "err.txt").string(); }
 
-  // Everything but the screenshot and the error output.
+  // Everything but the screenshot, the error output and the program copies.
   TreeRecord Tree() const {
     TreeRecord tree = RecordTree(root_.string());
-    std::erase_if(tree, [](const auto& entry) { return entry.first.rfind("shots", 0) == 0; });
+    std::erase_if(tree, [](const auto& entry) {
+      return entry.first.rfind("shots", 0) == 0 || entry.first.rfind("bin", 0) == 0;
+    });
     return tree;
+  }
+
+  // The program as nobody can start it: a checkout in a private home directory
+  // keeps nobody out, so a copy beside the case stands in for it there.
+  Program Unprivileged(const Program& program) {
+    if (UnprivilegedCanRun(program.path)) return program;
+    const fs::path bin = root_ / "bin";
+    fs::create_directories(bin);
+    fs::permissions(bin, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    copy_ = (bin / program.name).string();
+    fs::copy_file(program.path, copy_, fs::copy_options::overwrite_existing);
+    fs::permissions(copy_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    return {program.name, copy_.c_str()};
   }
 
   // Keys typed ahead; with none, the run reads standard input instead, which a
@@ -116,6 +133,7 @@ class HostileRun : public ::testing::Test {
   }
 
   fs::path root_;
+  std::string copy_;  // the program as nobody can start it, where one was needed
 };
 
 // --- Something other than a regular file of one's own at the first swap name.
@@ -156,8 +174,9 @@ TEST_P(HostilePerProgram, AReadOnlyFileInAWritableDirectoryIsKept) {
   fs::permissions(Swap(), fs::perms::all);
   const TreeRecord before = Tree();
 
-  if (!UnprivilegedCanRun(GetParam().path)) GTEST_SKIP() << "nobody cannot reach the program here";
-  Launch launch = Headless(GetParam(), "\\e");
+  const Program program = Unprivileged(GetParam());
+  if (!UnprivilegedCanRun(program.path)) GTEST_SKIP() << "nobody cannot reach the program here";
+  Launch launch = Headless(program, "\\e");
   launch.unprivileged = true;
   const Ended ended = RunBounded(launch, kBound);
   ExpectEndedAlone(ended);
@@ -171,8 +190,9 @@ TEST_P(HostilePerProgram, AReadOnlyDirectoryFailsTheFirstStore) {
                               fs::perms::others_exec);
   const TreeRecord before = Tree();
 
-  if (!UnprivilegedCanRun(GetParam().path)) GTEST_SKIP() << "nobody cannot reach the program here";
-  Launch launch = Headless(GetParam(), "\\e");
+  const Program program = Unprivileged(GetParam());
+  if (!UnprivilegedCanRun(program.path)) GTEST_SKIP() << "nobody cannot reach the program here";
+  Launch launch = Headless(program, "\\e");
   launch.unprivileged = true;
   const Ended ended = RunBounded(launch, kBound);
   ExpectEndedAlone(ended);
