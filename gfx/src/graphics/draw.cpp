@@ -1,93 +1,104 @@
-// Bars, outlines and pixels on the frame buffer, clipped to the screen.
+// Bars, rectangles and pixels.
 #include <algorithm>
 #include <array>
-#include <cstring>
 
-#include "graphics/framebuffer.h"
 #include "gfx/graph.h"
+#include "gfx/shapes.h"
+#include "graphics/canvas.h"
+#include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
+#include "graphics/lines.h"
 #include "graphics/patterns.h"
 #include "graphics/pixel_words.h"
 #include "program/trace.h"
 
 namespace gfx {
 namespace {
-using detail::Frame;
-using detail::kHeight;
-using detail::kWidth;
-
-struct Span {
-  int lo, hi;  // inclusive; empty when lo > hi
-};
-
-Span ClipSpan(int a, int b, int limit) {
-  if (a > b) std::swap(a, b);
-  return {std::max(a, 0), std::min(b, limit - 1)};
+// Fills a rectangle in screen coordinates with the current fill, clipped.
+void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const detail::ClipRect clip = detail::CurrentClip();
+  const int32_t x0 = std::max(std::min(x1, x2), clip.x0), xe = std::min(std::max(x1, x2), clip.x1);
+  const int32_t y0 = std::max(std::min(y1, y2), clip.y0), ye = std::min(std::max(y1, y2), clip.y1);
+  if (x0 > xe || y0 > ye) return;
+  const detail::GraphState& g = detail::Graph();
+  const detail::Pattern& bits = detail::CurrentFillBits();
+  // One word of 8 pixels per pattern row, already in the phase of the bar's left edge.
+  std::array<uint64_t, 8> words;
+  for (size_t r = 0; r < 8; ++r) {
+    words[r] = detail::RotatePixels(detail::kBitsToPixels[bits[r]] * g.fill_color,
+                                    static_cast<unsigned>(x0));
+  }
+  const auto width = static_cast<size_t>(xe - x0 + 1);
+  for (int32_t y = y0; y <= ye; ++y) {
+    detail::FillPixels(detail::PageRow(y) + x0, width, words[static_cast<size_t>(y & 7)]);
+  }
 }
 
-void FillRow(int y, int x0, int x1, uint8_t color) {
-  std::memset(&Frame()[static_cast<size_t>(y) * kWidth + x0], color,
-              static_cast<size_t>(x1 - x0 + 1));
-}
-
-void HLine(int y, int xa, int xb, uint8_t color) {
-  if (y < 0 || y >= kHeight) return;
-  Span x = ClipSpan(xa, xb, kWidth);
-  if (x.lo <= x.hi) FillRow(y, x.lo, x.hi, color);
-}
-
-void VLine(int x, int ya, int yb, uint8_t color) {
-  if (x < 0 || x >= kWidth) return;
-  Span y = ClipSpan(ya, yb, kHeight);
-  for (int row = y.lo; row <= y.hi; ++row) Frame()[static_cast<size_t>(row) * kWidth + x] = color;
+void Outline(detail::PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  detail::StyledLine(out, x1, y1, x2, y1);
+  detail::StyledLine(out, x2, y1, x2, y2);
+  detail::StyledLine(out, x2, y2, x1, y2);
+  detail::StyledLine(out, x1, y2, x1, y1);
 }
 }  // namespace
 
 void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("Bar", {x1, y1, x2, y2});
-  Span xs = ClipSpan(x1, x2, kWidth);
-  Span ys = ClipSpan(y1, y2, kHeight);
-  if (xs.lo > xs.hi || ys.lo > ys.hi) return;
-  const detail::GraphState& g = detail::Graph();
-  const detail::Pattern& bits = detail::FillPatternBits(g.fill_pattern);
-  // One word of 8 pixels per pattern row, already in the phase of the bar's left edge.
-  std::array<uint64_t, 8> words;
-  for (size_t r = 0; r < 8; ++r) {
-    words[r] = detail::RotatePixels(detail::kBitsToPixels[bits[r]] * g.fill_color,
-                                    static_cast<unsigned>(xs.lo));
-  }
-  const auto width = static_cast<size_t>(xs.hi - xs.lo + 1);
-  uint8_t* row = &Frame()[static_cast<size_t>(ys.lo) * kWidth + static_cast<size_t>(xs.lo)];
-  for (int y = ys.lo; y <= ys.hi; ++y, row += kWidth) {
-    detail::FillPixels(row, width, words[static_cast<size_t>(y & 7)]);
-  }
+  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
+  FillRect(ox + x1, oy + y1, ox + x2, oy + y2);
   detail::MarkFrameChanged();
 }
 
 void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("Rectangle", {x1, y1, x2, y2});
-  uint8_t c = detail::Graph().color;
-  HLine(y1, x1, x2, c);
-  HLine(y2, x1, x2, c);
-  VLine(x1, y1, y2, c);
-  VLine(x2, y1, y2, c);
+  const detail::GraphState& g = detail::Graph();
+  detail::PixelWriter out(g.color, g.write_mode == kXorMode);
+  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
+  Outline(out, ox + x1, oy + y1, ox + x2, oy + y2);
+  out.Finish();
+  detail::MarkFrameChanged();
+}
+
+void Bar3D(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth, bool top_flag) {
+  detail::RequireGraphics();
+  const detail::GraphState& g = detail::Graph();
+  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
+  const int32_t l = ox + std::min(left, right), r = ox + std::max(left, right);
+  const int32_t t = oy + std::min(top, bottom), b = oy + std::max(top, bottom);
+  FillRect(l, t, r, b);
+  detail::PixelWriter out(g.color, g.write_mode == kXorMode);
+  Outline(out, l, t, r, b);
+  if (depth > 0) {
+    // Drawn at 45 degrees as the monitor shows it.
+    const int32_t dx = depth;
+    const int32_t dy = static_cast<int32_t>(int64_t{depth} * g.xasp / g.yasp);
+    detail::StyledLine(out, r, b, r + dx, b - dy);
+    detail::StyledLine(out, r + dx, b - dy, r + dx, t - dy);
+    if (top_flag) {
+      detail::StyledLine(out, r + dx, t - dy, l + dx, t - dy);
+      detail::StyledLine(out, l + dx, t - dy, l, t);
+      detail::StyledLine(out, r, t, r + dx, t - dy);
+    }
+  }
+  out.Finish();
   detail::MarkFrameChanged();
 }
 
 void PutPixel(int16_t x, int16_t y, uint16_t color) {
   detail::RequireGraphics();
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  Frame()[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] =
-      static_cast<uint8_t>(color & 0x0F);
+  const int32_t ax = detail::OriginX() + x, ay = detail::OriginY() + y;
+  if (!detail::CurrentClip().Contains(ax, ay)) return;
+  detail::PageRow(ay)[ax] = static_cast<uint8_t>(color & 0x0F);
   detail::MarkFrameChanged();
 }
 
 uint8_t GetPixel(int16_t x, int16_t y) {
   detail::RequireGraphics();
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return 0;
-  return Frame()[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  const int32_t ax = detail::OriginX() + x, ay = detail::OriginY() + y;
+  if (!detail::ScreenRect().Contains(ax, ay)) return 0;
+  return detail::PageRow(ay)[ax];
 }
 
 }  // namespace gfx

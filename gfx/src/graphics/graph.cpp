@@ -1,13 +1,18 @@
-// Graphics mode: start-up, defaults and the check that guards every call.
+// Graphics mode: start-up, modes and pages, the viewport, the settings, and the
+// check that guards every call.
 #include "gfx/graph.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "display/display.h"
-#include "graphics/framebuffer.h"
 #include "gfx/program.h"
+#include "graphics/canvas.h"
+#include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
+#include "graphics/text_state.h"
+#include "graphics/wrap16.h"
 #include "program/trace.h"
 
 namespace gfx {
@@ -16,6 +21,26 @@ namespace {
 GraphState g_state;
 Pixels g_closed_picture{};
 bool g_has_closed_picture = false;
+// Driver numbers InstallUserDriver gave out, 11 on; they run as VGA.
+constexpr int16_t kFirstUserDriver = 11;
+constexpr int16_t kMaxUserDrivers = 10;
+int16_t g_user_drivers = 0;
+uint16_t g_graph_buf_size = 4096;
+
+// A user driver runs as VGA.
+ModeId Resolve(int16_t driver, int16_t mode) {
+  if (driver >= kFirstUserDriver && driver < kFirstUserDriver + g_user_drivers) {
+    driver = kVgaDriver;
+  }
+  return {driver, mode};
+}
+
+void EnterMode(GraphState& g, ModeId id) {
+  g.mode = id;
+  ClearPages();
+  ApplyDefaults(g);
+  MarkFrameChanged();
+}
 }  // namespace
 
 GraphState& Graph() { return g_state; }
@@ -24,6 +49,22 @@ void RequireGraphics() {
   if (g_state.initialised) return;
   std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stderr);
   Halt(1);
+}
+
+void ApplyDefaults(GraphState& g) {
+  const ModeInfo* m = FindMode(g.mode);
+  GraphState d;
+  d.initialised = g.initialised;
+  d.result = g.result;
+  d.mode = g.mode;
+  d.user_pattern = g.user_pattern;
+  if (m != nullptr) {
+    d.viewport = {0, 0, static_cast<int16_t>(m->width - 1), static_cast<int16_t>(m->height - 1),
+                  true};
+    d.xasp = m->xasp;
+  }
+  g = d;
+  ResetPalette();
 }
 
 bool ClosedPicture(const uint8_t** pixels) {
@@ -35,37 +76,87 @@ bool ClosedPicture(const uint8_t** pixels) {
 void ResetGraph() {
   g_state = GraphState{};
   g_has_closed_picture = false;
-  Frame().fill(0);
+  g_user_drivers = 0;
+  g_graph_buf_size = 4096;
+  ResetTextFonts();
+  ResetPalette();
+  ClearPages();
   MarkFrameChanged();
 }
 }  // namespace detail
 
-// Driver number reported for our one adapter, VGA as BGI numbers it.
-constexpr int16_t kVgaDriver = 9;
-constexpr int16_t kGrNotDetected = -2;
+namespace {
+void Fail(int16_t code) { detail::g_state.result = code; }
+}  // namespace
 
-void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
   if (detail::Tracing()) detail::TraceCall("InitGraph", {driver, mode});
   detail::GraphState& g = detail::g_state;
-  if (!detail::OpenGraphicsDisplay()) {
+  auto refuse = [&](int16_t code) {
     g.initialised = false;
-    g.result = kGrNotDetected;
-    driver = kGrNotDetected;
-    return;
+    g.result = code;
+    driver = code;
+  };
+  detail::ModeId id{detail::kVgaDriver, kVgaHi};
+  if (driver != kDetect) {
+    id = detail::Resolve(driver, mode);
+    if (id.driver < 1 || id.driver > 10) return refuse(kGrInvalidDriver);
+    if (detail::MaxModeOf(id.driver) < 0) return refuse(kGrNotDetected);
+    if (detail::FindMode(id) == nullptr) return refuse(kGrInvalidMode);
   }
+  if (!detail::OpenGraphicsDisplay()) return refuse(kGrNotDetected);
   g = detail::GraphState{};
   g.initialised = true;
   detail::g_has_closed_picture = false;
-  detail::Frame().fill(0);
-  detail::MarkFrameChanged();
-  driver = kVgaDriver;
-  mode = 0;
+  detail::SetFontPath(path);
+  detail::EnterMode(g, id);
+  if (driver == kDetect) driver = detail::kVgaDriver;
+  mode = id.mode;
 }
 
 int16_t GraphResult() {
   int16_t r = detail::g_state.result;
   detail::g_state.result = 0;
   return r;
+}
+
+const char* GraphErrorMsg(int16_t code) {
+  switch (code) {
+    case kGrOk:
+      return "No error";
+    case kGrNoInitGraph:
+      return "(BGI) graphics not installed";
+    case kGrNotDetected:
+      return "Graphics hardware not detected";
+    case kGrFileNotFound:
+      return "Device driver file not found";
+    case kGrInvalidDriver:
+      return "Invalid device driver file";
+    case kGrNoLoadMem:
+      return "Not enough memory to load driver";
+    case kGrNoScanMem:
+      return "Out of memory in scan fill";
+    case kGrNoFloodMem:
+      return "Out of memory in flood fill";
+    case kGrFontNotFound:
+      return "Font file not found";
+    case kGrNoFontMem:
+      return "Not enough memory to load font";
+    case kGrInvalidMode:
+      return "Invalid graphics mode for selected driver";
+    case kGrError:
+      return "Graphics error";
+    case kGrIoError:
+      return "Graphics I/O error";
+    case kGrInvalidFont:
+      return "Invalid font file";
+    case kGrInvalidFontNum:
+      return "Invalid font number";
+    case kGrInvalidVersion:
+      return "Invalid version number";
+    default:
+      return "Unknown error";
+  }
 }
 
 void CloseGraph() {
@@ -76,14 +167,188 @@ void CloseGraph() {
   detail::g_state.initialised = false;
 }
 
+void DetectGraph(int16_t& driver, int16_t& mode) {
+  if (!detail::OpenGraphicsDisplay()) {
+    driver = kGrNotDetected;
+    Fail(kGrNotDetected);
+    return;
+  }
+  driver = detail::kVgaDriver;
+  mode = kVgaHi;
+}
+
+void GraphDefaults() {
+  detail::RequireGraphics();
+  detail::ApplyDefaults(detail::g_state);
+  detail::MarkFrameChanged();
+}
+
+void SetGraphMode(int16_t mode) {
+  detail::RequireGraphics();
+  const detail::ModeId id{detail::g_state.mode.driver, mode};
+  if (detail::FindMode(id) == nullptr) return Fail(kGrInvalidMode);
+  detail::EnterMode(detail::g_state, id);
+}
+
+int16_t GetGraphMode() {
+  detail::RequireGraphics();
+  return detail::g_state.mode.mode;
+}
+
+int16_t GetMaxMode() {
+  detail::RequireGraphics();
+  return detail::MaxModeOf(detail::g_state.mode.driver);
+}
+
+void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
+  if (driver == kDetect && detail::g_state.initialised) driver = detail::g_state.mode.driver;
+  const int16_t max = detail::MaxModeOf(detail::Resolve(driver, 0).driver);
+  lo = max < 0 ? int16_t{-1} : int16_t{0};
+  hi = max;
+}
+
+const char* GetDriverName() {
+  detail::RequireGraphics();
+  return detail::DriverName(detail::g_state.mode.driver);
+}
+
+const char* GetModeName(int16_t mode) {
+  detail::RequireGraphics();
+  const detail::ModeInfo* m = detail::FindMode({detail::g_state.mode.driver, mode});
+  return m != nullptr ? m->name : "";
+}
+
+void RestoreCrtMode() {
+  detail::RequireGraphics();
+  detail::ClearPages();
+}
+
 int16_t GetMaxX() {
   detail::RequireGraphics();
-  return kScreenWidth - 1;
+  return static_cast<int16_t>(detail::ScreenRect().x1);
 }
 
 int16_t GetMaxY() {
   detail::RequireGraphics();
-  return kScreenHeight - 1;
+  return static_cast<int16_t>(detail::ScreenRect().y1);
+}
+
+int16_t GetMaxColor() {
+  detail::RequireGraphics();
+  return 15;
+}
+
+namespace {
+bool PageExists(int16_t page) {
+  const detail::ModeInfo* m = detail::FindMode(detail::g_state.mode);
+  return page >= 0 && m != nullptr && page < m->pages;
+}
+}  // namespace
+
+void SetActivePage(int16_t page) {
+  detail::RequireGraphics();
+  if (!PageExists(page)) return Fail(kGrError);
+  detail::SetActivePage(page);
+}
+
+void SetVisualPage(int16_t page) {
+  detail::RequireGraphics();
+  if (!PageExists(page)) return Fail(kGrError);
+  detail::SetVisualPage(page);
+}
+
+int16_t GetActivePage() {
+  detail::RequireGraphics();
+  return static_cast<int16_t>(detail::ActivePageNumber());
+}
+
+int16_t GetVisualPage() {
+  detail::RequireGraphics();
+  return static_cast<int16_t>(detail::VisualPageNumber());
+}
+
+void SetViewport(int16_t left, int16_t top, int16_t right, int16_t bottom, bool clip) {
+  detail::RequireGraphics();
+  const detail::ClipRect s = detail::ScreenRect();
+  if (left < 0 || top < 0 || right > s.x1 || bottom > s.y1 || right < left || bottom < top) {
+    return Fail(kGrError);
+  }
+  detail::g_state.viewport = {left, top, right, bottom, clip};
+  detail::g_state.cx = 0;
+  detail::g_state.cy = 0;
+}
+
+Viewport GetViewSettings() {
+  detail::RequireGraphics();
+  const detail::ViewportState& v = detail::g_state.viewport;
+  return {v.left, v.top, v.right, v.bottom, v.clip};
+}
+
+void ClearViewport() {
+  detail::RequireGraphics();
+  const detail::ViewportState& v = detail::g_state.viewport;
+  for (int32_t y = v.top; y <= v.bottom; ++y) {
+    std::memset(detail::PageRow(y) + v.left, 0, static_cast<size_t>(v.right - v.left + 1));
+  }
+  detail::g_state.cx = 0;
+  detail::g_state.cy = 0;
+  detail::MarkFrameChanged();
+}
+
+void ClearDevice() {
+  detail::RequireGraphics();
+  detail::ActivePage().fill(0);
+  detail::g_state.cx = 0;
+  detail::g_state.cy = 0;
+  detail::MarkFrameChanged();
+}
+
+void SetBkColor(uint16_t color) {
+  detail::RequireGraphics();
+  const auto c = static_cast<uint8_t>(color & 0x0F);
+  detail::g_state.bk_color = c;
+  detail::SetPaletteRegister(0, detail::PaletteRegister(c));
+}
+
+uint8_t GetBkColor() {
+  detail::RequireGraphics();
+  return detail::g_state.bk_color;
+}
+
+uint8_t GetColor() {
+  detail::RequireGraphics();
+  return detail::g_state.color;
+}
+
+void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
+  detail::RequireGraphics();
+  xasp = detail::g_state.xasp;
+  yasp = detail::g_state.yasp;
+}
+
+void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
+  detail::RequireGraphics();
+  if (xasp == 0 || yasp == 0) return Fail(kGrError);
+  detail::g_state.xasp = xasp;
+  detail::g_state.yasp = yasp;
+}
+
+int16_t RegisterBgiDriver(int16_t driver) {
+  return driver >= 1 && driver <= 10 ? driver : int16_t{kGrInvalidDriver};
+}
+
+int16_t InstallUserDriver(std::string_view /*name*/) {
+  if (detail::g_user_drivers >= detail::kMaxUserDrivers) {
+    Fail(kGrError);
+    return kGrError;
+  }
+  return static_cast<int16_t>(detail::kFirstUserDriver + detail::g_user_drivers++);
+}
+
+uint16_t SetGraphBufSize(uint16_t size) {
+  const uint16_t old = detail::g_graph_buf_size;
+  detail::g_graph_buf_size = size;
+  return old;
 }
 
 void SetColor(uint16_t color) {
@@ -95,12 +360,26 @@ void SetColor(uint16_t color) {
 void SetFillStyle(uint16_t pattern, uint16_t color) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("SetFillStyle", {pattern, color});
-  if (pattern > kCloseDotFill) {
-    detail::g_state.result = -11;  // grError
-    return;
-  }
+  if (pattern > kCloseDotFill) return Fail(kGrError);
   detail::g_state.fill_pattern = pattern;
   detail::g_state.fill_color = static_cast<uint8_t>(color & 0x0F);
+}
+
+void SetFillPattern(const std::array<uint8_t, 8>& pattern, uint16_t color) {
+  detail::RequireGraphics();
+  detail::g_state.user_pattern = pattern;
+  detail::g_state.fill_pattern = kUserFill;
+  detail::g_state.fill_color = static_cast<uint8_t>(color & 0x0F);
+}
+
+std::array<uint8_t, 8> GetFillPattern() {
+  detail::RequireGraphics();
+  return detail::g_state.user_pattern;
+}
+
+FillSettings GetFillSettings() {
+  detail::RequireGraphics();
+  return {detail::g_state.fill_pattern, detail::g_state.fill_color};
 }
 
 void MoveTo(int16_t x, int16_t y) {
@@ -108,6 +387,12 @@ void MoveTo(int16_t x, int16_t y) {
   if (detail::Tracing()) detail::TraceCall("MoveTo", {x, y});
   detail::g_state.cx = x;
   detail::g_state.cy = y;
+}
+
+void MoveRel(int16_t dx, int16_t dy) {
+  detail::RequireGraphics();
+  detail::g_state.cx = detail::Wrap16(int32_t{detail::g_state.cx} + dx);
+  detail::g_state.cy = detail::Wrap16(int32_t{detail::g_state.cy} + dy);
 }
 
 int16_t GetX() {

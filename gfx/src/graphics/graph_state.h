@@ -1,18 +1,55 @@
 // The graphics library's current settings, shared by the drawing modules.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "graphics/modes.h"
+
 namespace gfx::detail {
+
+struct ViewportState {
+  int16_t left = 0, top = 0, right = 639, bottom = 479;  // absolute, inclusive
+  bool clip = true;
+};
+
+struct LineState {
+  uint16_t style = 0;         // SOLID_LINE .. USERBIT_LINE
+  uint16_t pattern = 0xFFFF;  // bit 15 first
+  uint16_t thickness = 1;     // 1 or 3
+};
+
+struct TextState {
+  int16_t font = 0;  // 0 the bitmap font, 1..10 built in, above: installed
+  int16_t direction = 0;
+  int16_t charsize = 1;
+  int16_t horiz = 0;  // LEFT_TEXT
+  int16_t vert = 2;   // TOP_TEXT
+  // setusercharsize's factors, used by stroked fonts at size 0.
+  int32_t mult_x = 1, div_x = 1, mult_y = 1, div_y = 1;
+};
+
+struct ArcEnds {
+  int16_t x = 0, y = 0, xstart = 0, ystart = 0, xend = 0, yend = 0;
+};
 
 struct GraphState {
   bool initialised = false;
   int16_t result = 0;
+  ModeId mode{};
   uint8_t color = 15;
+  uint8_t bk_color = 0;
   uint8_t fill_color = 15;
-  uint16_t fill_pattern = 1;
+  uint16_t fill_pattern = 1;  // 0..11, or 12 for the user pattern
+  std::array<uint8_t, 8> user_pattern = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   int16_t cx = 0;
   int16_t cy = 0;
+  ViewportState viewport;
+  LineState line;
+  uint16_t write_mode = 0;  // COPY_PUT or XOR_PUT, for lines
+  TextState text;
+  ArcEnds arc;
+  uint16_t xasp = 10000, yasp = 10000;
 };
 
 GraphState& Graph();
@@ -20,6 +57,9 @@ GraphState& Graph();
 // Ends the program with the BGI error line and exit code 1 unless graphics is set
 // up.
 void RequireGraphics();
+
+// The settings a mode starts with: everything graphdefaults resets.
+void ApplyDefaults(GraphState& g);
 
 // The picture as it was at CloseGraph, for the screenshot; false when graphics was
 // not closed since it was last opened.

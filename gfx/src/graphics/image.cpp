@@ -5,6 +5,7 @@
 #include "console/clock.h"
 #include "display/display.h"
 #include "gfx/graph.h"
+#include "graphics/canvas.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/image_block.h"
@@ -15,7 +16,6 @@
 namespace gfx {
 namespace {
 using detail::Frame;
-using detail::kHeight;
 using detail::kWidth;
 
 uint16_t ReadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -37,11 +37,11 @@ constexpr size_t kMaxRowPixels = 65536;
 // wholly on the screen packs straight from it; the rest goes through a zeroed
 // row, so clipping and the unused trailing bits need no case of their own.
 void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
-  if (y < 0 || y >= kHeight) {
+  if (y < 0 || y >= detail::kHeight) {
     std::memset(out, 0, plane_bytes * 4);
     return;
   }
-  const uint8_t* row = &Frame()[static_cast<size_t>(y) * kWidth];
+  const uint8_t* row = detail::PageRow(y);
   int from = std::max(0, -x0);
   int to = std::min(w, kWidth - x0);  // exclusive
   size_t direct = 0;                  // leading bytes packed straight from the screen
@@ -103,7 +103,9 @@ void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t>
   WriteWord(&block[2], static_cast<uint16_t>(h - 1));
   WriteWord(&block[4], 0);
   uint8_t* out = &block[detail::kBlockHead];
-  for (int r = 0; r < h; ++r, out += plane_bytes * 4) PackRow(y1 + r, x1, w, out, plane_bytes);
+  // Viewport coordinates; rows below a smaller mode's screen hold 0 on every page.
+  const int left = detail::OriginX() + x1, top = detail::OriginY() + y1;
+  for (int r = 0; r < h; ++r, out += plane_bytes * 4) PackRow(top + r, left, w, out, plane_bytes);
   Pace(size);
 }
 
@@ -125,14 +127,18 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
   uint64_t size = detail::BlockBytes(w, h);
   if (block.size() < size) return;
   auto plane_bytes = static_cast<size_t>((w + 7) / 8);
-  int from = std::max(0, -int{x});
-  int to = std::min(w, kWidth - x);  // exclusive
+  // The block's corner on the screen; it is clipped like every drawing.
+  const detail::ClipRect clip = detail::CurrentClip();
+  const int sx = detail::OriginX() + x;
+  const int sy = detail::OriginY() + y;
+  int from = std::max(0, clip.x0 - sx);
+  int to = std::min(w, clip.x1 + 1 - sx);  // exclusive
   const uint8_t* in = &block[detail::kBlockHead];
   static uint8_t pixels[kMaxRowPixels + 8];
   for (int r = 0; r < h; ++r, in += plane_bytes * 4) {
-    int py = y + r;
-    if (py < 0 || py >= kHeight || from >= to) continue;
-    uint8_t* row = &Frame()[static_cast<size_t>(py) * kWidth];
+    int py = sy + r;
+    if (py < clip.y0 || py > clip.y1 || from >= to) continue;
+    uint8_t* row = detail::PageRow(py);
     auto first = static_cast<size_t>(from) >> 3;
     auto last = static_cast<size_t>(to + 7) >> 3;  // exclusive
     if (mode == kCopyPut) {
@@ -140,12 +146,12 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
       // through pixels. A cut last group with 8 screen pixels beyond the image
       // goes straight too, and those 8 pixels are put back after it.
       const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
-      const bool tail = hi < last && lo <= hi && x + to + 8 <= kWidth;
-      uint8_t* const beyond_at = row + (x + to);
+      const bool tail = hi < last && lo <= hi && sx + to + 8 <= kWidth;
+      uint8_t* const beyond_at = row + (sx + to);
       const uint64_t beyond = tail ? detail::LoadPixels8(beyond_at) : 0;
       const size_t end = hi + (tail ? 1 : 0);
       if (lo < end) {
-        detail::UnpackPlanes(in + lo, end - lo, plane_bytes, row + (x + static_cast<int>(8 * lo)));
+        detail::UnpackPlanes(in + lo, end - lo, plane_bytes, row + (sx + static_cast<int>(8 * lo)));
       }
       if (tail) detail::StorePixels8(beyond_at, beyond);
       for (size_t byte : {first, hi}) {
@@ -153,12 +159,12 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
         detail::UnpackPlanes(in + byte, 1, plane_bytes, pixels + 8 * byte);
         const int a = std::max(from, static_cast<int>(8 * byte));
         const int b = std::min(to, static_cast<int>(8 * byte + 8));
-        std::memcpy(row + (x + a), pixels + a, static_cast<size_t>(b - a));
+        std::memcpy(row + (sx + a), pixels + a, static_cast<size_t>(b - a));
       }
       continue;
     }
     detail::UnpackPlanes(in + first, last - first, plane_bytes, pixels + 8 * first);
-    for (int i = from; i < to; ++i) row[x + i] = Combine(row[x + i], pixels[i], mode);
+    for (int i = from; i < to; ++i) row[sx + i] = Combine(row[sx + i], pixels[i], mode);
   }
   detail::MarkFrameChanged();
   Pace(static_cast<uint32_t>(size));

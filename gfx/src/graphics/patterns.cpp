@@ -1,5 +1,7 @@
 #include "graphics/patterns.h"
 
+#include "graphics/graph_state.h"
+
 namespace gfx::detail {
 
 const Pattern& FillPatternBits(uint16_t pattern) {
@@ -18,6 +20,15 @@ const Pattern& FillPatternBits(uint16_t pattern) {
       {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // closely spaced dots
   }};
   return kPatterns[pattern < kPatternCount ? pattern : 1];
+}
+
+}  // namespace gfx::detail
+
+namespace gfx::detail {
+
+const Pattern& CurrentFillBits() {
+  const GraphState& g = Graph();
+  return g.fill_pattern == kPatternCount ? g.user_pattern : FillPatternBits(g.fill_pattern);
 }
 
 }  // namespace gfx::detail

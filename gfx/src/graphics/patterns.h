@@ -12,3 +12,8 @@ using Pattern = std::array<uint8_t, 8>;
 const Pattern& FillPatternBits(uint16_t pattern);
 
 }  // namespace gfx::detail
+
+namespace gfx::detail {
+// The current fill's pattern: one of the twelve, or the user pattern.
+const Pattern& CurrentFillBits();
+}  // namespace gfx::detail

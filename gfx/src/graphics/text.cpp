@@ -1,17 +1,26 @@
-// Text in the built-in 8 x 8 font.
-#include "graphics/fonts/font8x8.h"
-#include "graphics/framebuffer.h"
+// Text: the 8 x 8 bitmap font at sizes 1..10 and the stroked fonts, in both
+// directions, justified around a point, clipped to the viewport.
+#include "gfx/text.h"
+
+#include <algorithm>
+
 #include "gfx/graph.h"
+#include "graphics/canvas.h"
+#include "graphics/fonts/font8x8.h"
+#include "graphics/fonts/stroke_font.h"
+#include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/pixel_words.h"
-#include "program/trace.h"
+#include "graphics/raster/line_raster.h"
+#include "graphics/text_state.h"
 #include "graphics/wrap16.h"
+#include "program/trace.h"
 
 namespace gfx {
 namespace {
 constexpr int kCell = 8;
 
-// A glyph wholly on the screen: one masked 8-pixel store per row.
+// A glyph wholly inside the clip at size 1: one masked 8-pixel store per row.
 void DrawGlyph(uint8_t* at, const uint8_t* glyph, uint64_t color_word) {
   for (int r = 0; r < kCell; ++r, at += detail::kWidth) {
     if (glyph[r] == 0) continue;
@@ -21,35 +30,115 @@ void DrawGlyph(uint8_t* at, const uint8_t* glyph, uint64_t color_word) {
   }
 }
 
-// A glyph cut by an edge of the screen, pixel by pixel.
-void DrawClippedGlyph(int x, int y, const uint8_t* glyph, uint8_t color) {
-  auto& frame = detail::Frame();
+// Any size and direction, block by block, each block clipped. (left, top) is the
+// text box's corner in screen coordinates.
+void DrawBitmapGlyph(int32_t left, int32_t top, int32_t along, const uint8_t* glyph, int size,
+                     bool vertical, int32_t box_along, uint8_t color) {
+  const detail::ClipRect clip = detail::CurrentClip();
   for (int r = 0; r < kCell; ++r) {
-    int py = y + r;
-    if (py < 0 || py >= detail::kHeight || glyph[r] == 0) continue;
     for (int c = 0; c < kCell; ++c) {
-      int px = x + c;
-      if (px < 0 || px >= detail::kWidth || ((glyph[r] >> (7 - c)) & 1) == 0) continue;
-      frame[static_cast<size_t>(py) * detail::kWidth + static_cast<size_t>(px)] = color;
+      if (((glyph[r] >> (7 - c)) & 1) == 0) continue;
+      // The block's corner in the unturned box: (along + c * size, r * size).
+      const int32_t px = along + c * size, py = r * size;
+      int32_t x0 = left + px, y0 = top + py;
+      if (vertical) {
+        x0 = left + py;
+        y0 = top + (box_along - px - size);
+      }
+      const int32_t xa = std::max(x0, clip.x0), xb = std::min(x0 + size - 1, clip.x1);
+      const int32_t ya = std::max(y0, clip.y0), yb = std::min(y0 + size - 1, clip.y1);
+      for (int32_t y = ya; y <= yb; ++y) {
+        uint8_t* row = detail::PageRow(y);
+        for (int32_t x = xa; x <= xb; ++x) row[x] = color;
+      }
     }
   }
 }
 
-void DrawText(int x, int y, std::string_view text) {
-  const uint8_t color = detail::Graph().color;
-  const uint64_t color_word = detail::kEachPixel * color;
-  uint8_t* frame = detail::Frame().data();
-  const bool rows_inside = y >= 0 && y + kCell <= detail::kHeight;
+struct TextBox {
+  int32_t left, top, width, height;  // screen coordinates, the box as drawn
+};
+
+// The text's box placed around (x, y) by the justification. A vertical text's
+// box is its horizontal one turned: as wide as the text is high.
+TextBox PlaceText(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const detail::TextState& t = detail::Graph().text;
+  const bool vertical = t.direction == kVertDir;
+  const int32_t w = vertical ? height : width;
+  const int32_t h = vertical ? width : height;
+  return {detail::OriginX() + x - w * t.horiz / 2, detail::OriginY() + y - h * (2 - t.vert) / 2, w,
+          h};
+}
+
+detail::StrokeScale CurrentStrokeScale() {
+  const detail::TextState& t = detail::Graph().text;
+  if (t.charsize == 0) return {t.mult_x, t.div_x, t.mult_y, t.div_y};
+  return detail::ScaleForCharSize(t.charsize);
+}
+
+int BitmapSize() { return std::clamp<int>(detail::Graph().text.charsize, 1, 10); }
+
+int32_t Width(std::string_view text) {
+  const detail::TextState& t = detail::Graph().text;
+  if (t.font == kDefaultFont) return static_cast<int32_t>(text.size()) * kCell * BitmapSize();
+  const detail::StrokeFont* font = detail::StrokeFontOf(t.font);
+  return font == nullptr ? 0 : detail::StrokeTextWidth(*font, text, CurrentStrokeScale());
+}
+
+int32_t Height() {
+  const detail::TextState& t = detail::Graph().text;
+  if (t.font == kDefaultFont) return kCell * BitmapSize();
+  const detail::StrokeFont* font = detail::StrokeFontOf(t.font);
+  return font == nullptr ? 0 : detail::StrokeTextHeight(*font, CurrentStrokeScale());
+}
+
+void DrawBitmapText(const TextBox& box, std::string_view text) {
+  const detail::GraphState& g = detail::Graph();
+  const bool vertical = g.text.direction == kVertDir;
+  const int size = BitmapSize();
+  const detail::ClipRect clip = detail::CurrentClip();
+  const uint64_t color_word = detail::kEachPixel * g.color;
+  const int32_t step = kCell * size;
+  const int32_t box_along = vertical ? box.height : box.width;
+  int32_t along = 0;
   for (unsigned char ch : text) {
     const uint8_t* glyph = detail::kFont8x8[ch];
-    if (rows_inside && x >= 0 && x + kCell <= detail::kWidth) {
-      DrawGlyph(frame + static_cast<size_t>(y) * detail::kWidth + static_cast<size_t>(x), glyph,
-                color_word);
-    } else if (x > -kCell && x < detail::kWidth && y > -kCell && y < detail::kHeight) {
-      DrawClippedGlyph(x, y, glyph, color);
+    const int32_t x = box.left + along;
+    if (!vertical && size == 1 && x >= clip.x0 && x + kCell - 1 <= clip.x1 && box.top >= clip.y0 &&
+        box.top + kCell - 1 <= clip.y1) {
+      DrawGlyph(detail::PageRow(box.top) + x, glyph, color_word);
+    } else {
+      DrawBitmapGlyph(box.left, box.top, along, glyph, size, vertical, box_along, g.color);
     }
-    x += kCell;
-    if (x >= detail::kWidth) break;  // the rest lies off the screen
+    along += step;
+    if (!vertical && box.left + along > clip.x1) break;  // the rest lies past the clip
+    if (vertical && box.top + box_along - along < clip.y0) break;
+  }
+}
+
+void DrawStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
+  const detail::GraphState& g = detail::Graph();
+  const bool vertical = g.text.direction == kVertDir;
+  detail::PixelWriter out(g.color, g.write_mode == 1);
+  // A point of the unturned box, in screen coordinates.
+  auto place = [&](int32_t px, int32_t py) {
+    return vertical ? std::pair{box.left + py, box.top + box.height - 1 - px}
+                    : std::pair{box.left + px, box.top + py};
+  };
+  detail::StrokeText(font, text, CurrentStrokeScale(), [&](const detail::Stroke& s) {
+    const auto [x1, y1] = place(s.x1, s.y1);
+    const auto [x2, y2] = place(s.x2, s.y2);
+    detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) { out.Put(x, y); });
+  });
+}
+
+void DrawText(int32_t x, int32_t y, std::string_view text) {
+  const detail::TextState& t = detail::Graph().text;
+  const TextBox box = PlaceText(x, y, Width(text), Height());
+  if (t.font == kDefaultFont) {
+    DrawBitmapText(box, text);
+  } else if (const detail::StrokeFont* font = detail::StrokeFontOf(t.font)) {
+    DrawStrokedText(box, text, *font);
   }
   detail::MarkFrameChanged();
 }
@@ -60,7 +149,9 @@ void OutText(std::string_view text) {
   if (detail::Tracing()) detail::TraceText("OutText", {}, text);
   detail::GraphState& g = detail::Graph();
   DrawText(g.cx, g.cy, text);
-  g.cx = detail::Wrap16(g.cx + static_cast<int32_t>(text.size()) * kCell);
+  if (g.text.direction == kHorizDir && g.text.horiz == kLeftText) {
+    g.cx = detail::Wrap16(g.cx + Width(text));
+  }
 }
 
 void OutTextXY(int16_t x, int16_t y, std::string_view text) {
@@ -72,13 +163,60 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
 int16_t TextWidth(std::string_view text) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceText("TextWidth", {}, text);
-  return detail::Wrap16(static_cast<int32_t>(text.size()) * kCell);
+  return detail::Wrap16(Width(text));
 }
 
 int16_t TextHeight(std::string_view text) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceText("TextHeight", {}, text);
-  return kCell;
+  return detail::Wrap16(Height());
+}
+
+void SetTextStyle(int16_t font, int16_t direction, int16_t charsize) {
+  detail::RequireGraphics();
+  detail::GraphState& g = detail::Graph();
+  if (!detail::FontNumberKnown(font)) {
+    g.result = kGrInvalidFontNum;
+    return;
+  }
+  if (direction != kHorizDir && direction != kVertDir) {
+    g.result = kGrError;
+    return;
+  }
+  g.text.font = font;
+  g.text.direction = direction;
+  g.text.charsize = std::clamp<int16_t>(charsize, 0, 10);
+  if (font == kDefaultFont && g.text.charsize == 0) g.text.charsize = 1;
+}
+
+void SetTextJustify(int16_t horiz, int16_t vert) {
+  detail::RequireGraphics();
+  detail::GraphState& g = detail::Graph();
+  if (horiz < 0 || horiz > 2 || vert < 0 || vert > 2) {
+    g.result = kGrError;
+    return;
+  }
+  g.text.horiz = horiz;
+  g.text.vert = vert;
+}
+
+void SetUserCharSize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y) {
+  detail::RequireGraphics();
+  detail::GraphState& g = detail::Graph();
+  if (mult_x <= 0 || div_x <= 0 || mult_y <= 0 || div_y <= 0) {
+    g.result = kGrError;
+    return;
+  }
+  g.text.mult_x = mult_x;
+  g.text.div_x = div_x;
+  g.text.mult_y = mult_y;
+  g.text.div_y = div_y;
+}
+
+TextSettings GetTextSettings() {
+  detail::RequireGraphics();
+  const detail::TextState& t = detail::Graph().text;
+  return {t.font, t.direction, t.charsize, t.horiz, t.vert};
 }
 
 }  // namespace gfx

@@ -6,7 +6,9 @@
 // period may be skipped. Each frame holds just the rectangle that differs from
 // the frame before. Ticks fall on whole hundredths of a second, so delays are
 // exact and add up to the run's virtual time; the last two frames are held
-// back, as the end of the run may still shorten them.
+// back, as the end of the run may still shorten them. A change of the palette
+// recolours the whole picture: it makes a whole-screen frame that carries the
+// palette as its own colour table.
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
@@ -43,6 +45,7 @@ struct PendingFrame {
   Rect rect;
   std::vector<uint8_t> pixels;  // the rectangle of the picture once it is shown
   uint64_t start = 0;           // µs since the recording began
+  RgbPalette palette{};         // the colours it is shown in
 };
 
 class GifRecorder {
@@ -50,6 +53,9 @@ class GifRecorder {
   GifRecorder(int fd, std::string path, uint64_t start, bool opaque)
       : fd_(fd), path_(std::move(path)), start_(start), opaque_(opaque) {
     shown_ = Frame();
+    shown_palette_ = Palette();
+    global_palette_ = Palette();
+    written_palette_ = Palette();
     sampled_generation_ = FrameGeneration();
     pending_.push_back(Capture({0, 0, kWidth, kHeight}, 0));
   }
@@ -74,7 +80,7 @@ class GifRecorder {
   bool WriteHead() {
     std::array<GifColorType, 16> colours{};
     for (size_t i = 0; i < colours.size(); ++i) {
-      colours[i] = {Palette()[i].r, Palette()[i].g, Palette()[i].b};
+      colours[i] = {global_palette_[i].r, global_palette_[i].g, global_palette_[i].b};
     }
     ColorMapObject* map = GifMakeMapObject(16, colours.data());
     if (map == nullptr) return false;
@@ -148,6 +154,11 @@ class GifRecorder {
   // from time t on. Unless keep_all, only the last two frames stay pending.
   void Add(uint64_t t, bool keep_all = false) {
     Rect changed = ChangedRect(Frame(), shown_);
+    // A new palette recolours every pixel.
+    if (Palette() != shown_palette_) {
+      shown_palette_ = Palette();
+      changed = {0, 0, kWidth, kHeight};
+    }
     if (changed.Empty()) return;
     CopyRect(Frame(), shown_, changed);
     PendingFrame& last = pending_.back();
@@ -163,7 +174,7 @@ class GifRecorder {
   }
 
   PendingFrame Capture(const Rect& r, uint64_t t) const {
-    PendingFrame frame{r, {}, t};
+    PendingFrame frame{r, {}, t, shown_palette_};
     frame.pixels.reserve(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
     for (int y = r.y; y < r.y + r.h; ++y) {
       const uint8_t* row = &shown_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(r.x)];
@@ -207,7 +218,7 @@ class GifRecorder {
     for (uint64_t left = delay;;) {
       uint64_t part = std::min(left, kMaxDelay);
       if (left > part && left - part < kMinDelay) part -= kMinDelay;
-      WriteImage(rect, frame.pixels.data(), frame.rect.w, part);
+      WriteImage(rect, frame.pixels.data(), frame.rect.w, part, frame.palette);
       left -= part;
       if (left == 0) break;
       rect = {frame.rect.x, frame.rect.y, 1, 1};
@@ -223,7 +234,11 @@ class GifRecorder {
   // One image of rect r (pixels given with their row stride) shown for delay
   // hundredths: coded as it is, and where the file already shows some of it,
   // also with those pixels free to be transparent; the smaller is written.
-  void WriteImage(const Rect& r, const uint8_t* pixels, int stride, uint64_t delay) {
+  // A frame in a palette other than the global one carries that palette as its
+  // own colour table, and one in a palette other than the frame before shows no
+  // pixel of that frame through (they were shown in other colours).
+  void WriteImage(const Rect& r, const uint8_t* pixels, int stride, uint64_t delay,
+                  const RgbPalette& palette) {
     if (!ok_) return;
     auto count = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
     image_.resize(count);
@@ -238,8 +253,22 @@ class GifRecorder {
       }
     }
     // Before the first image a viewer shows what it likes: that one is whole.
-    int transparent = first_image_ || opaque_ ? -1 : TransparentIndex();
+    const bool recoloured = palette != written_palette_;
+    int transparent = first_image_ || opaque_ || recoloured ? -1 : TransparentIndex();
     first_image_ = false;
+    written_palette_ = palette;
+    std::array<GifColorType, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    }
+    ColorMapObject* local = nullptr;
+    if (palette != global_palette_) {
+      local = GifMakeMapObject(16, colours.data());
+      if (local == nullptr) {
+        ok_ = false;
+        return;
+      }
+    }
     bool use_transparent = false;
     best_.clear();
     for (bool keep : {false, true}) {
@@ -252,13 +281,17 @@ class GifRecorder {
           choices.transparent = transparent;
           choices.min_free_run = run;
         }
-        if (!Code(r, choices, trial_)) return;
+        if (!Code(r, choices, local, trial_)) {
+          if (local != nullptr) GifFreeMapObject(local);
+          return;
+        }
         if (best_.empty() || trial_.size() < best_.size()) {
           std::swap(trial_, best_);
           use_transparent = run > 0;
         }
       }
     }
+    if (local != nullptr) GifFreeMapObject(local);
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
@@ -277,13 +310,20 @@ class GifRecorder {
 
   // The image descriptor and the coded image_ (r.w x r.h) into out; pixels
   // marked in shown may be coded as transparent.
-  bool Code(const Rect& r, const LzwChoices& choices, std::vector<uint8_t>& out) {
+  bool Code(const Rect& r, const LzwChoices& choices, const ColorMapObject* local,
+            std::vector<uint8_t>& out) {
     out.clear();
     sink_ = &out;
     lzw_.clear();
     LzwCode(image_.data(), image_.size(), choices, lzw_);
     // giflib writes the descriptor and the code size; the blocks go as they are.
-    bool ok = EGifPutImageDesc(gif_, r.x, r.y, r.w, r.h, false, nullptr) == GIF_OK;
+    bool ok = EGifPutImageDesc(gif_, r.x, r.y, r.w, r.h, false, local) == GIF_OK;
+    // giflib keeps a copy of a frame's own table until the next one and never
+    // frees the last; the descriptor is written, so the copy goes now.
+    if (gif_->Image.ColorMap != nullptr) {
+      GifFreeMapObject(gif_->Image.ColorMap);
+      gif_->Image.ColorMap = nullptr;
+    }
     for (size_t at = 0; ok && at < lzw_.size(); at += size_t{lzw_[at]} + 1) {
       ok = (at == 0 ? EGifPutCode(gif_, kLzwMinCodeSize, &lzw_[at])
                     : EGifPutCodeNext(gif_, &lzw_[at])) == GIF_OK;
@@ -335,6 +375,9 @@ class GifRecorder {
   uint64_t start_;                    // virtual time of the start, µs
   bool opaque_;                       // no transparent pixels at all
   Pixels shown_{};                    // the picture once the last pending frame is shown
+  RgbPalette shown_palette_{};        // and its colours
+  RgbPalette global_palette_{};       // the colours of the file's global table
+  RgbPalette written_palette_{};      // the colours of the last frame in the file
   std::deque<PendingFrame> pending_;  // one or two; three at the end
   uint64_t sampled_generation_ = 0;
   bool ok_ = true;

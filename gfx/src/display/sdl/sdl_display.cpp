@@ -538,7 +538,10 @@ class SdlDisplay final : public Display {
     next_frame_ = now + frame_period_;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    bool whole = redraw_ || surface->w != surface_w_ || surface->h != surface_h_;
+    // A new palette recolours every pixel.
+    bool whole = redraw_ || surface->w != surface_w_ || surface->h != surface_h_ ||
+                 Palette() != presented_palette_;
+    presented_palette_ = Palette();
     Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(Frame(), presented_);
     if (changed.Empty()) return;
     redraw_ = false;
@@ -618,8 +621,9 @@ class SdlDisplay final : public Display {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;  // only for windows of other than 32 bits a pixel
-  Pixels presented_{};             // the frame as the window shows it
+  SDL_Surface* shadow_ = nullptr;   // only for windows of other than 32 bits a pixel
+  Pixels presented_{};              // the frame as the window shows it
+  RgbPalette presented_palette_{};  // and the colours it shows it in
   int surface_w_ = 0;
   int surface_h_ = 0;
   KeyMapper keys_;

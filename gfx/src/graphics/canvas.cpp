@@ -1,0 +1,60 @@
+#include "graphics/canvas.h"
+
+#include <algorithm>
+#include <array>
+
+#include "graphics/graph_state.h"
+#include "graphics/patterns.h"
+#include "graphics/pixel_words.h"
+
+namespace gfx::detail {
+
+ClipRect ScreenRect() {
+  const ModeInfo* m = FindMode(Graph().mode);
+  const int32_t w = m != nullptr ? m->width : kWidth;
+  const int32_t h = m != nullptr ? m->height : kHeight;
+  return {0, 0, w - 1, h - 1};
+}
+
+ClipRect CurrentClip() {
+  ClipRect r = ScreenRect();
+  const ViewportState& v = Graph().viewport;
+  if (!v.clip) return r;
+  return {std::max(r.x0, int32_t{v.left}), std::max(r.y0, int32_t{v.top}),
+          std::min(r.x1, int32_t{v.right}), std::min(r.y1, int32_t{v.bottom})};
+}
+
+int32_t OriginX() { return Graph().viewport.left; }
+int32_t OriginY() { return Graph().viewport.top; }
+
+void PixelWriter::Row(int32_t y, int32_t xa, int32_t xb) {
+  if (xa > xb) std::swap(xa, xb);
+  if (y < clip_.y0 || y > clip_.y1) return;
+  xa = std::max(xa, clip_.x0);
+  xb = std::min(xb, clip_.x1);
+  for (int32_t x = xa; x <= xb; ++x) Put(x, y);
+}
+
+void PixelWriter::Finish() {
+  if (flips_.empty()) return;
+  std::sort(flips_.begin(), flips_.end());
+  flips_.erase(std::unique(flips_.begin(), flips_.end()), flips_.end());
+  uint8_t* page = ActivePage().data();
+  for (uint32_t at : flips_) page[at] ^= color_;
+  flips_.clear();
+}
+
+void FillSpan(int32_t y, int32_t xa, int32_t xb) {
+  if (xa > xb) std::swap(xa, xb);
+  const ClipRect clip = CurrentClip();
+  if (y < clip.y0 || y > clip.y1) return;
+  xa = std::max(xa, clip.x0);
+  xb = std::min(xb, clip.x1);
+  if (xa > xb) return;
+  const GraphState& g = Graph();
+  const uint8_t bits = CurrentFillBits()[static_cast<size_t>(y & 7)];
+  const uint64_t word = RotatePixels(kBitsToPixels[bits] * g.fill_color, static_cast<unsigned>(xa));
+  FillPixels(PageRow(y) + xa, static_cast<size_t>(xb - xa + 1), word);
+}
+
+}  // namespace gfx::detail

@@ -1,0 +1,64 @@
+// Where drawing lands: the active page, the clip rectangle and the viewport's
+// origin, and a writer that sets or flips clipped pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/framebuffer.h"
+
+namespace gfx::detail {
+
+// A rectangle in screen coordinates, inclusive; empty when x0 > x1 or y0 > y1.
+struct ClipRect {
+  int32_t x0, y0, x1, y1;
+  bool Contains(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  bool Empty() const { return x0 > x1 || y0 > y1; }
+};
+
+// The mode's screen, and the viewport within it when clipping is on.
+ClipRect CurrentClip();
+// The mode's whole screen.
+ClipRect ScreenRect();
+// The viewport's top-left corner: what drawing coordinates are relative to.
+int32_t OriginX();
+int32_t OriginY();
+
+inline uint8_t* PageRow(int32_t y) { return &ActivePage()[static_cast<size_t>(y) * kWidth]; }
+
+// Sets or flips pixels of one shape inside the clip. Flipped pixels are
+// gathered and each flipped once when the shape is done, so a shape that meets
+// itself (a rectangle's corners, a polygon's vertices) still comes off again when
+// drawn twice.
+class PixelWriter {
+ public:
+  PixelWriter(uint8_t color, bool flip) : clip_(CurrentClip()), color_(color), flip_(flip) {}
+  PixelWriter(const PixelWriter&) = delete;
+  PixelWriter& operator=(const PixelWriter&) = delete;
+  ~PixelWriter() { Finish(); }
+
+  // (x, y) in screen coordinates.
+  void Put(int32_t x, int32_t y) {
+    if (!clip_.Contains(x, y)) return;
+    if (flip_) {
+      flips_.push_back(static_cast<uint32_t>(y) * kWidth + static_cast<uint32_t>(x));
+    } else {
+      PageRow(y)[x] = color_;
+    }
+  }
+  // Row y from xa to xb (any order), screen coordinates.
+  void Row(int32_t y, int32_t xa, int32_t xb);
+  void Finish();
+
+ private:
+  ClipRect clip_;
+  uint8_t color_;
+  bool flip_;
+  std::vector<uint32_t> flips_;
+};
+
+// Fills the row's span (screen coordinates, clipped) with the current fill.
+void FillSpan(int32_t y, int32_t xa, int32_t xb);
+
+}  // namespace gfx::detail

@@ -1,0 +1,120 @@
+// Lines, polylines and the line settings.
+#include "graphics/lines.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/shapes.h"
+#include "graphics/graph_state.h"
+#include "graphics/raster/line_raster.h"
+#include "graphics/wrap16.h"
+#include "program/trace.h"
+
+namespace gfx {
+namespace detail {
+namespace {
+// The 16-bit patterns of the predefined styles, bit 15 drawn first.
+constexpr uint16_t kStylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+
+}  // namespace
+
+uint16_t LinePattern() {
+  const LineState& l = Graph().line;
+  return l.style == kUserBitLine ? l.pattern : kStylePatterns[l.style];
+}
+
+void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                 uint16_t pattern) {
+  const bool thick = Graph().line.thickness == kThickWidth;
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  unsigned i = 0;
+  WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+    const bool on = ((pattern >> (15 - (i++ & 15))) & 1) != 0;
+    if (!on) return;
+    out.Put(x, y);
+    if (!thick) return;
+    // Widened across the line's major direction.
+    if (x_major) {
+      out.Put(x, y - 1);
+      out.Put(x, y + 1);
+    } else {
+      out.Put(x - 1, y);
+      out.Put(x + 1, y);
+    }
+  });
+}
+}  // namespace detail
+
+namespace {
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const detail::GraphState& g = detail::Graph();
+  detail::PixelWriter out(g.color, g.write_mode == kXorMode);
+  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
+  detail::StyledLine(out, ox + x1, oy + y1, ox + x2, oy + y2);
+  out.Finish();
+  detail::MarkFrameChanged();
+}
+}  // namespace
+
+void SetLineStyle(uint16_t style, uint16_t pattern, uint16_t thickness) {
+  detail::RequireGraphics();
+  detail::GraphState& g = detail::Graph();
+  if (style > kUserBitLine || (thickness != kNormWidth && thickness != kThickWidth)) {
+    g.result = kGrError;
+    return;
+  }
+  g.line = {style, style == kUserBitLine ? pattern : detail::kStylePatterns[style], thickness};
+}
+
+LineSettings GetLineSettings() {
+  detail::RequireGraphics();
+  const detail::LineState& l = detail::Graph().line;
+  return {l.style, l.pattern, l.thickness};
+}
+
+void SetWriteMode(uint16_t mode) {
+  detail::RequireGraphics();
+  detail::Graph().write_mode = mode & 1;
+}
+
+void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  detail::RequireGraphics();
+  if (detail::Tracing()) detail::TraceCall("Line", {x1, y1, x2, y2});
+  DrawLine(x1, y1, x2, y2);
+}
+
+void LineTo(int16_t x, int16_t y) {
+  detail::RequireGraphics();
+  detail::GraphState& g = detail::Graph();
+  DrawLine(g.cx, g.cy, x, y);
+  g.cx = x;
+  g.cy = y;
+}
+
+void LineRel(int16_t dx, int16_t dy) {
+  detail::RequireGraphics();
+  detail::GraphState& g = detail::Graph();
+  const int16_t x = detail::Wrap16(int32_t{g.cx} + dx);
+  const int16_t y = detail::Wrap16(int32_t{g.cy} + dy);
+  DrawLine(g.cx, g.cy, x, y);
+  g.cx = x;
+  g.cy = y;
+}
+
+void DrawPoly(std::span<const Point> points) {
+  detail::RequireGraphics();
+  const detail::GraphState& g = detail::Graph();
+  detail::PixelWriter out(g.color, g.write_mode == kXorMode);
+  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    detail::StyledLine(out, ox + points[i].x, oy + points[i].y, ox + points[i + 1].x,
+                       oy + points[i + 1].y);
+  }
+  if (points.size() == 1)
+    detail::StyledLine(out, ox + points[0].x, oy + points[0].y, ox + points[0].x, oy + points[0].y);
+  out.Finish();
+  detail::MarkFrameChanged();
+}
+
+}  // namespace gfx

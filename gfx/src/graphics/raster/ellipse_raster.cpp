@@ -1,0 +1,109 @@
+// The midpoint ellipse walk for one quadrant, mirrored into a ring.
+#include "graphics/raster/ellipse_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace gfx::detail {
+namespace {
+// Radii reach 65535, so the squared terms need more than 64 bits.
+__extension__ using Wide = __int128;
+
+// The first quadrant with y upwards, from (0, b) to (a, 0), each point an
+// 8-neighbour of the one before.
+std::vector<RingPoint> Quadrant(int32_t a, int32_t b) {
+  std::vector<RingPoint> q;
+  const Wide a2 = Wide{a} * a, b2 = Wide{b} * b;
+  int32_t x = 0, y = b;
+  // Where the slope is above -1, x steps and y follows the midpoint below.
+  while (b2 * 2 * (x + 1) < a2 * (2 * y - 1)) {
+    q.push_back({x, y});
+    const Wide mid = 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
+    ++x;
+    if (mid >= 0) --y;
+  }
+  // Then y steps and x follows the midpoint beside.
+  while (y >= 0) {
+    q.push_back({x, y});
+    if (y == 0) break;
+    const Wide mid = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    --y;
+    if (mid < 0) ++x;
+  }
+  // The walk ends on the axis; the last columns up to a lie on it.
+  while (q.back().dx < a) q.push_back({q.back().dx + 1, 0});
+  return q;
+}
+}  // namespace
+
+std::vector<RingPoint> EllipseRing(int32_t a, int32_t b) {
+  std::vector<RingPoint> ring;
+  if (a < 0 || b < 0) return ring;
+  if (b == 0) {
+    // A row through the centre, from its right end to its left.
+    for (int32_t x = a; x >= -a; --x) ring.push_back({x, 0});
+    return ring;
+  }
+  if (a == 0) {
+    // A column: the centre, its upper half (90 degrees), its lower half (270).
+    ring.push_back({0, 0});
+    for (int32_t y = 1; y <= b; ++y) ring.push_back({0, -y});
+    for (int32_t y = b; y >= 1; --y) ring.push_back({0, y});
+    return ring;
+  }
+  const std::vector<RingPoint> q = Quadrant(a, b);  // (0, b) .. (a, 0), y up
+  const size_t n = q.size();
+  ring.reserve(4 * n);
+  // Up-right from (a, 0) to (0, -b) on the screen, then on round.
+  for (size_t i = n; i-- > 0;) ring.push_back({q[i].dx, -q[i].dy});
+  for (size_t i = 1; i < n; ++i) ring.push_back({-q[i].dx, -q[i].dy});
+  for (size_t i = n - 1; i-- > 0;) ring.push_back({-q[i].dx, q[i].dy});
+  for (size_t i = 1; i + 1 < n; ++i) ring.push_back({q[i].dx, q[i].dy});
+  return ring;
+}
+
+double RingAngle(const RingPoint& p, int32_t a, int32_t b) {
+  const double nx = a == 0 ? 0.0 : static_cast<double>(p.dx) / a;
+  const double ny = b == 0 ? 0.0 : static_cast<double>(-p.dy) / b;
+  double deg = std::atan2(ny, nx) * 180.0 / std::numbers::pi;
+  if (deg < 0) deg += 360.0;
+  if (deg >= 360.0) deg -= 360.0;
+  return deg;
+}
+
+std::vector<RingPoint> ArcPoints(const std::vector<RingPoint>& ring, int32_t a, int32_t b,
+                                 int start, int end) {
+  std::vector<RingPoint> arc;
+  if (ring.empty()) return arc;
+  const int span = end - start;
+  const int s = ((start % 360) + 360) % 360;
+  const bool whole = span >= 360 || span <= -360;
+  const int length = whole ? 360 : ((span % 360) + 360) % 360;
+  const size_t n = ring.size();
+  // The ring runs by rising angle from 0: the arc starts at the first point at or
+  // past the start angle.
+  size_t first = 0;
+  while (first < n && RingAngle(ring[first], a, b) < s) ++first;
+  if (first == n) first = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const RingPoint& p = ring[(first + k) % n];
+    double from_start = RingAngle(p, a, b) - s;
+    if (from_start < 0) from_start += 360.0;
+    if (k > 0 && !whole && from_start > length) break;
+    if (k > 0 && from_start < 1e-9 && !whole) break;  // came round to the start again
+    arc.push_back(p);
+  }
+  return arc;
+}
+
+std::vector<int32_t> EllipseRowHalves(const std::vector<RingPoint>& ring, int32_t b) {
+  std::vector<int32_t> half(static_cast<size_t>(2 * b + 1), -1);
+  for (const RingPoint& p : ring) {
+    int32_t& h = half[static_cast<size_t>(p.dy + b)];
+    h = std::max(h, std::abs(p.dx));
+  }
+  return half;
+}
+
+}  // namespace gfx::detail

@@ -1,0 +1,65 @@
+// A scan-line fill: per row, the crossings of the edges that span the row's
+// centre line, sorted, taken in pairs.
+#include "graphics/raster/polygon_spans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace gfx::detail {
+namespace {
+int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+}  // namespace
+
+void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
+                  const std::function<void(int32_t, int32_t, int32_t)>& emit) {
+  const size_t n = vertices.size();
+  if (n < 3) return;
+  struct Edge {
+    int64_t x0, y0, x1, y1;  // y0 < y1
+  };
+  std::vector<Edge> edges;
+  int32_t top = vertices[0].y, bottom = vertices[0].y;
+  for (size_t i = 0; i < n; ++i) {
+    const Vertex& a = vertices[i];
+    const Vertex& b = vertices[(i + 1) % n];
+    top = std::min(top, a.y);
+    bottom = std::max(bottom, a.y);
+    if (a.y == b.y) continue;  // horizontal edges cross no centre line
+    if (a.y < b.y) {
+      edges.push_back({a.x, a.y, b.x, b.y});
+    } else {
+      edges.push_back({b.x, b.y, a.x, a.y});
+    }
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
+  std::vector<const Edge*> active;
+  std::vector<int64_t> xs;  // crossings doubled, to stay on integers
+  size_t next = 0;
+  const int32_t first = std::max(y_min, top), last = std::min(y_max, bottom);
+  for (int32_t y = first; y <= last; ++y) {
+    // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1.
+    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+    xs.clear();
+    for (const Edge* e : active) {
+      if (e->y0 > y) continue;
+      // Twice the crossing's x at y + 1/2, rounded up: a centre 2x + 1 (odd) is at
+      // or past a crossing exactly when it is at or past that.
+      const int64_t num = (e->x1 - e->x0) * (2 * int64_t{y} + 1 - 2 * e->y0);
+      xs.push_back(2 * e->x0 + CeilDiv(num, e->y1 - e->y0));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      // Pixels whose centre 2x + 1 lies in [xs[i], xs[i + 1]).
+      const int64_t from = CeilDiv(xs[i] - 1, 2);
+      const int64_t to = FloorDiv(xs[i + 1] - 2, 2);
+      if (from <= to) emit(y, static_cast<int32_t>(from), static_cast<int32_t>(to));
+    }
+  }
+}
+
+}  // namespace gfx::detail

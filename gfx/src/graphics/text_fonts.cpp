@@ -1,0 +1,103 @@
+// The fonts text can use: the built-in stroked fonts, and user fonts loaded from
+// .CHR files (the current directory first, then the directory InitGraph named).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/text.h"
+#include "graphics/fonts/stroke_font.h"
+#include "graphics/graph_state.h"
+#include "graphics/text_state.h"
+
+namespace gfx {
+namespace detail {
+namespace {
+constexpr int kFirstUserFont = 11;
+constexpr int kMaxUserFonts = 10;            // 20 fonts in all, as the classic library
+constexpr long kMaxFontFileBytes = 1 << 20;  // far above any real .CHR file
+
+std::vector<OwnedStrokeFont> g_user_fonts;
+std::string g_font_path;
+
+enum class ReadResult { kRead, kMissing, kTooLarge };
+
+ReadResult ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return ReadResult::kMissing;
+  bytes.clear();
+  uint8_t chunk[4096];
+  size_t got = 0;
+  ReadResult result = ReadResult::kRead;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+    if (bytes.size() + got > static_cast<size_t>(kMaxFontFileBytes)) {
+      result = ReadResult::kTooLarge;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  std::fclose(f);
+  return result;
+}
+}  // namespace
+
+const StrokeFont* StrokeFontOf(int font) {
+  if (font >= kFirstStrokeFont && font <= kLastStrokeFont) return BuiltinStrokeFont(font);
+  const int i = font - kFirstUserFont;
+  if (i >= 0 && i < static_cast<int>(g_user_fonts.size())) {
+    return g_user_fonts[static_cast<size_t>(i)].get();
+  }
+  return nullptr;
+}
+
+bool FontNumberKnown(int font) {
+  return (font >= 0 && font <= kLastStrokeFont) ||
+         (font >= kFirstUserFont && font < kFirstUserFont + static_cast<int>(g_user_fonts.size()));
+}
+
+void SetFontPath(std::string_view path) { g_font_path = path; }
+
+void ResetTextFonts() {
+  g_user_fonts.clear();
+  g_font_path.clear();
+}
+}  // namespace detail
+
+namespace {
+int16_t Refuse(int16_t code) {
+  detail::Graph().result = code;
+  return code;
+}
+}  // namespace
+
+int16_t InstallUserFont(std::string_view file_name) {
+  if (detail::g_user_fonts.size() >= static_cast<size_t>(detail::kMaxUserFonts)) {
+    return Refuse(kGrError);
+  }
+  std::vector<std::string> places{std::string(file_name)};
+  if (!detail::g_font_path.empty()) {
+    std::string dir = detail::g_font_path;
+    if (dir.back() != '/') dir += '/';
+    places.push_back(dir + std::string(file_name));
+  }
+  std::vector<uint8_t> bytes;
+  detail::ReadResult read = detail::ReadResult::kMissing;
+  for (const std::string& place : places) {
+    read = detail::ReadWholeFile(place, bytes);
+    if (read != detail::ReadResult::kMissing) break;
+  }
+  if (read == detail::ReadResult::kMissing) return Refuse(kGrFontNotFound);
+  if (read == detail::ReadResult::kTooLarge) return Refuse(kGrInvalidFont);
+  detail::ChrError error = detail::ChrError::kNone;
+  detail::OwnedStrokeFont font = detail::ParseChrFont(bytes, error);
+  if (font == nullptr) return Refuse(kGrInvalidFont);
+  detail::g_user_fonts.push_back(std::move(font));
+  return static_cast<int16_t>(detail::kFirstUserFont + detail::g_user_fonts.size() - 1);
+}
+
+int16_t RegisterBgiFont(int16_t font) {
+  if (font >= detail::kFirstStrokeFont && font <= detail::kLastStrokeFont) return font;
+  return Refuse(kGrInvalidFontNum);
+}
+
+}  // namespace gfx
