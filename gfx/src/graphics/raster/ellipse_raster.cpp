@@ -55,11 +55,18 @@ std::vector<RingPoint> EllipseRing(int32_t a, int32_t b) {
   const std::vector<RingPoint> q = Quadrant(a, b);  // (0, b) .. (a, 0), y up
   const size_t n = q.size();
   ring.reserve(4 * n);
-  // Up-right from (a, 0) to (0, -b) on the screen, then on round.
+  // Up-right from (a, 0) to (0, -b) on the screen, then on round. Points on an
+  // axis belong to the quadrant before it, so none comes twice.
   for (size_t i = n; i-- > 0;) ring.push_back({q[i].dx, -q[i].dy});
-  for (size_t i = 1; i < n; ++i) ring.push_back({-q[i].dx, -q[i].dy});
-  for (size_t i = n - 1; i-- > 0;) ring.push_back({-q[i].dx, q[i].dy});
-  for (size_t i = 1; i + 1 < n; ++i) ring.push_back({q[i].dx, q[i].dy});
+  for (size_t i = 0; i < n; ++i) {
+    if (q[i].dx != 0) ring.push_back({-q[i].dx, -q[i].dy});
+  }
+  for (size_t i = n; i-- > 0;) {
+    if (q[i].dy != 0) ring.push_back({-q[i].dx, q[i].dy});
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (q[i].dx != 0 && q[i].dy != 0) ring.push_back({q[i].dx, q[i].dy});
+  }
   return ring;
 }
 

@@ -1,0 +1,278 @@
+// The pure rasterisers: lines, ellipse rings and arcs, polygon spans and flood
+// regions, walked without a screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "graphics/raster/ellipse_raster.h"
+#include "graphics/raster/flood_spans.h"
+#include "graphics/raster/line_raster.h"
+#include "graphics/raster/polygon_spans.h"
+
+namespace {
+using gfx::detail::RingPoint;
+using Pixel = std::pair<int, int>;
+
+std::vector<Pixel> LinePixels(int x1, int y1, int x2, int y2) {
+  std::vector<Pixel> p;
+  gfx::detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) { p.emplace_back(x, y); });
+  return p;
+}
+
+bool Neighbours(int ax, int ay, int bx, int by) {
+  return std::abs(ax - bx) <= 1 && std::abs(ay - by) <= 1 && (ax != bx || ay != by);
+}
+
+struct LineCase {
+  int x1, y1, x2, y2;
+};
+
+class LineRasterTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRasterTest, BothEndsConnectedAndTheSameFromEitherEnd) {
+  const LineCase& c = GetParam();
+  const auto forward = LinePixels(c.x1, c.y1, c.x2, c.y2);
+  ASSERT_FALSE(forward.empty());
+  EXPECT_EQ(forward.front(), Pixel(c.x1, c.y1));
+  EXPECT_EQ(forward.back(), Pixel(c.x2, c.y2));
+  for (size_t i = 1; i < forward.size(); ++i) {
+    ASSERT_TRUE(Neighbours(forward[i - 1].first, forward[i - 1].second, forward[i].first,
+                           forward[i].second))
+        << "step " << i;
+  }
+  const int major = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
+  EXPECT_EQ(forward.size(), static_cast<size_t>(major + 1));
+  auto backward = LinePixels(c.x2, c.y2, c.x1, c.y1);
+  std::reverse(backward.begin(), backward.end());
+  EXPECT_EQ(forward, backward);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineRasterTest,
+                         ::testing::Values(LineCase{0, 0, 0, 0}, LineCase{0, 0, 10, 0},
+                                           LineCase{0, 0, 0, -10}, LineCase{0, 0, 7, 7},
+                                           LineCase{0, 0, 10, 3}, LineCase{3, 10, 0, 0},
+                                           LineCase{-5, 2, 9, -4}, LineCase{0, 0, 2, 1},
+                                           LineCase{0, 0, 1, 2}, LineCase{5, 5, -6, 6},
+                                           LineCase{-32768, -32768, 32767, 32767},
+                                           LineCase{-32768, 100, 32767, -200}));
+
+struct Radii {
+  int a, b;
+};
+
+class EllipseRingTest : public ::testing::TestWithParam<Radii> {};
+
+TEST_P(EllipseRingTest, ClosedSymmetricAndOnTheCurve) {
+  const auto [a, b] = GetParam();
+  const auto ring = gfx::detail::EllipseRing(a, b);
+  ASSERT_FALSE(ring.empty());
+  EXPECT_EQ(ring.front().dx, a);
+  EXPECT_EQ(ring.front().dy, 0);
+  std::set<Pixel> points;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const RingPoint& p = ring[i];
+    const RingPoint& q = ring[(i + 1) % ring.size()];
+    EXPECT_TRUE(points.insert({p.dx, p.dy}).second) << "repeated " << p.dx << "," << p.dy;
+    // A ring one pixel wide (radius 1) runs up its column once, so only wider
+    // ones are walked as a loop.
+    if (std::min(a, b) >= 2) {
+      EXPECT_TRUE(Neighbours(p.dx, p.dy, q.dx, q.dy)) << i << ": " << p.dx << "," << p.dy;
+    }
+    // Within a pixel of the true curve.
+    const double da = static_cast<double>(p.dx), db = static_cast<double>(p.dy);
+    const double r =
+        std::sqrt(da * da / (a * static_cast<double>(a)) + db * db / (b * static_cast<double>(b)));
+    EXPECT_NEAR(r * std::min(a, b), std::min(a, b), 1.0) << p.dx << "," << p.dy;
+  }
+  for (const Pixel& p : points) {
+    EXPECT_TRUE(points.count({-p.first, p.second}) == 1) << p.first << "," << p.second;
+    EXPECT_TRUE(points.count({p.first, -p.second}) == 1) << p.first << "," << p.second;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, EllipseRingTest,
+                         ::testing::Values(Radii{1, 1}, Radii{2, 1}, Radii{5, 5}, Radii{10, 3},
+                                           Radii{3, 10}, Radii{50, 50}, Radii{200, 37},
+                                           Radii{1, 40}, Radii{319, 239}));
+
+TEST(EllipseRing, DegenerateRadiiGiveTheLine) {
+  const auto row = gfx::detail::EllipseRing(4, 0);
+  EXPECT_EQ(row.size(), 9u);
+  const auto column = gfx::detail::EllipseRing(0, 3);
+  EXPECT_EQ(column.size(), 7u);
+  EXPECT_EQ(gfx::detail::EllipseRing(0, 0).size(), 1u);
+}
+
+struct ArcCase {
+  int start, end;
+};
+
+class ArcPointsTest : public ::testing::TestWithParam<ArcCase> {};
+
+TEST_P(ArcPointsTest, EndsLieAtTheirAnglesAndTheArcIsConnected) {
+  const auto [start, end] = GetParam();
+  const int a = 60, b = 40;
+  const auto ring = gfx::detail::EllipseRing(a, b);
+  const auto arc = gfx::detail::ArcPoints(ring, a, b, start, end);
+  ASSERT_FALSE(arc.empty());
+  auto angle_gap = [](double got, double want) {
+    double d = std::fmod(std::abs(got - want), 360.0);
+    return std::min(d, 360.0 - d);
+  };
+  EXPECT_LT(angle_gap(gfx::detail::RingAngle(arc.front(), a, b), start), 2.0);
+  EXPECT_LT(angle_gap(gfx::detail::RingAngle(arc.back(), a, b), end), 2.0);
+  for (size_t i = 1; i < arc.size(); ++i) {
+    EXPECT_TRUE(Neighbours(arc[i - 1].dx, arc[i - 1].dy, arc[i].dx, arc[i].dy));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arcs, ArcPointsTest,
+                         ::testing::Values(ArcCase{0, 90}, ArcCase{45, 135}, ArcCase{90, 270},
+                                           ArcCase{300, 30}, ArcCase{0, 360}, ArcCase{-90, 0},
+                                           ArcCase{10, 10}, ArcCase{359, 361}));
+
+TEST(ArcPoints, WholeArcIsTheWholeRing) {
+  const auto ring = gfx::detail::EllipseRing(30, 20);
+  EXPECT_EQ(gfx::detail::ArcPoints(ring, 30, 20, 0, 360).size(), ring.size());
+  EXPECT_EQ(gfx::detail::ArcPoints(ring, 30, 20, 90, 450).size(), ring.size());
+}
+
+using Spans = std::vector<std::tuple<int, int, int>>;
+
+Spans PolySpans(const std::vector<gfx::detail::Vertex>& v, int y0 = -1000, int y1 = 1000) {
+  Spans s;
+  gfx::detail::PolygonSpans(v, y0, y1, [&](int y, int a, int b) { s.emplace_back(y, a, b); });
+  return s;
+}
+
+int SpanArea(const Spans& s) {
+  int n = 0;
+  for (const auto& [y, a, b] : s) n += b - a + 1;
+  return n;
+}
+
+TEST(PolygonSpans, RectangleCoversItsCentresExactly) {
+  // Centres inside [10, 20) x [5, 9): 10 columns, 4 rows.
+  EXPECT_EQ(SpanArea(PolySpans({{10, 5}, {20, 5}, {20, 9}, {10, 9}})), 40);
+}
+
+TEST(PolygonSpans, ConcaveShapeLeavesItsNotchOpen) {
+  // A U: the notch between x 4..6 from y 0 to 6 stays empty.
+  const auto s = PolySpans({{0, 0}, {4, 0}, {4, 6}, {6, 6}, {6, 0}, {10, 0}, {10, 10}, {0, 10}});
+  for (const auto& [y, a, b] : s) {
+    if (y < 6) {
+      EXPECT_TRUE(b < 4 || a >= 6) << y << ": " << a << ".." << b;
+    }
+  }
+  EXPECT_EQ(SpanArea(s), 100 - 2 * 6);
+}
+
+TEST(PolygonSpans, SelfCrossingStarLeavesItsCentreByEvenOdd) {
+  // A five-pointed star drawn in one stroke: the pentagon at its centre is
+  // crossed twice and stays open; the points are filled.
+  std::vector<gfx::detail::Vertex> star;
+  for (int k = 0; k < 5; ++k) {
+    const double t = (90 + 144 * k) * M_PI / 180;
+    star.push_back({static_cast<int>(std::lround(100 + 80 * std::cos(t))),
+                    static_cast<int>(std::lround(100 - 80 * std::sin(t)))});
+  }
+  const auto s = PolySpans(star);
+  auto inside = [&](int x, int y) {
+    return std::any_of(s.begin(), s.end(), [&](const auto& span) {
+      return std::get<0>(span) == y && std::get<1>(span) <= x && x <= std::get<2>(span);
+    });
+  };
+  EXPECT_FALSE(inside(100, 100));
+  EXPECT_TRUE(inside(100, 30));  // the top point
+  // Spans of a row never overlap.
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (std::get<0>(s[i]) == std::get<0>(s[i - 1])) {
+      EXPECT_GT(std::get<1>(s[i]), std::get<2>(s[i - 1]));
+    }
+  }
+}
+
+TEST(PolygonSpans, RowsOutsideTheLimitsAreNotWalked) {
+  const auto s = PolySpans({{0, 0}, {10, 0}, {10, 100}, {0, 100}}, 40, 49);
+  ASSERT_EQ(s.size(), 10u);
+  EXPECT_EQ(std::get<0>(s.front()), 40);
+  EXPECT_EQ(std::get<0>(s.back()), 49);
+}
+
+TEST(PolygonSpans, FewerThanThreeVerticesFillNothing) {
+  EXPECT_TRUE(PolySpans({{0, 0}, {10, 10}}).empty());
+}
+
+struct Picture {
+  int w, h;
+  std::vector<uint8_t> px;
+  Picture(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height)) {}
+  uint8_t& at(int x, int y) { return px[static_cast<size_t>(y * w + x)]; }
+  gfx::detail::FloodArea Area() const {
+    return {px.data(), static_cast<size_t>(w), 0, 0, w - 1, h - 1};
+  }
+};
+
+std::vector<std::vector<int>> Flood(const Picture& p, int x, int y, uint8_t border) {
+  std::vector<std::vector<int>> hits(static_cast<size_t>(p.h), std::vector<int>(p.w));
+  gfx::detail::FloodSpans(p.Area(), x, y, border, [&](int row, int a, int b) {
+    for (int c = a; c <= b; ++c) ++hits[static_cast<size_t>(row)][static_cast<size_t>(c)];
+  });
+  return hits;
+}
+
+TEST(FloodSpans, FillsAClosedRingEntirelyAndNeverLeaks) {
+  Picture p(64, 48);
+  // A diamond ring drawn with diagonal (8-connected) lines: 4-connected filling
+  // must not slip through its diagonal steps.
+  auto put = [&](int x, int y) { p.at(x, y) = 5; };
+  for (int i = 0; i <= 20; ++i) {
+    put(30 + i, 4 + i);
+    put(30 - i, 4 + i);
+    put(30 + i, 44 - i);
+    put(30 - i, 44 - i);
+  }
+  const auto hits = Flood(p, 30, 24, 5);
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const int d = std::abs(x - 30) + std::abs(y - 24);
+      const int want = d < 20 ? 1 : 0;  // strictly inside the ring
+      ASSERT_EQ(hits[static_cast<size_t>(y)][static_cast<size_t>(x)], want) << x << "," << y;
+    }
+  }
+}
+
+TEST(FloodSpans, SeedOnTheBorderOrOutsideFillsNothing) {
+  Picture p(8, 8);
+  p.at(3, 3) = 2;
+  int spans = 0;
+  auto count = [&](int, int, int) { ++spans; };
+  gfx::detail::FloodSpans(p.Area(), 3, 3, 2, count);
+  gfx::detail::FloodSpans(p.Area(), -1, 3, 2, count);
+  gfx::detail::FloodSpans(p.Area(), 3, 8, 2, count);
+  EXPECT_EQ(spans, 0);
+}
+
+TEST(FloodSpans, AWholeScreenMazeNeedsNoRecursion) {
+  // A comb of long vertical walls: the region snakes through every row.
+  Picture p(640, 480);
+  for (int x = 2; x < 640; x += 4) {
+    for (int y = 0; y < 479; ++y) p.at(x, (x / 4) % 2 == 0 ? y : y + 1) = 1;
+  }
+  const auto hits = Flood(p, 0, 0, 1);
+  int filled = 0;
+  for (const auto& row : hits) {
+    for (int h : row) {
+      ASSERT_LE(h, 1);
+      filled += h;
+    }
+  }
+  EXPECT_EQ(filled, 640 * 480 - 160 * 479);
+}
+
+}  // namespace
