@@ -22,4 +22,11 @@ REGIONFX_API bool KeyPressed();
 /// line break to standard error and ends the program with exit code 255.
 REGIONFX_API uint8_t ReadKey();
 
+/// Text mode's screen, for programs that print beside their graphics: clears the
+/// terminal on standard output when it is one, and does nothing otherwise.
+REGIONFX_API void ClearTextScreen();
+/// Moves the terminal's cursor to column x, row y (from 1) when standard output
+/// is a terminal; nothing otherwise, or for a place below 1.
+REGIONFX_API void GotoTextXY(int16_t x, int16_t y);
+
 }  // namespace gfx

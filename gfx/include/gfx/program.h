@@ -42,6 +42,17 @@ REGIONFX_API int RunProgram(int argc, char** argv, const ProgramInfo& info,
 
 }  // namespace v1_1
 
+/// For a program whose main is its own, such as a classic C program: the first
+/// call starts the platform with the options in the environment variable
+/// REGIONFX_OPTIONS, written as on the command line (words apart by spaces,
+/// single or double quotes keep spaces, backslashes stay as --keys needs them).
+/// A bad option prints "NAME: why (try --help)" and ends the program with exit
+/// code 2; --help and --version print and end it with 0. From then on every end
+/// of the program (a return from main, exit, Halt) writes the screenshot and the
+/// recording as Halt does. Later calls, and calls in a program that RunProgram
+/// started, do nothing.
+REGIONFX_API void StartPlatform();
+
 /// Ends the program at once with code: writes the screenshot and the recording,
 /// restores the terminal and, in a window with graphics still open, keeps the last
 /// picture until a key or closing the window.

@@ -16,6 +16,7 @@
 #include "program/build_features.h"
 #include "program/options.h"
 #include "program/platform_reset.h"
+#include "program/start.h"
 #include "recording/recording.h"
 #include "recording/screenshot.h"
 
@@ -81,7 +82,24 @@ bool StartProgram(int argc, char** argv, const ProgramInfo& info, bool takes_arg
     Refuse(info, missing, false);
     return false;
   }
+  if (!detail::StartPlatformWith(options, info.name)) return false;
+  exit_code = 0;
+  return true;
+}
+}  // namespace
 
+namespace detail {
+namespace {
+bool g_started = false;
+}  // namespace
+
+void MarkPlatformStarted() { g_started = true; }
+bool PlatformStarted() { return g_started; }
+std::string UnsupportedOption(const Options& options) { return MissingSupport(options); }
+
+bool StartPlatformWith(const Options& options, std::string_view name) {
+  g_started = true;
+  g_halting = false;
   detail::ClockReset();
   detail::ClockSetSpeed(options.speed);
   detail::ResetKeyboard();
@@ -99,14 +117,28 @@ bool StartProgram(int argc, char** argv, const ProgramInfo& info, bool takes_arg
   }
   if (options.stop_after) detail::SetStopKey(*options.stop_after);
   detail::AllowTerminalKeys(!options.has_keys);
-  detail::ChooseVideo(options.video, {std::string(info.name), options.scale, options.fullscreen});
+  detail::ChooseVideo(options.video, {std::string(name), options.scale, options.fullscreen});
   InstallBreakSignals();
   g_screenshot = options.screenshot;
-  if (!options.record.empty() && !detail::StartRecording(options.record)) return false;
-  exit_code = 0;
-  return true;
+  return options.record.empty() || detail::StartRecording(options.record);
 }
-}  // namespace
+
+void FinishProgram() {
+  if (g_halting) return;
+  g_halting = true;
+  detail::FinishRecording();
+  if (!g_screenshot.empty()) {
+    const uint8_t* pixels = detail::Frame().data();
+    detail::ClosedPicture(&pixels);
+    detail::WritePng(g_screenshot, pixels);
+  }
+  if (detail::Graph().initialised) detail::CurrentDisplay().HoldPicture();
+  detail::CurrentDisplay().SetTone(0);
+  detail::RestoreTerminal();
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+}  // namespace detail
 
 inline namespace v1_1 {
 
@@ -131,18 +163,7 @@ int RunProgram(int argc, char** argv, const ProgramInfo& info,
 
 void Halt(uint8_t code) {
   if (g_halting) std::_Exit(code);  // an end while ending: do not recurse
-  g_halting = true;
-  detail::FinishRecording();
-  if (!g_screenshot.empty()) {
-    const uint8_t* pixels = detail::Frame().data();
-    detail::ClosedPicture(&pixels);
-    detail::WritePng(g_screenshot, pixels);
-  }
-  if (detail::Graph().initialised) detail::CurrentDisplay().HoldPicture();
-  detail::CurrentDisplay().SetTone(0);
-  detail::RestoreTerminal();
-  std::fflush(stdout);
-  std::fflush(stderr);
+  detail::FinishProgram();
   std::exit(code);
 }
 

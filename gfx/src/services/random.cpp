@@ -3,6 +3,7 @@
 // repeat with short periods.
 #include "gfx/random.h"
 
+#include "console/clock.h"
 #include "program/platform_reset.h"
 
 namespace gfx {
@@ -19,6 +20,11 @@ uint16_t Random(uint16_t n) {
   // draws once, so the sequence does not depend on the ranges asked for.
   g_state = g_state * 1664525u + 1013904223u;
   return static_cast<uint16_t>((static_cast<uint64_t>(g_state) * n) >> 32);
+}
+
+void Randomize() {
+  const uint64_t now = detail::ClockNow();
+  g_state = kStartState ^ static_cast<uint32_t>(now) ^ static_cast<uint32_t>(now >> 32);
 }
 
 namespace detail {

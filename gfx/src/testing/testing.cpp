@@ -8,10 +8,12 @@
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "program/platform_reset.h"
+#include "program/start.h"
 
 namespace gfx::testing {
 
 void ResetPlatform(const PlatformSettings& settings) {
+  detail::MarkPlatformStarted();
   detail::ResetDisplays();
   detail::ClockReset();
   detail::ClockSetSpeed(settings.transfer_speed);

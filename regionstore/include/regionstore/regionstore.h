@@ -1,0 +1,54 @@
+/* @file
+ * The region store for C programs: the same operations as regionstore/store.h,
+ * under C names. Each returns nonzero on success; on failure the reason is in
+ * regionstore_error() (1 a swap-file failure, 2 a slot outside 0..20; some
+ * failures leave 0). Each call starts the platform first if nothing has. */
+#ifndef REGIONFX_REGIONSTORE_C_H
+#define REGIONFX_REGIONSTORE_C_H
+
+#include "gfx/export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** Slots 0 .. REGIONSTORE_SLOT_COUNT - 1. */
+#define REGIONSTORE_SLOT_COUNT 21
+
+/** Transition orders: the low three bits of a mode word. */
+enum regionstore_orders {
+  REGIONSTORE_PULL_DOWN = 0, REGIONSTORE_PULL_UP = 1, REGIONSTORE_PULL_RIGHT = 2,
+  REGIONSTORE_PULL_LEFT = 3, REGIONSTORE_MERGE_VERTICAL = 4, REGIONSTORE_EXPAND_VERTICAL = 5,
+  REGIONSTORE_MERGE_HORIZONTAL = 6, REGIONSTORE_EXPAND_HORIZONTAL = 7
+};
+/** Mode word bits beside the order. */
+enum regionstore_mode_bits {
+  REGIONSTORE_MODE_CODED = 0x10,  /**< run-length code every chunk on disk */
+  REGIONSTORE_MODE_TO_DISK = 0x80 /**< to the swap file even when it fits */
+};
+/** regionstore_error() values. */
+enum regionstore_errors {
+  REGIONSTORE_NO_ERROR = 0, REGIONSTORE_SWAP_FILE_ERROR = 1, REGIONSTORE_SLOT_OUT_OF_RANGE = 2
+};
+
+/** InitStore: empties both slot tables; call once, first. */
+REGIONFX_API void regionstore_init(void);
+/** AllocSlotBuffer: a new buffer of size bytes (1..65535) for slot. */
+REGIONFX_API int regionstore_alloc_slot_buffer(int slot, unsigned size);
+/** FlushSlot: writes what slot holds in memory to its swap file. */
+REGIONFX_API int regionstore_flush_slot(int slot);
+/** StoreRegion: saves the rectangle under id in slot with the mode word. */
+REGIONFX_API int regionstore_store_region(unsigned id, int slot, int x1, int y1, int x2, int y2,
+                                          unsigned mode);
+/** RecallRegion: draws image id back with its transition; discard drops it. */
+REGIONFX_API int regionstore_recall_region(unsigned id, int slot, int discard);
+/** StoreError: the code of the last failure. */
+REGIONFX_API int regionstore_error(void);
+/** SwapDir: put in front of every swap file name (end a directory with '/'). */
+REGIONFX_API void regionstore_set_swap_dir(const char* dir);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
