@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix, builds the classic C programs with
+# the pkg-config line (as C99 and as C++), and runs them headless through
+# REGIONFX_OPTIONS: every call, a bad option, the break key, the "BGI Error" end.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export LD_LIBRARY_PATH=$prefix/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+flags=$(pkg-config --cflags --libs regionfx-bgi)
+
+# shellcheck disable=SC2086
+gcc -std=c99 -Wall -Wextra -Wpedantic -Werror tests/bgi/every_call.c -o "$work/every" $flags
+# shellcheck disable=SC2086
+g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -x c++ tests/bgi/every_call.c -x none \
+  -o "$work/every_cxx" $flags
+gcc -std=c99 -Wall -Werror tests/bgi/posix_random.c -o "$work/posix"
+"$work/posix"
+
+cd "$work"
+for program in every every_cxx; do
+  REGIONFX_OPTIONS="--video=headless --speed=max --keys='q\x00\x48' --screenshot=$program.png" \
+    "./$program" >"$program.out"
+  grep -q '^every call: [0-9]* checks$' "$program.out"
+  test -s "$program.png"
+done
+
+# A bad option: the one-line message and exit code 2, nothing drawn.
+set +e
+REGIONFX_OPTIONS="--video=sideways" ./every >/dev/null 2>err.txt
+code=$?
+set -e
+test "$code" -eq 2
+grep -q '^every: --video takes auto, window, headless or none: --video=sideways (try --help)$' err.txt
+
+# The break key at the first key read: ^C and exit code 255, the screenshot written.
+set +e
+REGIONFX_OPTIONS="--video=headless --keys=\\c --screenshot=break.png" ./every >/dev/null 2>err.txt
+code=$?
+set -e
+test "$code" -eq 255
+grep -q '^\^C$' err.txt
+test -s break.png
+
+# Drawing without graphics: the BGI error line and exit code 1.
+cat >nograph.c <<'PROGRAM'
+#include <graphics.h>
+int main(void) { line(0, 0, 10, 10); return 0; }
+PROGRAM
+# shellcheck disable=SC2086
+gcc -std=c99 nograph.c -o nograph $flags
+set +e
+REGIONFX_OPTIONS="--video=headless --screenshot=nograph.png" ./nograph 2>err.txt
+code=$?
+set -e
+test "$code" -eq 1
+grep -q '^BGI Error: Graphics not initialized (use InitGraph)$' err.txt
+test -s nograph.png
+echo "classic C programs: built with pkg-config, every call ran headless, ends as for ours"
