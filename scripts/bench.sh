@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 shift $(($# > 0 ? 1 : 0))
-for b in bench_gfx bench_codec bench_store; do
+for b in bench_gfx bench_bgi bench_codec bench_store; do
   [[ -x $build/bin/$b ]] || { echo "$build/bin/$b is not built: cmake --build $build"; exit 2; }
 done
 # The machine first: the ratios depend on its caches and its vector instructions.
@@ -29,7 +29,7 @@ for f in sse2 avx2 avx512bw bmi2 lzcnt abm; do
   [[ " $flags " == *" $f "* ]] && wide+=("$f")
 done
 echo "   vector and bit instructions: ${wide[*]:-none found}"
-for b in bench_gfx bench_codec bench_store; do
+for b in bench_gfx bench_bgi bench_codec bench_store; do
   echo "== $b"
   "$build/bin/$b" --benchmark_color=false --benchmark_repetitions=10 \
     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 "$@"

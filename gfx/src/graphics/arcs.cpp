@@ -74,8 +74,9 @@ void DrawWedge(int16_t x, int16_t y, int start, int end, int32_t xr, int32_t yr)
   if (!whole) outline.push_back({cx, cy});
   for (const RingPoint& p : arc) outline.push_back({cx + p.dx, cy + p.dy});
   const detail::ClipRect clip = detail::CurrentClip();
+  const detail::SpanFiller fill;
   detail::PolygonSpans(outline, clip.y0, clip.y1,
-                       [](int32_t row, int32_t xa, int32_t xb) { detail::FillSpan(row, xa, xb); });
+                       [&](int32_t row, int32_t xa, int32_t xb) { fill.Fill(row, xa, xb); });
   DrawCurve(arc, cx, cy);
   if (!arc.empty()) {
     const detail::GraphState& g = detail::Graph();
@@ -109,9 +110,10 @@ void FillEllipse(int16_t x, int16_t y, uint16_t xr, uint16_t yr) {
   const auto ring = detail::EllipseRing(xr, yr);
   const auto half = detail::EllipseRowHalves(ring, yr);
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
+  const detail::SpanFiller fill;
   for (int32_t dy = -int32_t{yr}; dy <= yr; ++dy) {
     const int32_t h = half[static_cast<size_t>(dy + yr)];
-    if (h >= 0) detail::FillSpan(cy + dy, cx - h, cx + h);
+    if (h >= 0) fill.Fill(cy + dy, cx - h, cx + h);
   }
   DrawCurve(ring, cx, cy);
   detail::MarkFrameChanged();

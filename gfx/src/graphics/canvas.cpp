@@ -44,17 +44,21 @@ void PixelWriter::Finish() {
   flips_.clear();
 }
 
-void FillSpan(int32_t y, int32_t xa, int32_t xb) {
-  if (xa > xb) std::swap(xa, xb);
-  const ClipRect clip = CurrentClip();
-  if (y < clip.y0 || y > clip.y1) return;
-  xa = std::max(xa, clip.x0);
-  xb = std::min(xb, clip.x1);
-  if (xa > xb) return;
+SpanFiller::SpanFiller() : clip_(CurrentClip()), page_(ActivePage().data()) {
   const GraphState& g = Graph();
-  const uint8_t bits = CurrentFillBits()[static_cast<size_t>(y & 7)];
-  const uint64_t word = RotatePixels(kBitsToPixels[bits] * g.fill_color, static_cast<unsigned>(xa));
-  FillPixels(PageRow(y) + xa, static_cast<size_t>(xb - xa + 1), word);
+  const Pattern& bits = CurrentFillBits();
+  for (size_t r = 0; r < 8; ++r) words_[r] = kBitsToPixels[bits[r]] * g.fill_color;
+}
+
+void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {
+  if (xa > xb) std::swap(xa, xb);
+  if (y < clip_.y0 || y > clip_.y1) return;
+  xa = std::max(xa, clip_.x0);
+  xb = std::min(xb, clip_.x1);
+  if (xa > xb) return;
+  const uint64_t word = RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa));
+  FillPixels(page_ + static_cast<size_t>(y) * kWidth + static_cast<size_t>(xa),
+             static_cast<size_t>(xb - xa + 1), word);
 }
 
 }  // namespace gfx::detail

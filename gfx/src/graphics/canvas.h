@@ -2,6 +2,7 @@
 // origin, and a writer that sets or flips clipped pixels.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,7 +34,8 @@ inline uint8_t* PageRow(int32_t y) { return &ActivePage()[static_cast<size_t>(y)
 // drawn twice.
 class PixelWriter {
  public:
-  PixelWriter(uint8_t color, bool flip) : clip_(CurrentClip()), color_(color), flip_(flip) {}
+  PixelWriter(uint8_t color, bool flip)
+      : clip_(CurrentClip()), page_(ActivePage().data()), color_(color), flip_(flip) {}
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
   ~PixelWriter() { Finish(); }
@@ -44,7 +46,7 @@ class PixelWriter {
     if (flip_) {
       flips_.push_back(static_cast<uint32_t>(y) * kWidth + static_cast<uint32_t>(x));
     } else {
-      PageRow(y)[x] = color_;
+      page_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = color_;
     }
   }
   // Row y from xa to xb (any order), screen coordinates.
@@ -53,12 +55,24 @@ class PixelWriter {
 
  private:
   ClipRect clip_;
+  uint8_t* page_;
   uint8_t color_;
   bool flip_;
   std::vector<uint32_t> flips_;
 };
 
-// Fills the row's span (screen coordinates, clipped) with the current fill.
-void FillSpan(int32_t y, int32_t xa, int32_t xb);
+// Fills row spans with the current fill, clipped; the fill's words and the clip
+// are taken once, for shapes made of many spans.
+class SpanFiller {
+ public:
+  SpanFiller();
+  // Row y from xa to xb (any order), screen coordinates.
+  void Fill(int32_t y, int32_t xa, int32_t xb) const;
+
+ private:
+  ClipRect clip_;
+  uint8_t* page_;
+  std::array<uint64_t, 8> words_{};  // pattern row r as 8 pixels from a column 0 mod 8
+};
 
 }  // namespace gfx::detail

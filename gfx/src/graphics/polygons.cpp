@@ -19,8 +19,9 @@ void FillPoly(std::span<const Point> points) {
   vertices.reserve(points.size());
   for (const Point& p : points) vertices.push_back({ox + p.x, oy + p.y});
   const detail::ClipRect clip = detail::CurrentClip();
+  const detail::SpanFiller fill;
   detail::PolygonSpans(vertices, clip.y0, clip.y1,
-                       [](int32_t y, int32_t xa, int32_t xb) { detail::FillSpan(y, xa, xb); });
+                       [&](int32_t y, int32_t xa, int32_t xb) { fill.Fill(y, xa, xb); });
   const detail::GraphState& g = detail::Graph();
   detail::PixelWriter out(g.color, g.write_mode == kXorMode);
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -48,7 +49,8 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
                      static_cast<uint8_t>(border & 0x0F), [&](int32_t row, int32_t xa, int32_t xb) {
                        spans.push_back({row, xa, xb});
                      });
-  for (const Span& s : spans) detail::FillSpan(s.y, s.x0, s.x1);
+  const detail::SpanFiller fill;
+  for (const Span& s : spans) fill.Fill(s.y, s.x0, s.x1);
   detail::MarkFrameChanged();
 }
 

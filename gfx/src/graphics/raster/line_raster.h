@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 
 namespace gfx::detail {
 
@@ -27,17 +26,35 @@ void WalkLine(int x1, int y1, int x2, int y2, Emit&& emit) {
   const int major = x_major ? dx : dy;
   const int minor = x_major ? dy : dx;
   const int step_minor = x_major ? (by >= ay ? 1 : -1) : (bx >= ax ? 1 : -1);
-  // The minor coordinate of step i is round(i * minor / major), a tie rounding up,
-  // computed from the start with integers so that it never drifts.
-  auto at = [&](int i) {
-    const int64_t num = 2 * int64_t{i} * minor + major;
-    const int offset = major == 0 ? 0 : static_cast<int>(num / (2 * int64_t{major}));
-    return x_major ? std::pair{ax + i, ay + step_minor * offset}
-                   : std::pair{ax + step_minor * offset, ay + i};
-  };
+  // The minor coordinate of step i is round(i * minor / major), a tie rounding
+  // up: the quotient of 2 i minor + major by 2 major. It is kept as a quotient
+  // and a remainder that each step moves by 2 minor, in either direction.
+  const int64_t two_major = 2 * int64_t{major};
+  const int64_t two_minor = 2 * int64_t{minor};
+  const int first = flip ? major : 0;
+  int64_t offset = major == 0 ? 0 : (two_minor * first + major) / two_major;
+  int64_t rem = major == 0 ? 0 : (two_minor * first + major) % two_major;
   for (int k = 0; k <= major; ++k) {
-    const auto [x, y] = at(flip ? major - k : k);
-    emit(x, y);
+    const int i = flip ? major - k : k;
+    const int m = static_cast<int>(step_minor * offset);
+    if (x_major) {
+      emit(ax + i, ay + m);
+    } else {
+      emit(ax + m, ay + i);
+    }
+    if (flip) {
+      rem -= two_minor;
+      if (rem < 0) {
+        rem += two_major;
+        --offset;
+      }
+    } else {
+      rem += two_minor;
+      if (rem >= two_major) {
+        rem -= two_major;
+        ++offset;
+      }
+    }
   }
 }
 

@@ -1,0 +1,170 @@
+// The drawing families of the classic calls, each beside a floor that writes the
+// same pixels in one pass: the rows of pixels the family's workload changes on a
+// black screen, taken once beforehand and then set with one memset per run.
+// Lines, circles, a flood fill of most of the screen, a large concave polygon,
+// and stroked text (skipped while no stroked font is built in).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/shapes.h"
+#include "gfx/testing.h"
+#include "gfx/text.h"
+#include "graphics/fonts/stroke_font.h"
+#include "ratio_reporter.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+struct Run {
+  uint32_t at;  // first pixel, y * 640 + x
+  uint32_t length;
+};
+
+void Start() {
+  gfx::testing::StartGraphics({.transfer_speed = 0});
+  gfx::ClearDevice();
+}
+
+// The runs of pixels that workload changes on a black screen.
+std::vector<Run> ChangedRuns(const std::function<void()>& workload) {
+  Start();
+  workload();
+  const auto screen = gfx::testing::Screen();
+  std::vector<Run> runs;
+  for (uint32_t y = 0; y < kH; ++y) {
+    for (uint32_t x = 0; x < kW; ++x) {
+      if (screen[y * kW + x] == 0) continue;
+      if (!runs.empty() && runs.back().at + runs.back().length == y * kW + x) {
+        ++runs.back().length;
+      } else {
+        runs.push_back({y * kW + x, 1});
+      }
+    }
+  }
+  return runs;
+}
+
+uint32_t Next(uint32_t& s) {
+  s = s * 1664525u + 1013904223u;
+  return s >> 8;
+}
+
+void Lines() {
+  uint32_t s = 7;
+  for (int i = 0; i < 400; ++i) {
+    gfx::Line(static_cast<int16_t>(Next(s) % kW), static_cast<int16_t>(Next(s) % kH),
+              static_cast<int16_t>(Next(s) % kW), static_cast<int16_t>(Next(s) % kH));
+  }
+}
+
+void Circles() {
+  for (int i = 0; i < 40; ++i) {
+    gfx::Circle(static_cast<int16_t>(120 + (i % 5) * 100),
+                static_cast<int16_t>(140 + (i % 3) * 100), static_cast<uint16_t>(20 + i * 5));
+  }
+}
+
+// Borders the flood must go round: a grid of rectangles in colour 15.
+void FloodBorders() {
+  gfx::SetColor(15);
+  for (int16_t y = 20; y < 460; y += 60) {
+    for (int16_t x = 20; x < 620; x += 60) gfx::Rectangle(x, y, x + 30, y + 30);
+  }
+}
+
+void Flood() {
+  gfx::SetFillStyle(gfx::kSolidFill, 3);
+  gfx::FloodFill(0, 0, 15);
+}
+
+const std::array<gfx::Point, 24> kPolygon = [] {
+  std::array<gfx::Point, 24> p{};
+  // A twelve-pointed star: concave at every inner vertex.
+  for (size_t i = 0; i < p.size(); ++i) {
+    const double r = i % 2 == 0 ? 235 : 90;
+    const double t = static_cast<double>(i) * 3.14159265358979 * 2 / p.size();
+    p[i] = {static_cast<int16_t>(320 + r * __builtin_cos(t)),
+            static_cast<int16_t>(240 + r * __builtin_sin(t))};
+  }
+  return p;
+}();
+
+void Polygon() {
+  gfx::SetFillStyle(gfx::kSolidFill, 5);
+  gfx::FillPoly(kPolygon);
+}
+
+void Stroked() {
+  gfx::SetTextStyle(gfx::kTriplexFont, gfx::kHorizDir, 4);
+  for (int16_t y = 10; y < 460; y += 50) gfx::OutTextXY(10, y, "The quick brown fox jumps");
+}
+
+void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked) {
+  if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
+    state.SkipWithError("no stroked font is built in yet");
+    return;
+  }
+  Start();
+  setup();
+  for (auto _ : state) {
+    workload();
+    benchmark::ClobberMemory();
+  }
+}
+
+void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked) {
+  if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
+    state.SkipWithError("no stroked font is built in yet");
+    return;
+  }
+  const std::vector<Run> runs = ChangedRuns([&] {
+    setup();
+    workload();
+  });
+  std::vector<uint8_t> frame(kW * kH);
+  uint8_t colour = 1;
+  for (auto _ : state) {
+    for (const Run& r : runs) std::memset(&frame[r.at], colour, r.length);
+    colour ^= 3;
+    benchmark::ClobberMemory();
+  }
+}
+
+void Nothing() {}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  struct Entry {
+    const char* name;
+    void (*setup)();
+    void (*workload)();
+    bool stroked;
+  };
+  const Entry kFamilies[] = {
+      {"lines_400", Nothing, Lines, false},
+      {"circles_40", Nothing, Circles, false},
+      {"floodfill_screen", FloodBorders, Flood, false},
+      {"fillpoly_star24", Nothing, Polygon, false},
+      {"stroked_text_10x25", Nothing, Stroked, true},
+  };
+  std::vector<regionfx_bench::Target> targets;
+  for (const Entry& e : kFamilies) {
+    const std::string measured = std::string("bgi/") + e.name;
+    const std::string floor = std::string("floor/") + e.name;
+    benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(floor.c_str(), Floor, e.setup, e.workload, e.stroked)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back(
+        {measured, floor, 3, std::string(e.name) + " within 3x of its pixels' writes"});
+  }
+  return regionfx_bench::RunWithRatios(argc, argv, targets);
+}
