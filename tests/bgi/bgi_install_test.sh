@@ -4,6 +4,7 @@
 # REGIONFX_OPTIONS: every call, a bad option, the break key, the "BGI Error" end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+root=$PWD
 build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,4 +61,17 @@ set -e
 test "$code" -eq 1
 grep -q '^BGI Error: Graphics not initialized (use InitGraph)$' err.txt
 test -s nograph.png
+# The README's example and its build and run lines, as written.
+readme_block() {  # the fenced block of the given language that follows the line matching $2
+  awk -v lang="$1" -v after="$2" '
+    index($0, after) { armed = 1; next }
+    armed && $0 == "```" lang { inside = 1; next }
+    inside && $0 == "```" { exit }
+    inside { print }' "$root/README.md"
+}
+mkdir readme
+readme_block c "Six classic-style examples" >readme/prog.c
+readme_block sh "Six classic-style examples" | grep -v '^export ' >readme/build.sh
+[[ -s readme/prog.c && $(wc -l <readme/build.sh) -eq 2 ]] || { echo "README snippets not found"; exit 1; }
+(cd readme && bash ./build.sh && test -s prog.png)
 echo "classic C programs: built with pkg-config, every call ran headless, ends as for ours"
