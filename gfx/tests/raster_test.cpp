@@ -204,6 +204,45 @@ TEST(PolygonSpans, RowsOutsideTheLimitsAreNotWalked) {
   EXPECT_EQ(std::get<0>(s.back()), 49);
 }
 
+// Inside by the even-odd rule at the pixel's centre, counted directly: the
+// crossings of the row's centre line at or left of the centre.
+bool InsideEvenOdd(const std::vector<gfx::detail::Vertex>& v, int x, int y) {
+  int crossings = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    gfx::detail::Vertex a = v[i], b = v[(i + 1) % v.size()];
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    if (2 * y + 1 < 2 * a.y || 2 * y + 1 >= 2 * b.y) continue;
+    const int64_t den = b.y - a.y;
+    // 2 X <= 2 x + 1, times den.
+    const int64_t lhs = 2 * int64_t{a.x} * den + int64_t{b.x - a.x} * (2 * y + 1 - 2 * a.y);
+    crossings += lhs <= (2 * int64_t{x} + 1) * den ? 1 : 0;
+  }
+  return crossings % 2 == 1;
+}
+
+TEST(PolygonSpans, AgreeWithTheRuleCountedPixelByPixel) {
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<gfx::detail::Vertex> v(static_cast<size_t>(3 + next(10)));
+    for (auto& p : v) p = {next(61) - 10, next(61) - 10};
+    std::set<Pixel> spans;
+    for (const auto& [y, a, b] : PolySpans(v)) {
+      for (int x = a; x <= b; ++x) ASSERT_TRUE(spans.insert({x, y}).second) << "overlap";
+    }
+    for (int y = -12; y < 54; ++y) {
+      for (int x = -12; x < 54; ++x) {
+        ASSERT_EQ(spans.count({x, y}) == 1, InsideEvenOdd(v, x, y))
+            << "trial " << trial << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(PolygonSpans, FewerThanThreeVerticesFillNothing) {
   EXPECT_TRUE(PolySpans({{0, 0}, {10, 10}}).empty());
 }

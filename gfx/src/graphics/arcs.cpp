@@ -1,4 +1,5 @@
 // Circles, arcs, ellipses and the filled wedges and ellipses.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -15,10 +16,13 @@ namespace gfx {
 namespace {
 using detail::RingPoint;
 
-// The vertical radius of a circle of radius r on this mode's pixels.
+// The vertical radius of a circle of radius r on this mode's pixels. An aspect
+// ratio far from 1 could ask for billions of rows; no radius beyond 65535 rows
+// differs on the screen.
 int32_t AspectRadius(uint16_t r) {
   const detail::GraphState& g = detail::Graph();
-  return static_cast<int32_t>((int64_t{r} * g.xasp + g.yasp / 2) / g.yasp);
+  return static_cast<int32_t>(
+      std::min<int64_t>((int64_t{r} * g.xasp + g.yasp / 2) / g.yasp, 65535));
 }
 
 // Draws ring points around the screen point (cx, cy) in the drawing colour and

@@ -18,8 +18,31 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
                   const std::function<void(int32_t, int32_t, int32_t)>& emit) {
   const size_t n = vertices.size();
   if (n < 3) return;
+  // An edge that spans rows y0 .. y1 - 1, and twice its crossing with the
+  // current row's centre line, rounded up: 2 x0 + q, where q = ceil(n / den) for
+  // n = dx (2 (y - y0) + 1) and r = q den - n, stepped from row to row.
   struct Edge {
     int64_t x0, y0, x1, y1;  // y0 < y1
+    int64_t den = 0, step_q = 0, step_r = 0, q = 0, r = 0;
+    void Start(int64_t y) {
+      den = y1 - y0;
+      const int64_t dx = x1 - x0;
+      const int64_t n = dx * (2 * (y - y0) + 1);
+      q = CeilDiv(n, den);
+      r = q * den - n;
+      step_q = FloorDiv(2 * dx, den);
+      step_r = 2 * dx - step_q * den;
+    }
+    int64_t Crossing() const { return 2 * x0 + q; }
+    void Step() {
+      q += step_q;
+      if (step_r > r) {
+        ++q;
+        r = den - (step_r - r);
+      } else {
+        r -= step_r;
+      }
+    }
   };
   std::vector<Edge> edges;
   int32_t top = vertices[0].y, bottom = vertices[0].y;
@@ -36,21 +59,23 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
-  std::vector<const Edge*> active;
+  std::vector<Edge*> active;
   std::vector<int64_t> xs;  // crossings doubled, to stay on integers
   size_t next = 0;
   const int32_t first = std::max(y_min, top), last = std::min(y_max, bottom);
   for (int32_t y = first; y <= last; ++y) {
     // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1.
-    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+    while (next < edges.size() && edges[next].y0 <= y) {
+      edges[next].Start(y);
+      active.push_back(&edges[next++]);
+    }
     std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
     xs.clear();
-    for (const Edge* e : active) {
-      if (e->y0 > y) continue;
-      // Twice the crossing's x at y + 1/2, rounded up: a centre 2x + 1 (odd) is at
-      // or past a crossing exactly when it is at or past that.
-      const int64_t num = (e->x1 - e->x0) * (2 * int64_t{y} + 1 - 2 * e->y0);
-      xs.push_back(2 * e->x0 + CeilDiv(num, e->y1 - e->y0));
+    // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
+    // past twice the crossing rounded up.
+    for (Edge* e : active) {
+      xs.push_back(e->Crossing());
+      e->Step();
     }
     std::sort(xs.begin(), xs.end());
     for (size_t i = 0; i + 1 < xs.size(); i += 2) {
