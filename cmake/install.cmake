@@ -84,7 +84,7 @@ endforeach()
 
 # The API's man pages, made from the public headers' own comments.
 set(man3_pages
-  "regionfx-graphics|gfx/include/gfx/graph.h|"
+  "regionfx-graphics|gfx/include/gfx/graph.h gfx/include/gfx/shapes.h gfx/include/gfx/palette.h gfx/include/gfx/text.h|graphics: modes, pages, viewport, lines, arcs, fills, palette and text"
   "regionfx-console|gfx/include/gfx/console.h gfx/include/gfx/program.h gfx/include/gfx/heap.h gfx/include/gfx/file.h gfx/include/gfx/random.h|console, program start-up and end, heap, files and random numbers"
   "regionfx-store|regionstore/include/regionstore/store.h|"
   "regionfx-box|boxfx/include/boxfx/boxfx.h|")
