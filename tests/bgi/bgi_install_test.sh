@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix, builds the classic C programs with
-# the pkg-config line (as C99 and as C++), and runs them headless through
-# REGIONFX_OPTIONS: every call, a bad option, the break key, the "BGI Error" end.
+# the pkg-config line (as C99 and as C++) and with CMake (regionfx::bgi), and
+# runs them headless through REGIONFX_OPTIONS: every call, a bad option, the
+# break key, the "BGI Error" end, and the README's example as written.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -19,11 +20,25 @@ gcc -std=c99 -Wall -Wextra -Wpedantic -Werror tests/bgi/every_call.c -o "$work/e
 # shellcheck disable=SC2086
 g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -x c++ tests/bgi/every_call.c -x none \
   -o "$work/every_cxx" $flags
+# The same program through CMake: find_package and regionfx::bgi.
+mkdir "$work/cmake-src"
+cp tests/bgi/every_call.c "$work/cmake-src/"
+cat >"$work/cmake-src/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(every_call LANGUAGES C CXX)
+find_package(regionfx 1.0 REQUIRED COMPONENTS bgi regionstore boxfx)
+add_executable(every_call every_call.c)
+target_link_libraries(every_call PRIVATE regionfx::bgi regionfx::regionstore regionfx::boxfx)
+CMAKE
+cmake -S "$work/cmake-src" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake-build" >/dev/null
+cp "$work/cmake-build/every_call" "$work/every_cmake"
+
 gcc -std=c99 -Wall -Werror tests/bgi/posix_random.c -o "$work/posix"
 "$work/posix"
 
 cd "$work"
-for program in every every_cxx; do
+for program in every every_cxx every_cmake; do
   REGIONFX_OPTIONS="--video=headless --speed=max --keys='q\x00\x48' --screenshot=$program.png" \
     "./$program" >"$program.out"
   grep -q '^every call: [0-9]* checks$' "$program.out"
