@@ -12,6 +12,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config hershey-fonts-data)
 demo=(libpng-dev libsdl2-dev libgif-dev)
 rest=(
+  gcc  # the classic C programs of the tests and examples/bgi
   libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
   xvfb xdotool gifsicle
   doxygen libx11-dev
