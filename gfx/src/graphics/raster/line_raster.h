@@ -31,9 +31,10 @@ void WalkLine(int x1, int y1, int x2, int y2, Emit&& emit) {
   // and a remainder that each step moves by 2 minor, in either direction.
   const int64_t two_major = 2 * int64_t{major};
   const int64_t two_minor = 2 * int64_t{minor};
-  const int first = flip ? major : 0;
-  int64_t offset = major == 0 ? 0 : (two_minor * first + major) / two_major;
-  int64_t rem = major == 0 ? 0 : (two_minor * first + major) % two_major;
+  // At i = 0 the quotient is 0; at i = major it is minor (2 minor major + major
+  // over 2 major); the remainder is major at both.
+  int64_t offset = flip ? minor : 0;
+  int64_t rem = major;
   for (int k = 0; k <= major; ++k) {
     const int i = flip ? major - k : k;
     const int m = static_cast<int>(step_minor * offset);
