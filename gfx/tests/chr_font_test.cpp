@@ -37,26 +37,26 @@ void DrawEverything(const StrokeFont& font) {
 }
 
 TEST(ChrFont, AGoodFontGivesBackItsStrokes) {
-  const ChrFontSpec spec = SmallChrFont();
+  const ChrFontLayout layout = SmallChrFont();
   ChrError error;
-  const OwnedStrokeFont font = Parse(WriteChrFont(spec), error);
+  const OwnedStrokeFont font = Parse(WriteChrFont(layout), error);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(error, ChrError::kNone);
-  EXPECT_EQ(StrokeTextHeight(*font, {}), spec.ascender - spec.descender);
-  EXPECT_EQ(StrokeTextBaseline(*font, {}), spec.ascender - spec.baseline);
+  EXPECT_EQ(StrokeTextHeight(*font, {}), layout.ascender - layout.descender);
+  EXPECT_EQ(StrokeTextBaseline(*font, {}), layout.ascender - layout.baseline);
 
   int32_t pen = 0;
-  for (size_t i = 0; i < spec.glyphs.size(); ++i) {
-    const ChrGlyph& glyph = spec.glyphs[i];
-    const std::string text(1, static_cast<char>(spec.first + i));
+  for (size_t i = 0; i < layout.glyphs.size(); ++i) {
+    const ChrGlyph& glyph = layout.glyphs[i];
+    const std::string text(1, static_cast<char>(layout.first + i));
     EXPECT_EQ(StrokeTextWidth(*font, text, {}), glyph.width);
     // Each draw from the point before it, y turned to run downwards from the
     // ascender; the scan op is passed over.
     std::vector<Stroke> expected;
-    int x = 0, y = spec.ascender - spec.baseline;
+    int x = 0, y = layout.ascender - layout.baseline;
     for (const ChrStroke& s : glyph.strokes) {
       if (s.op == ChrOp::kScan) continue;
-      const int nx = s.x, ny = spec.ascender - s.y;
+      const int nx = s.x, ny = layout.ascender - s.y;
       if (s.op == ChrOp::kDraw) expected.push_back({x, y, nx, ny});
       x = nx;
       y = ny;
@@ -71,22 +71,22 @@ TEST(ChrFont, AGoodFontGivesBackItsStrokes) {
     pen += glyph.width;
   }
   std::string all;
-  for (size_t i = 0; i < spec.glyphs.size(); ++i) all += static_cast<char>(spec.first + i);
+  for (size_t i = 0; i < layout.glyphs.size(); ++i) all += static_cast<char>(layout.first + i);
   EXPECT_EQ(StrokeTextWidth(*font, all, {}), pen);
   EXPECT_EQ(StrokeTextWidth(*font, all, {2, 1, 1, 1}), 2 * pen);
-  EXPECT_EQ(StrokeTextHeight(*font, {1, 1, 3, 1}), 3 * (spec.ascender - spec.descender));
+  EXPECT_EQ(StrokeTextHeight(*font, {1, 1, 3, 1}), 3 * (layout.ascender - layout.descender));
 
   // Codes outside the font advance as its space.
   EXPECT_TRUE(StrokesOf(*font, "z\x01\xff").empty());
-  EXPECT_EQ(StrokeTextWidth(*font, "z", {}), spec.glyphs[0].width);
+  EXPECT_EQ(StrokeTextWidth(*font, "z", {}), layout.glyphs[0].width);
 }
 
 TEST(ChrFont, AFontWithoutASpaceGivesMissingCodesNoWidth) {
-  ChrFontSpec spec = SmallChrFont();
-  spec.glyphs.erase(spec.glyphs.begin());
-  spec.first = '!';
+  ChrFontLayout layout = SmallChrFont();
+  layout.glyphs.erase(layout.glyphs.begin());
+  layout.first = '!';
   ChrError error;
-  const OwnedStrokeFont font = Parse(WriteChrFont(spec), error);
+  const OwnedStrokeFont font = Parse(WriteChrFont(layout), error);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(StrokeTextWidth(*font, " z", {}), 0);
   EXPECT_GT(StrokeTextWidth(*font, "!", {}), 0);
@@ -153,10 +153,10 @@ TEST(ChrFont, DamagedFilesAreRefusedWithTheirReason) {
 }
 
 TEST(ChrFont, AGlyphOfEndlessStrokesIsRefusedAsTooLarge) {
-  ChrFontSpec spec = SmallChrFont();
-  spec.glyphs[1].strokes.assign(5000, ChrStroke{ChrOp::kDraw, 1, 1});
+  ChrFontLayout layout = SmallChrFont();
+  layout.glyphs[1].strokes.assign(5000, ChrStroke{ChrOp::kDraw, 1, 1});
   ChrError error;
-  EXPECT_EQ(Parse(WriteChrFont(spec), error), nullptr);
+  EXPECT_EQ(Parse(WriteChrFont(layout), error), nullptr);
   EXPECT_EQ(error, ChrError::kTooLarge);
 }
 
