@@ -1,4 +1,4 @@
-/* @file
+/** @file
  * The exploding box for C programs: boxfx/boxfx.h's ExplodeBox under a C name.
  * Starts the platform first if nothing has. */
 #ifndef REGIONFX_BOXFX_C_H
@@ -19,7 +19,11 @@ enum boxfx_growth {
   BOXFX_OUTLINE_SHIFT = 5  /**< bits 5..7: outlines per intermediate box */
 };
 
-/** ExplodeBox: grows the box (x1, y1)-(x2, y2) in steps, as boxfx/boxfx.h says. */
+/** ExplodeBox: draws the box (x1, y1)-(x2, y2), edges included, growing in
+ * steps steps, each intermediate box filled and outlined and followed by a wait
+ * of delay ms, the full box last without outlines; as boxfx/boxfx.h says. The
+ * fill style and drawing colour are left at the ones given; steps 0 draws
+ * nothing. */
 REGIONFX_API void boxfx_explode_box(int x1, int y1, int x2, int y2, unsigned delay,
                                     unsigned steps, unsigned mode, unsigned fill_color,
                                     unsigned fill_pattern, unsigned outline_color);

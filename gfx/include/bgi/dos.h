@@ -1,4 +1,4 @@
-/* @file
+/** @file
  * Timer and speaker, as the DOS compilers' dos.h has them. */
 #ifndef REGIONFX_BGI_DOS_H
 #define REGIONFX_BGI_DOS_H
@@ -10,9 +10,11 @@
 extern "C" {
 #endif
 
-/** Waits ms milliseconds of the platform's clock. */
+/** Advances the platform's virtual clock by ms milliseconds: a window sleeps
+ * until real time catches up, headless returns at once. */
 REGIONFX_API void delay(unsigned ms);
-/** Sounds the speaker at hz until nosound. */
+/** Sounds the speaker at hz (at most 65535) until nosound or the next sound; 18 Hz or less
+ * changes nothing. */
 REGIONFX_API void sound(unsigned hz);
 /** Silences the speaker. */
 REGIONFX_API void nosound(void);

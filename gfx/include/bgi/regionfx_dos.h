@@ -1,13 +1,11 @@
-/* @file
+/** @file
  * The DOS compilers' library extras that classic programs take for granted:
  * random(n), randomize() and itoa(). Included by graphics.h, conio.h and dos.h
- * only, so a program that includes none of them keeps POSIX random().
- *
- * <stdlib.h> comes first: it declares POSIX random(), and the macro below must
- * not meet that declaration. */
+ * only, so a program that includes none of them keeps POSIX random(). */
 #ifndef REGIONFX_BGI_DOS_EXTRAS_H
 #define REGIONFX_BGI_DOS_EXTRAS_H
 
+/* First: it declares POSIX random(), which the macro below must not meet. */
 #include <stdlib.h>
 
 #include "gfx/export.h"
@@ -16,21 +14,26 @@
 extern "C" {
 #endif
 
-/** An integer 0 .. num - 1 from the platform's fixed generator; 0 for num < 1. */
+/** An integer 0 .. num - 1 from the platform's fixed generator (num held to 65535); 0 for num <
+ * 1. */
 REGIONFX_API int regionfx_random(int num);
-/** Restarts the generator from the virtual clock. */
+/** Restarts the generator from the virtual clock, so a run that takes the
+ * same course (headless, the same keys) still draws the same numbers. */
 REGIONFX_API void regionfx_randomize(void);
 /** Writes value in radix 2..36 into string (at least 33 bytes for radix 2) and
  * returns string; a negative value gets a minus sign in radix 10 only, and is
- * written as unsigned in the others. Another radix gives "". */
+ * written as unsigned in the others. Another radix gives "", a null string is returned as it is. */
 REGIONFX_API char* regionfx_itoa(int value, char* string, int radix);
 
 #ifdef __cplusplus
 }
 #endif
 
+/** random(n) of the DOS libraries: regionfx_random. */
 #define random(num) regionfx_random(num)
+/** randomize() of the DOS libraries: regionfx_randomize. */
 #define randomize() regionfx_randomize()
+/** itoa of the DOS libraries: regionfx_itoa. */
 #define itoa(value, string, radix) regionfx_itoa(value, string, radix)
 
 #endif
