@@ -86,8 +86,9 @@ endforeach()
 set(man3_pages
   "regionfx-graphics|gfx/include/gfx/graph.h gfx/include/gfx/shapes.h gfx/include/gfx/palette.h gfx/include/gfx/text.h|graphics: modes, pages, viewport, lines, arcs, fills, palette and text"
   "regionfx-console|gfx/include/gfx/console.h gfx/include/gfx/program.h gfx/include/gfx/heap.h gfx/include/gfx/file.h gfx/include/gfx/random.h|console, program start-up and end, heap, files and random numbers"
-  "regionfx-store|regionstore/include/regionstore/store.h|"
-  "regionfx-box|boxfx/include/boxfx/boxfx.h|")
+  "regionfx-store|regionstore/include/regionstore/store.h regionstore/include/regionstore/regionstore.h|"
+  "regionfx-box|boxfx/include/boxfx/boxfx.h boxfx/include/boxfx/explode.h|"
+  "regionfx-bgi|gfx/include/bgi/graphics.h gfx/include/bgi/conio.h gfx/include/bgi/dos.h gfx/include/bgi/regionfx_dos.h|the classic C interface: graphics.h, conio.h, dos.h and the DOS library's extras")
 foreach(entry IN LISTS man3_pages)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 page)

@@ -5,7 +5,9 @@
 # Each header's @file comment becomes its description (the first one's first
 # line the page's summary, unless SUMMARY gives one); every declaration marked
 # REGIONFX_API, every constant and every enum or struct is listed with the
-# comment before (or beside) it.
+# comment before (or beside) it. Comments are C++'s /// and ///< or C's /** */
+# and /**< */; in C headers a #define with such a comment is listed too. The C
+# headers of the classic interface (under bgi/) are included by their own name.
 
 # CMake lists break on ';' and brackets; they travel as placeholders.
 function(man_escape var text)
@@ -13,6 +15,14 @@ function(man_escape var text)
   string(REPLACE "-" "\\-" text "${text}")
   string(REGEX REPLACE "^([.'])" "\\\\&\\1" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+# The text of a line inside a C comment, without its leading " * " (by match:
+# REGEX REPLACE would take a second star of "* *p" too).
+function(c_comment_text var line)
+  if(line MATCHES "^ *\\* ?(.*)$")
+    set(line "${CMAKE_MATCH_1}")
+  endif()
+  set(${var} "${line}" PARENT_SCOPE)
 endfunction()
 function(restore var text)
   string(REPLACE "<SEMI>" ";" text "${text}")
@@ -27,6 +37,7 @@ set(synopsis "")
 set(description "")
 set(entries "")
 set(summary "")
+set(classic FALSE)
 
 foreach(header IN LISTS HEADERS)
   file(READ "${header}" content)
@@ -35,11 +46,16 @@ foreach(header IN LISTS HEADERS)
   string(REPLACE "]" "<RB>" content "${content}")
   string(REPLACE "\n" ";" lines "${content}")
   string(REGEX REPLACE ".*/include/" "" include_name "${header}")
+  if(include_name MATCHES "^bgi/(.*)$")
+    set(include_name "${CMAKE_MATCH_1}")
+    set(classic TRUE)
+  endif()
   string(APPEND synopsis ".B #include <${include_name}>\n")
   string(APPEND description ".SS <${include_name}>\n")
   string(APPEND entries ".SS <${include_name}>\n")
 
   set(in_file_doc FALSE)
+  set(in_c_comment "")
   set(doc "")
   set(decl "")
   set(block "")
@@ -61,6 +77,59 @@ foreach(header IN LISTS HEADERS)
         set(block "")
         set(doc "")
       endif()
+      continue()
+    endif()
+    # C comments: /** @file ... */ is the description, /** ... */ a doc comment;
+    # the rest of the opening line is read as a line inside the comment.
+    set(opening FALSE)
+    if(in_c_comment STREQUAL "" AND line MATCHES "^ */\\*\\*([^<].*)?$")
+      set(line " * ${CMAKE_MATCH_1}")
+      set(in_c_comment "doc")
+      set(opening TRUE)
+      if(line MATCHES "^ \\* *@file(.*)$")
+        set(line " * ${CMAKE_MATCH_1}")
+        set(in_c_comment "file")
+      endif()
+    endif()
+    if(NOT in_c_comment STREQUAL "")
+      set(closing FALSE)
+      if(line MATCHES "^(.*)\\*/")
+        set(line "${CMAKE_MATCH_1}")
+        set(closing TRUE)
+      endif()
+      c_comment_text(text "${line}")
+      string(STRIP "${text}" text)
+      if(in_c_comment STREQUAL "file")
+        if(summary STREQUAL "" AND NOT text STREQUAL "")
+          set(summary "${text}")
+        endif()
+        restore(text "${text}")
+        man_escape(text "${text}")
+        if(NOT text STREQUAL "")
+          string(APPEND description "${text}\n")
+        elseif(NOT opening)
+          string(APPEND description ".PP\n")
+        endif()
+      elseif(NOT text STREQUAL "")
+        string(APPEND doc "${text} ")
+      endif()
+      if(closing)
+        set(in_c_comment "")
+      endif()
+      continue()
+    endif()
+    if(decl STREQUAL "" AND line MATCHES "^#define ([^/]*[^/ ]) *(/\\*\\*< *(.*[^ ]) *\\*/)?$")
+      set(macro "${CMAKE_MATCH_1}")
+      string(APPEND doc "${CMAKE_MATCH_3}")
+      if(NOT doc STREQUAL "")
+        string(REGEX REPLACE "  +" " " macro "${macro}")
+        restore(macro "${macro}")
+        restore(doc "${doc}")
+        man_escape(macro "${macro}")
+        man_escape(doc "${doc}")
+        string(APPEND entries ".TP\n.B #define ${macro}\n${doc}\n")
+      endif()
+      set(doc "")
       continue()
     endif()
     if(line MATCHES "^/// @file")
@@ -114,6 +183,9 @@ foreach(header IN LISTS HEADERS)
       if(decl MATCHES "///< ?(.*)$")
         string(APPEND doc "${CMAKE_MATCH_1}")
         string(REGEX REPLACE " *///<.*$" "" decl "${decl}")
+      elseif(decl MATCHES "/\\*\\*< *(.*[^ ]) *\\*/")
+        string(APPEND doc "${CMAKE_MATCH_1}")
+        string(REGEX REPLACE " */\\*\\*<.*$" "" decl "${decl}")
       endif()
       string(REPLACE "REGIONFX_API " "" decl "${decl}")
       string(REGEX REPLACE "  +" " " decl "${decl}")
@@ -133,6 +205,15 @@ if(DEFINED SUMMARY)
 endif()
 restore(summary "${summary}")
 man_escape(summary "${summary}")
+if(classic)
+  set(link "Link with \\fBregionfx::bgi\\fP of \\fBfind_package(regionfx)\\fP, or with
+\\fBpkg\\-config \\-\\-cflags \\-\\-libs regionfx\\-bgi\\fP, which puts these headers on the
+include path and links the store and the box as well.")
+else()
+  set(link "Link with \\fBregionfx::\\fP targets of \\fBfind_package(regionfx)\\fP, or with
+\\fBpkg\\-config \\-\\-cflags \\-\\-libs regionfx\\-gfx\\fP (and \\fBregionfx\\-regionstore\\fP,
+\\fBregionfx\\-boxfx\\fP).")
+endif()
 file(WRITE "${OUT}" ".TH ${title} 3 \"\" \"regionfx ${VERSION}\" \"regionfx\"
 .SH NAME
 ${PAGE} \\- ${summary}
@@ -140,9 +221,7 @@ ${PAGE} \\- ${summary}
 .nf
 ${synopsis}.fi
 .PP
-Link with \\fBregionfx::\\fP targets of \\fBfind_package(regionfx)\\fP, or with
-\\fBpkg\\-config \\-\\-cflags \\-\\-libs regionfx\\-gfx\\fP (and \\fBregionfx\\-regionstore\\fP,
-\\fBregionfx\\-boxfx\\fP).
+${link}
 .SH DESCRIPTION
 ${description}.SH API
 ${entries}.SH LICENCE
@@ -153,6 +232,7 @@ installation prefix).
 .BR regionfx\\-console (3),
 .BR regionfx\\-store (3),
 .BR regionfx\\-box (3),
+.BR regionfx\\-bgi (3),
 .BR fxshow (1),
 .BR winstack (1)
 ")

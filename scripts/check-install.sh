@@ -30,6 +30,7 @@ prefix=$work/prefix
 quiet cmake --install "$build" --prefix "$prefix"
 for f in share/man/man1/fxshow.1 share/man/man1/winstack.1 share/man/man3/regionfx-graphics.3 \
   share/man/man3/regionfx-console.3 share/man/man3/regionfx-store.3 share/man/man3/regionfx-box.3 \
+  share/man/man3/regionfx-bgi.3 \
   share/doc/regionfx/LICENSE share/doc/regionfx/THIRD-PARTY.md bin/fxshow bin/winstack \
   lib/libregionfx-gfx.a lib/cmake/regionfx/regionfx-static-targets.cmake; do
   test -e "$prefix/$f" || fail "not installed: $f"
