@@ -88,7 +88,7 @@ set(man3_pages
   "regionfx-console|gfx/include/gfx/console.h gfx/include/gfx/program.h gfx/include/gfx/heap.h gfx/include/gfx/file.h gfx/include/gfx/random.h|console, program start-up and end, heap, files and random numbers"
   "regionfx-store|regionstore/include/regionstore/store.h regionstore/include/regionstore/regionstore.h|"
   "regionfx-box|boxfx/include/boxfx/boxfx.h boxfx/include/boxfx/explode.h|"
-  "regionfx-bgi|gfx/include/bgi/graphics.h gfx/include/bgi/conio.h gfx/include/bgi/dos.h gfx/include/bgi/regionfx_dos.h|the classic C interface: graphics.h, conio.h, dos.h and the DOS library's extras")
+  "regionfx-bgi|gfx/include/bgi/graphics.h gfx/include/bgi/conio.h gfx/include/bgi/dos.h gfx/include/bgi/regionfx_colors.h gfx/include/bgi/regionfx_dos.h|the classic C interface: graphics.h, conio.h, dos.h and the DOS library's extras")
 foreach(entry IN LISTS man3_pages)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 page)

@@ -5,19 +5,11 @@
 #define REGIONFX_BGI_CONIO_H
 
 #include "gfx/export.h"
+#include "regionfx_colors.h"
 #include "regionfx_dos.h"
 
 #ifdef __cplusplus
 extern "C" {
-#endif
-
-#ifndef REGIONFX_BGI_COLORS
-#define REGIONFX_BGI_COLORS
-/** The 16 colours, by index. */
-enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
 #endif
 
 /** Waits for a key and returns its code: a key without a character gives 0,

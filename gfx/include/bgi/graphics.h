@@ -20,6 +20,7 @@
 #define REGIONFX_BGI_GRAPHICS_H
 
 #include "gfx/export.h"
+#include "regionfx_colors.h"
 #include "regionfx_dos.h"
 
 #ifdef __cplusplus
@@ -37,15 +38,6 @@ enum graphics_modes {
   EGALO = 0, EGAHI = 1,
   VGALO = 0, VGAMED = 1, VGAHI = 2
 };
-
-#ifndef REGIONFX_BGI_COLORS
-#define REGIONFX_BGI_COLORS
-/** The 16 colours, by index. */
-enum COLORS {
-  BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-  DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
-};
-#endif
 
 /** EGA colour values 0..63 of the standard palette, for setpalette. */
 enum EGA_colors {
