@@ -43,6 +43,7 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
     int32_t y, x0, x1;
   };
   std::vector<Span> spans;
+  spans.reserve(static_cast<size_t>(clip.y1 - clip.y0 + 1) * 4);
   const detail::FloodArea area{
       detail::ActivePage().data(), detail::kWidth, clip.x0, clip.y0, clip.x1, clip.y1};
   detail::FloodSpans(area, detail::OriginX() + x, detail::OriginY() + y,

@@ -3,6 +3,7 @@
 // span's ends and for the open runs beside it reads 64 pixels at a time.
 #include "graphics/raster/flood_spans.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -120,11 +121,25 @@ void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t b
     return MaskRow{&mask[static_cast<size_t>(y) * static_cast<size_t>(words)]};
   };
   struct Seed {
-    int32_t x, y;  // within the rectangle
+    int32_t x, y;              // within the rectangle
+    int32_t from_y;            // the row of the span that pushed it
+    int32_t from_x0, from_x1;  // that span, empty for the first seed
   };
   // A seed is pushed once per open run beside a span, and every span takes its
   // pixels for good, so the list stays within a few times the area.
-  std::vector<Seed> work{{seed_x - area.x0, seed_y - area.y0}};
+  std::vector<Seed> work;
+  work.reserve(static_cast<size_t>(height) * 4);
+  work.push_back({seed_x - area.x0, seed_y - area.y0, -1, 0, -1});
+  // Pushes a seed per open run of row ny within [a, b].
+  auto open_runs = [&](const MaskRow n, int32_t ny, int32_t a, int32_t b, int32_t y, int32_t l,
+                       int32_t r) {
+    for (int32_t x = a; x <= b;) {
+      x = n.NextClear(x, b + 1);
+      if (x > b) break;
+      work.push_back({x, ny, y, l, r});
+      x = n.NextSet(x);
+    }
+  };
   while (!work.empty()) {
     const Seed s = work.back();
     work.pop_back();
@@ -137,13 +152,14 @@ void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t b
     for (int32_t ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height) continue;
       const MaskRow n = row(ny);
-      // One seed per open run along the span.
-      for (int32_t x = left; x <= right;) {
-        x = n.NextClear(x, right + 1);
-        if (x > right) break;
-        work.push_back({x, ny});
-        x = n.NextSet(x);
+      if (ny != s.from_y || s.from_x0 > s.from_x1) {
+        open_runs(n, ny, left, right, s.y, left, right);
+        continue;
       }
+      // The pushing span took all of its own row, so only the parts of this
+      // span that reach past it can meet open pixels there.
+      open_runs(n, ny, left, std::min(right, s.from_x0 - 1), s.y, left, right);
+      open_runs(n, ny, std::max(left, s.from_x1 + 1), right, s.y, left, right);
     }
   }
 }
