@@ -1,5 +1,7 @@
 // A scan-line fill: per row, the crossings of the edges that span the row's
-// centre line, sorted, taken in pairs.
+// centre line, sorted, taken in pairs. The edges that span the row are kept in
+// the order of their crossings; from one row to the next that order changes
+// only where edges cross, so an insertion sort restores it in about one pass.
 #include "graphics/raster/polygon_spans.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
   struct Edge {
     int64_t x0, y0, x1, y1;  // y0 < y1
     int64_t den = 0, step_q = 0, step_r = 0, q = 0, r = 0;
+    int64_t cross = 0;  // 2 x0 + q, twice the crossing rounded up
     void Start(int64_t y) {
       den = y1 - y0;
       const int64_t dx = x1 - x0;
@@ -32,8 +35,8 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
       r = q * den - n;
       step_q = FloorDiv(2 * dx, den);
       step_r = 2 * dx - step_q * den;
+      cross = 2 * x0 + q;
     }
-    int64_t Crossing() const { return 2 * x0 + q; }
     void Step() {
       q += step_q;
       if (step_r > r) {
@@ -42,9 +45,11 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
       } else {
         r -= step_r;
       }
+      cross = 2 * x0 + q;
     }
   };
   std::vector<Edge> edges;
+  edges.reserve(n);
   int32_t top = vertices[0].y, bottom = vertices[0].y;
   for (size_t i = 0; i < n; ++i) {
     const Vertex& a = vertices[i];
@@ -60,7 +65,7 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
   std::vector<Edge*> active;
-  std::vector<int64_t> xs;  // crossings doubled, to stay on integers
+  active.reserve(edges.size());
   size_t next = 0;
   const int32_t first = std::max(y_min, top), last = std::min(y_max, bottom);
   for (int32_t y = first; y <= last; ++y) {
@@ -70,20 +75,21 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
       active.push_back(&edges[next++]);
     }
     std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
-    xs.clear();
+    for (size_t i = 1; i < active.size(); ++i) {
+      Edge* const e = active[i];
+      size_t j = i;
+      for (; j > 0 && active[j - 1]->cross > e->cross; --j) active[j] = active[j - 1];
+      active[j] = e;
+    }
     // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
     // past twice the crossing rounded up.
-    for (Edge* e : active) {
-      xs.push_back(e->Crossing());
-      e->Step();
-    }
-    std::sort(xs.begin(), xs.end());
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-      // Pixels whose centre 2x + 1 lies in [xs[i], xs[i + 1]).
-      const int64_t from = CeilDiv(xs[i] - 1, 2);
-      const int64_t to = FloorDiv(xs[i + 1] - 2, 2);
+    for (size_t i = 0; i + 1 < active.size(); i += 2) {
+      // Pixels whose centre 2x + 1 lies in [cross_i, cross_i+1).
+      const int64_t from = CeilDiv(active[i]->cross - 1, 2);
+      const int64_t to = FloorDiv(active[i + 1]->cross - 2, 2);
       if (from <= to) emit(y, static_cast<int32_t>(from), static_cast<int32_t>(to));
     }
+    for (Edge* e : active) e->Step();
   }
 }
 
