@@ -52,6 +52,14 @@ class PixelWriter {
   // Row y from xa to xb (any order), screen coordinates.
   void Row(int32_t y, int32_t xa, int32_t xb);
   void Finish();
+  // The page, when pixels are set (not flipped) and the box with corners
+  // (xa, ya) and (xb, yb) lies wholly in the clip, so that pixels within it may
+  // be stored straight away as Put would; else nullptr.
+  uint8_t* UnclippedPage(int32_t xa, int32_t ya, int32_t xb, int32_t yb) const {
+    if (flip_ || !clip_.Contains(xa, ya) || !clip_.Contains(xb, yb)) return nullptr;
+    return page_;
+  }
+  uint8_t Color() const { return color_; }
 
  private:
   ClipRect clip_;

@@ -27,6 +27,19 @@ uint16_t LinePattern() {
 void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                  uint16_t pattern) {
   const bool thick = Graph().line.thickness == kThickWidth;
+  if (pattern == 0xFFFF && !thick) {
+    // A solid thin line: every pixel is Put, so inside the clip each one is a
+    // single store.
+    if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
+      const uint8_t c = out.Color();
+      WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+        page[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = c;
+      });
+    } else {
+      WalkLine(x1, y1, x2, y2, [&](int x, int y) { out.Put(x, y); });
+    }
+    return;
+  }
   const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
   unsigned i = 0;
   WalkLine(x1, y1, x2, y2, [&](int x, int y) {

@@ -38,13 +38,10 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
       cross = 2 * x0 + q;
     }
     void Step() {
-      q += step_q;
-      if (step_r > r) {
-        ++q;
-        r = den - (step_r - r);
-      } else {
-        r -= step_r;
-      }
+      // Without a branch: whether the remainder borrows is close to random.
+      const int64_t borrow = step_r > r ? 1 : 0;
+      q += step_q + borrow;
+      r += borrow * den - step_r;
       cross = 2 * x0 + q;
     }
   };
@@ -85,8 +82,9 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
     // past twice the crossing rounded up.
     for (size_t i = 0; i + 1 < active.size(); i += 2) {
       // Pixels whose centre 2x + 1 lies in [cross_i, cross_i+1).
-      const int64_t from = CeilDiv(active[i]->cross - 1, 2);
-      const int64_t to = FloorDiv(active[i + 1]->cross - 2, 2);
+      // ceil((c - 1) / 2) and floor((c - 2) / 2), by arithmetic shifts.
+      const int64_t from = active[i]->cross >> 1;
+      const int64_t to = (active[i + 1]->cross >> 1) - 1;
       if (from <= to) emit(y, static_cast<int32_t>(from), static_cast<int32_t>(to));
     }
     for (Edge* e : active) e->Step();
