@@ -240,6 +240,13 @@ TEST(PolygonSpans, AgreeWithTheRuleCountedPixelByPixel) {
             << "trial " << trial << " at " << x << "," << y;
       }
     }
+    // Row limits cut the same spans, whichever edges start or end outside them.
+    const int y0 = next(70) - 15, y1 = y0 + next(40);
+    Spans cut;
+    for (const auto& span : PolySpans(v)) {
+      if (std::get<0>(span) >= y0 && std::get<0>(span) <= y1) cut.push_back(span);
+    }
+    ASSERT_EQ(PolySpans(v, y0, y1), cut) << "trial " << trial << " rows " << y0 << ".." << y1;
   }
 }
 
