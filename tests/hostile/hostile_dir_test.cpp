@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,7 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Programs, HostileName,
 
 // --- Permissions, limits and a full disk.
 
-class HostilePerProgram : public HostileRun, public ::testing::WithParamInterface<Program> {};
+class HostilePerProgram : public HostileRun, public ::testing::WithParamInterface<Program> {
+ protected:
+  // The program run to its end as nobody, where nobody can be made to run it.
+  std::optional<Ended> RunAsNobody() {
+    const Program program = Unprivileged(GetParam());
+    if (!UnprivilegedCanRun(program.path)) return std::nullopt;
+    Launch launch = Headless(program, "\\e");
+    launch.unprivileged = true;
+    const Ended ended = RunBounded(launch, kBound);
+    ExpectEndedAlone(ended);
+    return ended;
+  }
+};
 
 TEST_P(HostilePerProgram, AReadOnlyFileInAWritableDirectoryIsKept) {
   const std::string name = Swap() + "/QAV00000.IMG";
@@ -174,13 +187,9 @@ TEST_P(HostilePerProgram, AReadOnlyFileInAWritableDirectoryIsKept) {
   fs::permissions(Swap(), fs::perms::all);
   const TreeRecord before = Tree();
 
-  const Program program = Unprivileged(GetParam());
-  if (!UnprivilegedCanRun(program.path)) GTEST_SKIP() << "nobody cannot reach the program here";
-  Launch launch = Headless(program, "\\e");
-  launch.unprivileged = true;
-  const Ended ended = RunBounded(launch, kBound);
-  ExpectEndedAlone(ended);
-  EXPECT_EQ(ended.exit_code, 0) << ended.err;
+  const std::optional<Ended> ended = RunAsNobody();
+  if (!ended) GTEST_SKIP() << "nobody cannot reach the program here";
+  EXPECT_EQ(ended->exit_code, 0) << ended->err;
   ExpectErrorLine("OOPS!:1:1");
   EXPECT_EQ(TreeDifference(before, Tree()), "");
 }
@@ -190,14 +199,10 @@ TEST_P(HostilePerProgram, AReadOnlyDirectoryFailsTheFirstStore) {
                               fs::perms::others_exec);
   const TreeRecord before = Tree();
 
-  const Program program = Unprivileged(GetParam());
-  if (!UnprivilegedCanRun(program.path)) GTEST_SKIP() << "nobody cannot reach the program here";
-  Launch launch = Headless(program, "\\e");
-  launch.unprivileged = true;
-  const Ended ended = RunBounded(launch, kBound);
-  ExpectEndedAlone(ended);
-  EXPECT_EQ(ended.exit_code, 0) << ended.err;
-  EXPECT_EQ(ended.err, "");
+  const std::optional<Ended> ended = RunAsNobody();
+  if (!ended) GTEST_SKIP() << "nobody cannot reach the program here";
+  EXPECT_EQ(ended->exit_code, 0) << ended->err;
+  EXPECT_EQ(ended->err, "");
   ExpectErrorLine("OOPS!:1:1");
   EXPECT_EQ(TreeDifference(before, Tree()), "");
 }
