@@ -94,20 +94,24 @@ bool g_started = false;
 }  // namespace
 
 void MarkPlatformStarted() { g_started = true; }
+
+void ResetServices(uint32_t speed, uint32_t heap_budget) {
+  ClockReset();
+  ClockSetSpeed(speed);
+  ResetKeyboard();
+  ResetHeap(heap_budget);
+  ResetFiles();
+  ResetRandom();
+  ResetGraph();
+  ResetSpeaker();
+}
 bool PlatformStarted() { return g_started; }
 std::string UnsupportedOption(const Options& options) { return MissingSupport(options); }
 
 bool StartPlatformWith(const Options& options, std::string_view name) {
   g_started = true;
   g_halting = false;
-  detail::ClockReset();
-  detail::ClockSetSpeed(options.speed);
-  detail::ResetKeyboard();
-  detail::ResetHeap(options.heap);
-  detail::ResetFiles();
-  detail::ResetRandom();
-  detail::ResetGraph();
-  detail::ResetSpeaker();
+  detail::ResetServices(options.speed, options.heap);
   for (int key : options.keys) {
     if (key == detail::kBreakEntry) {
       detail::PushBreakKey();

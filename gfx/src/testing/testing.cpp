@@ -15,14 +15,7 @@ namespace gfx::testing {
 void ResetPlatform(const PlatformSettings& settings) {
   detail::MarkPlatformStarted();
   detail::ResetDisplays();
-  detail::ClockReset();
-  detail::ClockSetSpeed(settings.transfer_speed);
-  detail::ResetKeyboard();
-  detail::ResetHeap(settings.heap_budget);
-  detail::ResetFiles();
-  detail::ResetRandom();
-  detail::ResetGraph();
-  detail::ResetSpeaker();
+  detail::ResetServices(settings.transfer_speed, settings.heap_budget);
 }
 
 void StartGraphics(const PlatformSettings& settings) {
