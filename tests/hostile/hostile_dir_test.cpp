@@ -133,6 +133,17 @@ class HostileRun : public ::testing::Test {
     EXPECT_EQ(ended.signal, 0) << "ended by signal " << ended.signal;
   }
 
+  // SIGTERM acts as the break key: the program started with a keys pipe ends
+  // with "^C" and 255, within the bound.
+  static void ExpectSigtermEnds(pid_t pid, int keys, const std::string& err_path) {
+    kill(pid, SIGTERM);
+    const Ended ended = WaitBounded(pid, kBound, err_path);
+    close(keys);
+    ExpectEndedAlone(ended);
+    EXPECT_EQ(ended.exit_code, 255);
+    EXPECT_EQ(ended.err, "^C\n");
+  }
+
   fs::path root_;
   std::string copy_;  // the program as nobody can start it, where one was needed
 };
@@ -292,12 +303,7 @@ TEST_P(HostilePerProgram, ASecondInstanceInTheSameDirectoryIsRefusedAtOnce) {
 
   int status = 0;
   EXPECT_EQ(waitpid(owner, &status, WNOHANG), 0) << "the first one goes on";
-  kill(owner, SIGTERM);
-  const Ended first_end = WaitBounded(owner, kBound, first.err_path);
-  close(keys);
-  ExpectEndedAlone(first_end);
-  EXPECT_EQ(first_end.exit_code, 255);
-  EXPECT_EQ(first_end.err, "^C\n");
+  ExpectSigtermEnds(owner, keys, first.err_path);
   // The second touched nothing of the first's, nor anything else: the first's
   // files are still its own, each headed by its id.
   EXPECT_EQ(TreeDifference(OutsideSwap(before), OutsideSwap(Tree())), "");
@@ -324,12 +330,7 @@ TEST_P(HostilePerProgram, SigtermDuringTheStoresEndsTheProgram) {
     const pid_t pid = Start(launch, &keys);
     EXPECT_TRUE(WaitUntil([&] { return HasSwapFile(Swap()); }, kBound));
     std::this_thread::sleep_for(delay);
-    kill(pid, SIGTERM);
-    const Ended ended = WaitBounded(pid, kBound, launch.err_path);
-    close(keys);
-    ExpectEndedAlone(ended);
-    EXPECT_EQ(ended.exit_code, 255);
-    EXPECT_EQ(ended.err, "^C\n");
+    ExpectSigtermEnds(pid, keys, launch.err_path);
     EXPECT_EQ(TreeDifference(OutsideSwap(before), OutsideSwap(Tree())), "");
   }
 }
