@@ -12,7 +12,7 @@ scripts/install-deps.sh
 
 seconds="${FUZZ_SECONDS:-40}"
 fuzzers=(codec_roundtrip expand swapfile_reader store_recall)
-fuzzers+=(chr_font)
+fuzzers+=(chr_font bmp_reader)
 declare -A max_len=([swapfile_reader]=70000)
 
 cmake --preset fuzz >/dev/null
