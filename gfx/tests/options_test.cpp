@@ -31,7 +31,7 @@ TEST(Options, TakesEveryOption) {
   Options o;
   std::string error;
   ASSERT_TRUE(Parse({"--video=headless", "--keys=a\\e", "--speed=max", "--scale=2", "--fullscreen",
-                     "--screenshot=s.png", "--record=r.gif", "--heap=5000"},
+                     "--screenshot=s.png", "--record=r.gif", "--heap=5000", "--mouse=click 1,2 @1"},
                     o, error))
       << error;
   EXPECT_EQ(o.video, VideoChoice::kHeadless);
@@ -42,12 +42,15 @@ TEST(Options, TakesEveryOption) {
   EXPECT_EQ(o.screenshot, "s.png");
   EXPECT_EQ(o.record, "r.gif");
   EXPECT_EQ(o.heap, 5000u);
+  ASSERT_EQ(o.mouse.size(), 2u);
+  EXPECT_EQ(o.mouse[1].at, 1'000'000u);
 }
 
 TEST(Options, RefusesWhatItDoesNotTake) {
-  for (const char* bad : {"--nope", "-x", "--video=vga", "--speed=0", "--speed=12x", "--scale=0",
-                          "--scale=99", "--heap=-1", "--heap=99999999999",
-                          "--screenshot=", "--fullscreen=yes", "--help=1", "--keys=\\x4"}) {
+  for (const char* bad :
+       {"--nope", "-x", "--video=vga", "--speed=0", "--speed=12x", "--scale=0", "--scale=99",
+        "--heap=-1", "--heap=99999999999", "--screenshot=", "--fullscreen=yes", "--help=1",
+        "--keys=\\x4", "--mouse=jump 1,2", "--mouse=", "--mouse"}) {
     Options o;
     std::string error;
     EXPECT_FALSE(Parse({bad}, o, error)) << bad;

@@ -27,8 +27,18 @@ check "bad value" 2 $rc
 "$probe" --keys='\q' >out 2>err </dev/null; rc=$?
 check "bad escape" 2 $rc
 
+"$probe" --video=headless '--mouse=move 1,2; jump 3,4' >out 2>err </dev/null; rc=$?
+check "bad mouse script: one line naming the event" 2 $rc \
+  "$( [[ $(wc -l <err) == 1 ]] && grep -q 'event 2 (jump 3,4): unknown action' err; echo $?)"
+
+"$probe" --video=headless '--mouse=key ab @1; move 5,5 @2; key \e @3' >out 2>err </dev/null; rc=$?
+check "scripted keys at their times" 0 $rc "$( [[ $(tr '\n' ' ' <out) == "97 98 27 " ]]; echo $?)"
+
+"$probe" --video=headless --keys=a '--mouse=move 1,1 @5' >out 2>err </dev/null; rc=$?
+check "input lasts to the script's end, then the break key" 255 $rc "$( [[ $(cat out) == 97 ]]; echo $?)"
+
 "$probe" --help >out 2>err </dev/null; rc=$?
-check "help" 0 $rc "$(grep -q -- --screenshot out; echo $?)"
+check "help" 0 $rc "$(grep -q -- --screenshot out && grep -q -- --mouse=SCRIPT out; echo $?)"
 
 "$probe" --version >out 2>err </dev/null; rc=$?
 check "version: the program's own, then regionfx's" 0 $rc "$(grep -qE '^gfx_probe 0\.1 \(regionfx [0-9]+\.[0-9]+\.[0-9]+\)$' out; echo $?)"

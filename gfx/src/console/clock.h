@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace gfx::detail {
 
@@ -16,5 +17,9 @@ void ClockChargeTransfer(uint32_t bytes);
 // Bytes per second; 0 turns pacing off.
 void ClockSetSpeed(uint32_t bytes_per_second);
 void ClockReset();
+
+// Seconds written as "30" or "2.5" (at most six decimals, at most a year) into
+// microseconds; false for anything else.
+bool ParseSeconds(std::string_view text, uint64_t& micros);
 
 }  // namespace gfx::detail

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "console/clock.h"
+#include "console/input_script.h"
 #include "console/keyboard.h"
 #include "program/build_features.h"
 
@@ -13,22 +15,6 @@ bool ParseNumber(std::string_view text, uint64_t max, uint64_t& out) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc{} && end == text.data() + text.size() && out <= max;
-}
-
-// Seconds as "30" or "2.5" (at most six decimals) into microseconds, at most a year.
-bool ParseSeconds(std::string_view text, uint64_t& micros) {
-  constexpr uint64_t kMaxSeconds = 366ULL * 24 * 3600;
-  size_t dot = text.find('.');
-  std::string_view whole = text.substr(0, dot);
-  std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
-  if (dot != std::string_view::npos && (fraction.empty() || fraction.size() > 6)) return false;
-  uint64_t seconds = 0;
-  if (!ParseNumber(whole, kMaxSeconds, seconds)) return false;
-  uint64_t part = 0;
-  if (!fraction.empty() && !ParseNumber(fraction, 999'999, part)) return false;
-  for (size_t i = fraction.size(); i < 6; ++i) part *= 10;
-  micros = seconds * 1'000'000 + part;
-  return true;
 }
 
 }  // namespace
@@ -72,6 +58,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       std::string why;
       if (!ParseKeyText(value, o.keys, why)) return bad(why);
       o.has_keys = true;
+    } else if (name == "--mouse" && has_value) {
+      std::string why;
+      if (!ParseInputScript(value, o.mouse, why)) return bad(why);
     } else if (name == "--speed" && has_value) {
       if (value == "max")
         o.speed = 0;
@@ -115,6 +104,10 @@ std::string UsageText(std::string_view program, std::string_view summary, std::s
        "  --keys=TEXT        keys typed ahead at start (\\e Esc, \\r Enter, \\t Tab, \\b "
        "Backspace,\n"
        "                     \\\\ backslash, \\xNN any code, \\c the break key)\n"
+       "  --mouse=SCRIPT     headless mouse events and keys at times of the run's clock:\n"
+       "                     move|down|up|click|dblclick X,Y (rdown.. mclick.. for the\n"
+       "                     right and middle buttons), key TEXT; each with @SECONDS or\n"
+       "                     @+SECONDS, separated by ';': \"click 10,20 @1.5; key \\e @+1\"\n"
        "  --speed=N|max      image transfer speed in bytes per second (default 262144)\n"
        "  --scale=N          window size as N times 640 x 480 (default: the largest that\n"
        "                     fits the desktop, at most 2; lowered to fit)\n"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/input_script.h"
 #include "display/display.h"
 
 namespace gfx::detail {
@@ -14,8 +15,9 @@ namespace gfx::detail {
 struct Options {
   VideoChoice video = VideoChoice::kAuto;
   bool has_keys = false;
-  std::vector<int> keys;    // codes, or kBreakEntry
-  uint32_t speed = 262144;  // bytes per second; 0: no pacing
+  std::vector<int> keys;             // codes, or kBreakEntry
+  std::vector<ScriptedEvent> mouse;  // --mouse, played headless on the virtual clock
+  uint32_t speed = 262144;           // bytes per second; 0: no pacing
   int scale = 0;
   bool fullscreen = false;
   std::string screenshot;

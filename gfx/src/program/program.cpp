@@ -7,7 +7,9 @@
 #include <string>
 
 #include "console/clock.h"
+#include "console/input_script.h"
 #include "console/keyboard.h"
+#include "console/mouse.h"
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "display/display.h"
@@ -99,6 +101,8 @@ void ResetServices(uint32_t speed, uint32_t heap_budget) {
   ClockReset();
   ClockSetSpeed(speed);
   ResetKeyboard();
+  ResetMouse();
+  ResetInputScript();
   ResetHeap(heap_budget);
   ResetFiles();
   ResetRandom();
@@ -120,6 +124,7 @@ bool StartPlatformWith(const Options& options, std::string_view name) {
     }
   }
   if (options.stop_after) detail::SetStopKey(*options.stop_after);
+  detail::SetInputScript(options.mouse);
   detail::AllowTerminalKeys(!options.has_keys);
   detail::ChooseVideo(options.video, {std::string(name), options.scale, options.fullscreen});
   InstallBreakSignals();
