@@ -32,7 +32,9 @@ for f in share/man/man1/fxshow.1 share/man/man1/winstack.1 share/man/man3/region
   share/man/man3/regionfx-console.3 share/man/man3/regionfx-store.3 share/man/man3/regionfx-box.3 \
   share/man/man3/regionfx-bgi.3 \
   share/doc/regionfx/LICENSE share/doc/regionfx/THIRD-PARTY.md bin/fxshow bin/winstack \
-  lib/libregionfx-gfx.a lib/cmake/regionfx/regionfx-static-targets.cmake; do
+  lib/libregionfx-gfx.a lib/cmake/regionfx/regionfx-static-targets.cmake \
+  include/regionfx/bgi/winbgim.h include/regionfx/compat/iostream.h \
+  lib/pkgconfig/regionfx-bgi-compat.pc; do
   test -e "$prefix/$f" || fail "not installed: $f"
 done
 if ls "$prefix"/include/regionfx/gfx/testing.h "$prefix"/lib/*testing* 2>/dev/null; then
@@ -150,7 +152,8 @@ for so in "$usr/$multiarch"/libregionfx-*.so; do
   lib=${lib%.so}
   declared=$(for h in "$usr"/include/regionfx/"$lib"/*.h; do
     ns=$(sed -n 's/^namespace \([a-z_:]*\) {$/\1/p' "$h" | head -1)
-    grep -Ev '^ *(#|/\*|\*|//)' "$h" | tr '\n' ' ' | grep -o 'REGIONFX_API [^;{]*' |
+    # A header that only includes another (winbgim.h) declares nothing.
+    grep -Ev '^ *(#|/\*|\*|//)' "$h" | tr '\n' ' ' | { grep -o 'REGIONFX_API [^;{]*' || true; } |
       sed -E 's/\(.*//; s/.*[ *&]([A-Za-z_][A-Za-z0-9_]*)$/\1/' | sed "s/^/${ns:+$ns::}/"
   done | sort -u)
   exported=$(nm -D --defined-only -C "$so" | awk '$2 ~ /[TDBRVW]/ { $1 = ""; $2 = ""; print }' |

@@ -22,17 +22,37 @@ g++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -x c++ tests/bgi/every_call.c -x
   -o "$work/every_cxx" $flags
 # The same program through CMake: find_package and regionfx::bgi.
 mkdir "$work/cmake-src"
-cp tests/bgi/every_call.c "$work/cmake-src/"
+cp tests/bgi/every_call.c tests/bgi/turbo_cpp.cpp "$work/cmake-src/"
 cat >"$work/cmake-src/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.25)
 project(every_call LANGUAGES C CXX)
 find_package(regionfx 1.0 REQUIRED COMPONENTS bgi regionstore boxfx)
 add_executable(every_call every_call.c)
 target_link_libraries(every_call PRIVATE regionfx::bgi regionfx::regionstore regionfx::boxfx)
+find_package(regionfx 1.0 REQUIRED COMPONENTS bgi-compat)
+add_executable(turbo_cpp turbo_cpp.cpp)
+target_link_libraries(turbo_cpp PRIVATE regionfx::bgi-compat)
 CMAKE
 cmake -S "$work/cmake-src" -B "$work/cmake-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/cmake-build" >/dev/null
 cp "$work/cmake-build/every_call" "$work/every_cmake"
+
+# A Turbo C++-style program: the old header names only through the compatibility
+# folder, asked for by pkg-config or CMake; without it they are not found.
+# shellcheck disable=SC2046
+g++ -std=c++20 -Wall -Wextra -Werror tests/bgi/turbo_cpp.cpp -o "$work/turbo_pc" \
+  $(pkg-config --cflags --libs regionfx-bgi-compat)
+# shellcheck disable=SC2086
+if g++ -std=c++20 -fsyntax-only tests/bgi/turbo_cpp.cpp $flags 2>"$work/turbo_err"; then
+  echo "fstream.h was found without the compatibility folder"
+  exit 1
+fi
+grep -q 'fstream.h: No such file' "$work/turbo_err"
+for turbo in turbo_pc cmake-build/turbo_cpp; do
+  (cd "$work" && rm -f turbo.txt &&
+    REGIONFX_OPTIONS="--video=headless --speed=max" "./$turbo" >turbo.out &&
+    [[ $(cat turbo.out) == "turbo 014" && $(cat turbo.txt) == "  639" ]])
+done
 
 gcc -std=c99 -Wall -Werror tests/bgi/posix_random.c -o "$work/posix"
 "$work/posix"
@@ -89,4 +109,5 @@ readme_block c "Six classic-style examples" >readme/prog.c
 readme_block sh "Six classic-style examples" | grep -v '^export ' >readme/build.sh
 [[ -s readme/prog.c && $(wc -l <readme/build.sh) -eq 2 ]] || { echo "README snippets not found"; exit 1; }
 (cd readme && bash ./build.sh && test -s prog.png)
-echo "classic C programs: built with pkg-config, every call ran headless, ends as for ours"
+echo "classic C programs: built with pkg-config, every call ran headless, ends as for ours;" \
+  "a Turbo C++-style program through the compatibility folder"
