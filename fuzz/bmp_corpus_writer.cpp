@@ -17,6 +17,13 @@ void Save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) 
             static_cast<std::streamsize>(bytes.size()));
 }
 
+template <typename F>
+std::vector<uint32_t> Mapped(const std::vector<uint32_t>& values, F f) {
+  std::vector<uint32_t> out(values.size());
+  for (size_t i = 0; i < values.size(); ++i) out[i] = f(values[i]);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,25 +35,23 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   using regionfx_test::BmpLayout;
   using regionfx_test::WriteBmp;
-  std::vector<uint32_t> indices;
-  for (uint32_t i = 0; i < 7 * 3; ++i) indices.push_back(i);
+  std::vector<uint32_t> indices(7 * 3);
+  for (uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
   std::vector<uint32_t> palette(16);
   for (uint32_t i = 0; i < 16; ++i) palette[i] = i * 0x111111U;
 
   BmpLayout one;
   one.bits = 1;
   one.palette = {0, 0xFFFFFF};
-  std::vector<uint32_t> bits;
-  for (uint32_t v : indices) bits.push_back(v & 1);
-  Save(dir / "indexed_1bit", WriteBmp(one, 7, 3, bits));
+  Save(dir / "indexed_1bit",
+       WriteBmp(one, 7, 3, Mapped(indices, [](uint32_t v) { return v & 1; })));
 
   BmpLayout four;
   four.bits = 4;
   four.palette = palette;
   four.top_down = true;
-  std::vector<uint32_t> nibbles;
-  for (uint32_t v : indices) nibbles.push_back(v & 15);
-  Save(dir / "indexed_4bit_top_down", WriteBmp(four, 7, 3, nibbles));
+  Save(dir / "indexed_4bit_top_down",
+       WriteBmp(four, 7, 3, Mapped(indices, [](uint32_t v) { return v & 15; })));
 
   BmpLayout eight;
   eight.bits = 8;
@@ -58,13 +63,12 @@ int main(int argc, char** argv) {
   masked.bits = 16;
   masked.compression = 3;
   masked.masks = {0xF800, 0x07E0, 0x001F};
-  std::vector<uint32_t> words;
-  for (uint32_t v : indices) words.push_back(v * 3121 & 0xFFFF);
-  Save(dir / "rgb565_bitfields", WriteBmp(masked, 7, 3, words));
+  Save(dir / "rgb565_bitfields",
+       WriteBmp(masked, 7, 3, Mapped(indices, [](uint32_t v) { return v * 3121 & 0xFFFF; })));
 
   BmpLayout plain24;
-  std::vector<uint32_t> colours;
-  for (uint32_t v : indices) colours.push_back(v * 0x0A1B2CU & 0xFFFFFF);
+  const std::vector<uint32_t> colours =
+      Mapped(indices, [](uint32_t v) { return v * 0x0A1B2CU & 0xFFFFFF; });
   Save(dir / "rgb24", WriteBmp(plain24, 7, 3, colours));
 
   BmpLayout v5;
