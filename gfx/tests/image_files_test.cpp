@@ -43,7 +43,7 @@ template <typename Decoder>
 ImageError DecodeExact(Decoder decode, const std::vector<uint8_t>& bytes, ImagePixels& image,
                        const ImageLimits& limits = {}) {
   const auto copy = std::make_unique<uint8_t[]>(bytes.size() + 1);
-  std::memcpy(copy.get(), bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
   return decode(std::span<const uint8_t>(copy.get(), bytes.size()), image, limits);
 }
 
