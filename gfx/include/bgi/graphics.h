@@ -19,6 +19,29 @@
 #ifndef REGIONFX_BGI_GRAPHICS_H
 #define REGIONFX_BGI_GRAPHICS_H
 
+/* The standard headers classic programs of both dialects take for granted
+ * through graphics.h: they call printf, strcat or sin having included only it. */
+#include <ctype.h>
+#include <limits.h>
+/* Classic programs name their globals x1, y1 ...: glibc's Bessel functions of
+ * those names stay hidden here, or such a program would not compile. */
+#define j0 regionfx_hidden_j0
+#define j1 regionfx_hidden_j1
+#define jn regionfx_hidden_jn
+#define y0 regionfx_hidden_y0
+#define y1 regionfx_hidden_y1
+#define yn regionfx_hidden_yn
+#include <math.h>
+#undef j0
+#undef j1
+#undef jn
+#undef y0
+#undef y1
+#undef yn
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
 #include "gfx/export.h"
 #include "regionfx_colors.h"
 #include "regionfx_dos.h"
@@ -26,6 +49,17 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Keys and the timer, which classic programs call with only graphics.h
+ * included; the very declarations of conio.h and dos.h, so both may be
+ * included as well. */
+/** As in conio.h: waits for a key and returns its code (0, then the scan code,
+ * for a key without a character); the break key ends the program ("^C", 255). */
+REGIONFX_API int getch(void);
+/** As in conio.h: 1 when a key (or the break key) is waiting, else 0. */
+REGIONFX_API int kbhit(void);
+/** As in dos.h: advances the virtual clock by ms milliseconds. */
+REGIONFX_API void delay(unsigned ms);
 
 /** Driver numbers. Only EGA and VGA have their 16-colour modes here. */
 enum graphics_drivers {

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "console/clock.h"
-#include "display/display.h"
-#include "gfx/program.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
+#include "display/display.h"
+#include "gfx/program.h"
 #include "program/trace.h"
 
 namespace gfx {
@@ -46,7 +46,7 @@ void NoSound() {
 }
 
 bool KeyPressed() {
-  detail::CurrentDisplay().Sync(detail::SyncPoint::kPoll);
+  detail::KeyboardDisplay().Sync(detail::SyncPoint::kPoll);
   bool available = detail::HasKey() || detail::BreakPending();
   if (detail::Tracing()) detail::TraceResult("KeyPressed", available ? 1 : 0);
   return available;
@@ -59,7 +59,7 @@ uint8_t ReadKey() {
       if (detail::Tracing()) detail::TraceResult("ReadKey", *key);
       return *key;
     }
-    detail::CurrentDisplay().WaitForKey();
+    detail::KeyboardDisplay().WaitForKey();
   }
 }
 

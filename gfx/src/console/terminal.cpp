@@ -24,6 +24,7 @@ enum class Source {
 bool g_allowed = false;
 Source g_source = Source::kUnset;
 bool g_raw = false;
+bool g_announced = false;
 termios g_saved{};
 std::string g_pending;  // bytes of an escape sequence not yet complete
 
@@ -90,7 +91,7 @@ void FlushEscape(bool at_end) {
 
 void AllowTerminalKeys(bool allowed) { g_allowed = allowed; }
 
-void StartTerminalKeys(std::string_view program) {
+void StartTerminalKeys() {
   if (g_source != Source::kUnset) return;
 #ifdef __EMSCRIPTEN__
   // In a web page the page is the user; reading standard input would ask the
@@ -118,6 +119,11 @@ void StartTerminalKeys(std::string_view program) {
   g_source = Source::kTerminal;
   g_raw = true;
   std::atexit(RestoreTerminal);
+}
+
+void AnnounceTerminalKeys(std::string_view program) {
+  if (g_source != Source::kTerminal || g_announced) return;
+  g_announced = true;
   std::fprintf(stderr,
                "%.*s: running headless (no window); keys typed here reach it, Esc ends it\n",
                static_cast<int>(program.size()), program.data());

@@ -8,10 +8,13 @@ namespace gfx::detail {
 
 // Whether the platform takes keys from standard input at all: only without --keys.
 void AllowTerminalKeys(bool allowed);
-// Looks at standard input once headless starts. A terminal, when keys are
-// allowed, goes to raw mode (restored on every end) with a one-line notice on
-// standard error; a pipe or a file is read as it comes.
-void StartTerminalKeys(std::string_view program);
+// Looks at standard input once, at the first key call without a window or when
+// graphics starts headless. A terminal, when keys are allowed, goes to raw mode
+// (restored on every end); a pipe or a file is read as it comes.
+void StartTerminalKeys();
+// The one-line notice on standard error that a run reading the terminal is
+// headless and how to end it; once, and only when keys come from a terminal.
+void AnnounceTerminalKeys(std::string_view program);
 // Whether there is input to poll: a terminal or a stream not yet at its end.
 bool TerminalKeysActive();
 // Whether no key can come from standard input any more: a stream at its end, or

@@ -12,18 +12,19 @@ VideoChoice g_choice = VideoChoice::kHeadless;
 DisplayOptions g_options;
 std::unique_ptr<Display> g_headless;
 std::unique_ptr<Display> g_window;
-bool g_notice_given = false;
+bool g_terminal_off = false;  // in-process tests type their keys themselves
 
 Display& Headless() {
   if (!g_headless) g_headless = OpenHeadlessDisplay();
   return *g_headless;
 }
 
-// Headless without typed-ahead keys reads the terminal, if there is one.
-void StartHeadlessKeys() {
-  if (g_notice_given) return;
-  g_notice_given = true;
-  StartTerminalKeys(g_options.title);
+// Headless without typed-ahead keys reads the terminal, if there is one; the
+// notice only comes once graphics runs there.
+void StartHeadlessKeys(bool graphics) {
+  if (g_terminal_off) return;
+  StartTerminalKeys();
+  if (graphics) AnnounceTerminalKeys(g_options.title);
 }
 }  // namespace
 
@@ -37,7 +38,7 @@ bool OpenGraphicsDisplay() {
     case VideoChoice::kNone:
       return false;
     case VideoChoice::kHeadless:
-      StartHeadlessKeys();
+      StartHeadlessKeys(true);
       return true;
     case VideoChoice::kWindow:
     case VideoChoice::kAuto:
@@ -51,7 +52,7 @@ bool OpenGraphicsDisplay() {
       }
       if (g_window) return true;
       if (g_choice == VideoChoice::kWindow) return false;
-      StartHeadlessKeys();
+      StartHeadlessKeys(true);
       return true;
   }
   return false;
@@ -59,11 +60,17 @@ bool OpenGraphicsDisplay() {
 
 Display& CurrentDisplay() { return g_window ? *g_window : Headless(); }
 
+Display& KeyboardDisplay() {
+  if (g_window) return *g_window;
+  StartHeadlessKeys(false);
+  return Headless();
+}
+
 void ResetDisplays() {
   g_window.reset();
   g_choice = VideoChoice::kHeadless;
   g_options = {};
-  g_notice_given = true;  // tests never read the terminal
+  g_terminal_off = true;
 }
 
 }  // namespace gfx::detail

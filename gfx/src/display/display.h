@@ -49,6 +49,9 @@ bool OpenGraphicsDisplay();
 // The window when one is open, else the headless display (the console works
 // before and after graphics too).
 Display& CurrentDisplay();
+// Where keys come from: the window when one is open, else the headless display
+// reading the terminal or standard input, before, after or without graphics.
+Display& KeyboardDisplay();
 // Back to headless only, for tests.
 void ResetDisplays();
 // nullptr when no window can be opened here, with the reason in why (the
