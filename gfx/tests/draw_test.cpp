@@ -1,6 +1,8 @@
 // Bars, outlines and pixels as a user sees them on the frame buffer.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "gfx/graph.h"
 #include "gfx/testing.h"
 
@@ -110,6 +112,41 @@ TEST_F(DrawTest, PatternsTileAcrossNeighbouringBars) {
     }
   }
 }
+
+// The classic driver's bitmaps, which classic pictures are drawn with.
+struct ClassicPattern {
+  uint16_t pattern;
+  std::array<uint8_t, 8> rows;
+};
+
+class ClassicPatternTest : public DrawTest, public ::testing::WithParamInterface<ClassicPattern> {};
+
+TEST_P(ClassicPatternTest, RowsAreTheClassicBitmapAnchoredToTheScreen) {
+  const ClassicPattern& c = GetParam();
+  SetFillStyle(c.pattern, 12);
+  // Off the 8-pixel grid, so a bar-relative pattern would show.
+  Bar(3, 5, 42, 36);
+  for (int y = 5; y <= 36; ++y) {
+    for (int x = 3; x <= 42; ++x) {
+      const bool set = ((c.rows[static_cast<size_t>(y % 8)] >> (7 - x % 8)) & 1) != 0;
+      ASSERT_EQ(At(x, y), set ? 12 : 0) << "pattern " << c.pattern << " at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitmaps, ClassicPatternTest,
+    ::testing::Values(
+        ClassicPattern{kLineFill, {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}},
+        ClassicPattern{kLtSlashFill, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}},
+        ClassicPattern{kSlashFill, {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70}},
+        ClassicPattern{kBkSlashFill, {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1}},
+        ClassicPattern{kLtBkSlashFill, {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B}},
+        ClassicPattern{kHatchFill, {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88}},
+        ClassicPattern{kXHatchFill, {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}},
+        ClassicPattern{kInterleaveFill, {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33}},
+        ClassicPattern{kWideDotFill, {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00}},
+        ClassicPattern{kCloseDotFill, {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}}));
 
 TEST_F(DrawTest, PatternsUseFillColourAndBlack) {
   SetFillStyle(kXHatchFill, 15);
