@@ -14,10 +14,10 @@
 extern "C" {
 #endif
 
-/** An integer 0 .. num - 1 from the platform's fixed generator (num held to 65535); 0 for num <
- * 1. */
+/** An integer 0 .. num - 1 drawn from rand(), as the DOS libraries draw it, so
+ * that srand(seed) replays the numbers; 0 for num < 1. */
 REGIONFX_API int regionfx_random(int num);
-/** Restarts the generator from the virtual clock, so a run that takes the
+/** Seeds rand() through srand from the virtual clock, so a run that takes the
  * same course (headless, the same keys) still draws the same numbers. */
 REGIONFX_API void regionfx_randomize(void);
 /** Writes value in radix 2..36 into string (at least 33 bytes for radix 2) and

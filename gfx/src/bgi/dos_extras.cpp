@@ -1,4 +1,6 @@
 // random(n), randomize() and itoa() of the DOS compilers' libraries.
+#include <cstdlib>
+
 #include "gfx/program.h"
 #include "gfx/random.h"
 #include "regionfx_dos.h"
@@ -8,12 +10,17 @@ extern "C" {
 int regionfx_random(int num) {
   gfx::StartPlatform();
   if (num < 1) return 0;
-  return gfx::Random(static_cast<uint16_t>(num > 65535 ? 65535 : num));
+  // The DOS compilers' formula: the high part of rand() * num, so srand replays it.
+  const long long scaled = static_cast<long long>(std::rand()) * num;
+  return static_cast<int>(scaled / (static_cast<long long>(RAND_MAX) + 1));
 }
 
 void regionfx_randomize(void) {
   gfx::StartPlatform();
+  // The seed comes from the virtual clock, through the platform's generator.
   gfx::Randomize();
+  const auto high = static_cast<unsigned>(gfx::Random(65535));
+  std::srand(high << 16 | static_cast<unsigned>(gfx::Random(65535)));
 }
 
 char* regionfx_itoa(int value, char* string, int radix) {
