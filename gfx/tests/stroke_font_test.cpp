@@ -167,6 +167,44 @@ TEST_P(BuiltinFont, BaselineLiesInsideTheBoxBelowTheCapitals) {
 INSTANTIATE_TEST_SUITE_P(Fonts, BuiltinFont,
                          ::testing::Range(kFirstStrokeFont, kLastStrokeFont + 1));
 
+// The classic fonts at size 4, as TextHeight and the width of a line of text:
+// classic layouts place text by them.
+struct ClassicFigures {
+  int font;
+  int32_t height;
+  int32_t width;
+};
+
+class ClassicSizeTest : public ::testing::TestWithParam<ClassicFigures> {
+ protected:
+  void SetUp() override {
+    if (!kBuiltWithHershey) GTEST_SKIP() << "built without the Hershey data";
+  }
+};
+
+TEST_P(ClassicSizeTest, HeightAndWidthWithinATenthOfTheClassicFontAtEverySize) {
+  const ClassicFigures& c = GetParam();
+  const StrokeFont& font = *BuiltinStrokeFont(c.font);
+  for (int size = 1; size <= 10; ++size) {
+    const StrokeScale s = ScaleForCharSize(size);
+    const double factor = static_cast<double>(s.mult_y) / s.div_y;
+    const double height = StrokeTextHeight(font, s);
+    const double width = StrokeTextWidth(font, "The quick brown fox jumps", s);
+    EXPECT_NEAR(height, c.height * factor, 0.1 * c.height * factor)
+        << "font " << c.font << " size " << size;
+    EXPECT_NEAR(width, c.width * factor, 0.1 * c.width * factor)
+        << "font " << c.font << " size " << size;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ClassicSizeTest,
+                         ::testing::Values(ClassicFigures{1, 31, 443}, ClassicFigures{2, 9, 148},
+                                           ClassicFigures{3, 32, 419}, ClassicFigures{4, 32, 386},
+                                           ClassicFigures{5, 37, 400}, ClassicFigures{6, 35, 352},
+                                           ClassicFigures{7, 31, 476}, ClassicFigures{8, 35, 496},
+                                           ClassicFigures{9, 55, 654},
+                                           ClassicFigures{10, 60, 673}));
+
 TEST(BuiltinFontNumbers, OnlyTheTenNumbersHaveAFont) {
   for (int font : {-1, 0, 11, 100}) EXPECT_EQ(BuiltinStrokeFont(font), nullptr) << font;
   for (int font = kFirstStrokeFont; font <= kLastStrokeFont; ++font) {

@@ -154,6 +154,55 @@ TEST_F(TextStyleTest, StrokedTextFollowsTheWriteModeAndTurns) {
   EXPECT_GT(wide, TextWidth("Hello"));
 }
 
+// SetUserCharSize right after SetTextStyle, as classic examples call it to draw a
+// narrow and a wide word: what the next text measures and draws.
+struct UserSizeCase {
+  int16_t mult_x, div_x, mult_y, div_y;
+  double width_factor, height_factor;  // against size 4, the 1:1 size
+};
+
+class UserCharSizeTest : public TextStyleTest,
+                         public ::testing::WithParamInterface<UserSizeCase> {};
+
+TEST_P(UserCharSizeTest, TakesEffectAtOnceOnTheStrokedFont) {
+  if (gfx::detail::BuiltinStrokeFont(kTriplexFont) == nullptr) GTEST_SKIP() << "no stroked font";
+  const UserSizeCase& c = GetParam();
+  SetTextStyle(kTriplexFont, kHorizDir, 4);
+  const double w4 = TextWidth("Wide"), h4 = TextHeight("Wide");
+  SetUserCharSize(c.mult_x, c.div_x, c.mult_y, c.div_y);
+  EXPECT_EQ(GetTextSettings().charsize, 0);
+  EXPECT_NEAR(TextWidth("Wide"), w4 * c.width_factor, 2);
+  EXPECT_NEAR(TextHeight("Wide"), h4 * c.height_factor, 2);
+  SetColor(13);
+  OutTextXY(20, 20, "Wide");
+  const Box drawn = BoxOf(13);
+  EXPECT_LT(drawn.x1, 20 + TextWidth("Wide"));
+  EXPECT_GT(drawn.x1 - drawn.x0 + 1, (w4 * c.width_factor) * 0.75);
+  // Size 0 keeps the factors.
+  SetTextStyle(kTriplexFont, kHorizDir, 0);
+  EXPECT_NEAR(TextWidth("Wide"), w4 * c.width_factor, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, UserCharSizeTest,
+                         ::testing::Values(UserSizeCase{1, 2, 1, 1, 0.5, 1.0},
+                                           UserSizeCase{2, 1, 1, 1, 2.0, 1.0},
+                                           UserSizeCase{1, 1, 3, 2, 1.0, 1.5},
+                                           UserSizeCase{3, 1, 1, 2, 3.0, 0.5}));
+
+TEST_F(TextStyleTest, UserCharSizeLeavesTheBitmapFontAndRefusalsAlone) {
+  SetTextStyle(kDefaultFont, kHorizDir, 2);
+  SetUserCharSize(3, 1, 3, 1);
+  EXPECT_EQ(GetTextSettings().charsize, 2);
+  EXPECT_EQ(TextWidth("ab"), 32);
+  if (gfx::detail::BuiltinStrokeFont(kTriplexFont) == nullptr) return;
+  SetTextStyle(kTriplexFont, kHorizDir, 4);
+  const int16_t w4 = TextWidth("ab");
+  SetUserCharSize(0, 1, 1, 1);
+  EXPECT_EQ(GraphResult(), kGrError);
+  EXPECT_EQ(GetTextSettings().charsize, 4);
+  EXPECT_EQ(TextWidth("ab"), w4);
+}
+
 TEST_F(TextStyleTest, UserFontsAreLookedForHereThenInTheInitGraphPath) {
   const std::filesystem::path dir =
       std::filesystem::path(::testing::TempDir()) / ("fonts" + std::to_string(getpid()));

@@ -400,7 +400,9 @@ REGIONFX_API void outtextxy(int x, int y, const char* textstring);
 REGIONFX_API void settextstyle(int font, int direction, int charsize);
 /** Justification; a value outside 0..2 is refused (grError). */
 REGIONFX_API void settextjustify(int horiz, int vert);
-/** Stroked fonts at size 0: x by multx / divx, y by multy / divy; a 0 is refused (grError). */
+/** Stroked fonts at size 0: x by multx / divx, y by multy / divy; a stroked font
+ * in use takes size 0 at once, and settextstyle(font, dir, 0) keeps the factors.
+ * A 0 is refused (grError). */
 REGIONFX_API void setusercharsize(int multx, int divx, int multy, int divy);
 /** The width in pixels in the current style: 8 * size per character in the bitmap font. */
 REGIONFX_API int textwidth(const char* textstring);

@@ -43,7 +43,9 @@ REGIONFX_API void SetTextStyle(int16_t font, int16_t direction, int16_t charsize
 /// Justification; values outside 0..2 set kGrError and change nothing.
 REGIONFX_API void SetTextJustify(int16_t horiz, int16_t vert);
 /// Magnification of stroked fonts at size 0: x by mult_x / div_x, y by
-/// mult_y / div_y. A factor of 0 sets kGrError and changes nothing.
+/// mult_y / div_y, kept until the next call. When a stroked font is current it
+/// takes size 0 at once, so the next text is drawn with these factors. A factor
+/// of 0 sets kGrError and changes nothing.
 REGIONFX_API void SetUserCharSize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_y);
 /// The current text settings.
 struct TextSettings {

@@ -211,6 +211,9 @@ void SetUserCharSize(int16_t mult_x, int16_t div_x, int16_t mult_y, int16_t div_
   g.text.div_x = div_x;
   g.text.mult_y = mult_y;
   g.text.div_y = div_y;
+  // The factors apply at once to a stroked font, as the later classic
+  // libraries do: text drawn right after is already stretched.
+  if (g.text.font != kDefaultFont) g.text.charsize = 0;
 }
 
 TextSettings GetTextSettings() {

@@ -2,7 +2,7 @@
 // converts (hershey_sets.h). Font number and set:
 //
 //   1 TRIPLEX      rowmant    roman triplex, serifs, three strokes
-//   2 SMALL        futural    simplex sans serif, at half the size
+//   2 SMALL        futural    simplex sans serif, small
 //   3 SANS_SERIF   futuram    duplex sans serif
 //   4 GOTHIC       gothiceng  gothic English (blackletter)
 //   5 SCRIPT       scripts    script simplex
@@ -12,15 +12,20 @@
 //   9 EUROPEAN     timesi     italic complex
 //  10 BOLD         timesrb    roman triplex drawn twice, one unit apart
 //
+// Each is scaled, down and across apart, to the classic font of its number, so
+// that layouts placed by TextHeight and TextWidth come out as they did.
+//
 // The sets hold the printable ASCII characters 32..126. The accented letters
 // of code page 437 (0x80..0x9A, 0xA0..0xA5) are their base letter with an
 // accent of ours on top, 0xFF is a space; every other code draws nothing and
 // advances as far as the space.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "graphics/fonts/hershey_sets.h"
@@ -164,7 +169,7 @@ Outline Compose(const Outline& base, char letter, Accent accent) {
 }
 
 // `bold` draws every glyph a second time one unit to the right.
-std::unique_ptr<StrokeFont> FontFromSet(const HersheySet& set, int32_t units_den, bool bold) {
+std::unique_ptr<StrokeFont> FontFromSet(const HersheySet& set, bool bold) {
   auto outlines = SplitSet(set.stream);
   for (const Composed& c : kComposed) {
     const auto& base = outlines[static_cast<unsigned char>(c.base)];
@@ -173,7 +178,6 @@ std::unique_ptr<StrokeFont> FontFromSet(const HersheySet& set, int32_t units_den
   outlines[0xFF] = outlines[' '];
 
   auto font = std::make_unique<StrokeFont>();
-  font->units_den = units_den;
 
   // The box spans the ink of every character, so no stroke leaves it.
   int top = kBaselineY;
@@ -223,6 +227,70 @@ std::unique_ptr<StrokeFont> FontFromSet(const HersheySet& set, int32_t units_den
   return font;
 }
 
+// The classic fonts at size 4 (the 1:1 size): TextHeight, and the width of
+// kSampleLine, in pixels.
+struct ClassicSize {
+  int32_t height;
+  int32_t width;
+};
+constexpr std::string_view kSampleLine = "The quick brown fox jumps";
+constexpr std::array<ClassicSize, kLastStrokeFont> kClassicSizes = {{
+    {31, 443},  // TRIPLEX
+    {9, 148},   // SMALL
+    {32, 419},  // SANS_SERIF
+    {32, 386},  // GOTHIC
+    {37, 400},  // SCRIPT
+    {35, 352},  // SIMPLEX
+    {31, 476},  // TRIPLEX_SCR
+    {35, 496},  // COMPLEX
+    {55, 654},  // EUROPEAN
+    {60, 673},  // BOLD
+}};
+
+constexpr int32_t kUnitsDen = 4096;
+
+// The numerator over kUnitsDen that brings measure(size) closest to target
+// scaled by every character size 1..10 (the worst relative miss the least), so
+// that rounding at the small sizes is weighed too.
+template <typename Measure>
+int32_t FitUnits(int32_t natural, int32_t target, const Measure& measure) {
+  const double ideal = static_cast<double>(target) * kUnitsDen / std::max(natural, 1);
+  int32_t best = std::max(1, static_cast<int32_t>(ideal));
+  double best_miss = 1e9;
+  for (auto num = static_cast<int32_t>(ideal * 0.85); num <= static_cast<int32_t>(ideal * 1.15);
+       ++num) {
+    if (num < 1) continue;
+    double miss = 0;
+    for (int size = 1; size <= 10; ++size) {
+      const StrokeScale s = ScaleForCharSize(size);
+      const double want = static_cast<double>(target) * s.mult_y / s.div_y;
+      miss = std::max(miss, std::abs(measure(num, s) - want) / want);
+    }
+    if (miss < best_miss) {
+      best_miss = miss;
+      best = num;
+    }
+  }
+  return best;
+}
+
+// Scales a font to its classic size: first down, then across.
+void FitToClassic(StrokeFont& font, const ClassicSize& classic) {
+  font.units_den = kUnitsDen;
+  font.units_num = FitUnits(font.height, classic.height, [&](int32_t num, const StrokeScale& s) {
+    font.units_num = num;
+    return static_cast<double>(StrokeTextHeight(font, s));
+  });
+  int64_t sample_units = 0;
+  for (unsigned char c : kSampleLine) sample_units += font.glyphs[c].advance;
+  const auto natural = static_cast<int32_t>(sample_units * font.units_num / kUnitsDen);
+  font.across_den = kUnitsDen;
+  font.across_num = FitUnits(natural, classic.width, [&](int32_t num, const StrokeScale& s) {
+    font.across_num = num;
+    return static_cast<double>(StrokeTextWidth(font, kSampleLine, s));
+  });
+}
+
 }  // namespace
 
 static_assert(kHersheySetCount == kLastStrokeFont - kFirstStrokeFont + 1);
@@ -234,8 +302,9 @@ const StrokeFont* BuiltinStrokeFont(int font) {
     for (int i = 0; i < kHersheySetCount; ++i) {
       const int number = i + kFirstStrokeFont;
       if (kHersheySets[i].stream.empty()) continue;  // built without the data
-      made[static_cast<size_t>(i)] =
-          FontFromSet(kHersheySets[i], number == 2 ? 2 : 1, number == 10);
+      auto font = FontFromSet(kHersheySets[i], number == 10);
+      FitToClassic(*font, kClassicSizes[static_cast<size_t>(i)]);
+      made[static_cast<size_t>(i)] = std::move(font);
     }
     return made;
   }();

@@ -20,8 +20,9 @@ struct UnitScale {
 
 UnitScale Combined(const StrokeFont& font, const StrokeScale& scale, bool vertical) {
   const int64_t mult = std::llabs(vertical ? scale.mult_y : scale.mult_x);
-  const int64_t div = std::llabs(vertical ? scale.div_y : scale.div_x);
-  return {mult * font.units_num, std::max<int64_t>(div, 1) * font.units_den};
+  const int64_t div = std::max<int64_t>(std::llabs(vertical ? scale.div_y : scale.div_x), 1);
+  if (vertical) return {mult * font.units_num, div * font.units_den};
+  return {mult * font.units_num * font.across_num, div * font.units_den * font.across_den};
 }
 
 int32_t Saturate(int64_t v) {

@@ -33,6 +33,10 @@ class StrokeFont {
   // Pixels per font unit at scale 1, as a fraction.
   int32_t units_num = 1;
   int32_t units_den = 1;
+  // A further stretch across only: the built-in fonts take the classic fonts'
+  // widths as well as their heights (1 for a .CHR font, drawn as designed).
+  int32_t across_num = 1;
+  int32_t across_den = 1;
   // The advance of a code the font lacks (the space's, or 0).
   int32_t missing_advance = 0;
   std::array<Glyph, 256> glyphs{};
