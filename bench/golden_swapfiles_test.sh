@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The swap files and last picture of a fixed run of both programs, byte for byte
 # as recorded before the drawing, image transfer and codec fast paths went in
-# (text in the built-in font of our own drawing).
+# (text in the built-in font of our own drawing), then again when the fill
+# patterns became the classic driver's bitmaps.
 # Usage: golden_swapfiles_test.sh WINSTACK FXSHOW
 set -euo pipefail
 winstack=$1
@@ -27,9 +28,9 @@ b2f17dc91f99efdc4c89321d50bcfc004d878b7ae0914d484b67ca792e154493  QAV00000.IMG
 91f28df5fad0e9a95bc6646600891542bdab4f1ecf094d0abff55e1bce44903f  QAV00002.IMG
 7ec3dbfa481d1d1a0eb917e9d570d6813b206c617fa6490f0ab3144a07a37427  QAV00003.IMG
 f803b973178b8963c8b7a5bd17014aab8e49948cfd7b1bbe83ad15d772a343a4  QAV00004.IMG
-3d6f6ec2ded3ba07ec8fe09cd85603354702472f4ca1d39e1ec21979c94124a3  QAV00005.IMG
-d1d83c4a4cbfc1c96b9d0f412409da219cd13dea92fb867d0739839817b14a66  QAV00006.IMG
-1d1d16b730ec661ee549eb89ca99fd6c690622669cc3140b3a767fb8ef35a490  QAV00007.IMG
+7eac42443b7736bdc5fd91cf8d80fd5e7e9b66eae1e6e7cf567a73a8fd5017d8  QAV00005.IMG
+f7164ce87af26052b269c45d08bcadd675a5e1086c41bf052d592e820bce5b5d  QAV00006.IMG
+1bfaba61451f98419f4c366b715342350cc028b7cab133afeb94ce7760d3df82  QAV00007.IMG
 4c61b525adcc4b0fee41d7a33096bedad5ae3ba9a093aa44b1660b2924e9c7f7  shot.png"
 
 check "$fxshow" "\
