@@ -5,7 +5,8 @@
 #                                  checks and the Debian packages as well
 #   ... web                        the programs built for the browser (scripts/web.sh)
 #   ... browser                    and run in a headless browser (scripts/browser-test.sh)
-# Several may be named: scripts/install-deps.sh all browser.
+# Several may be named: scripts/install-deps.sh all browser. While another apt holds
+# the lock, apt waits up to REGIONFX_APT_LOCK_TIMEOUT seconds (600) for it.
 # A library-only build (every REGIONFX_ option off) needs only cmake, ninja-build and g++.
 set -euo pipefail
 
@@ -44,6 +45,9 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt running (an upgrade at boot, a second script) holds the lock for
+  # a while: wait for it rather than fail at once.
+  lock=(-o DPkg::Lock::Timeout="${REGIONFX_APT_LOCK_TIMEOUT:-600}")
+  "${sudo_cmd[@]}" apt-get "${lock[@]}" update -qq
+  "${sudo_cmd[@]}" apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
