@@ -46,6 +46,11 @@ function(regionfx_library name)
       "LINKER:--no-as-needed")
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
   endif()
+  if(NOT BUILD_SHARED_LIBS)
+    # A static library brings what the C++ code in it needs, as the .pc files
+    # do, for a consumer that links with a C compiler (a C-only project).
+    target_link_libraries(${name} INTERFACE $<$<LINK_LANGUAGE:C>:stdc++> m)
+  endif()
   target_compile_features(${name} PUBLIC cxx_std_20)
   target_include_directories(${name} PUBLIC
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/regionfx>)

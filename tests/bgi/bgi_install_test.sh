@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix, builds the classic C programs with
-# the pkg-config line (as C99 and as C++) and with CMake (regionfx::bgi), and
+# the pkg-config line (as C99 and as C++) and with CMake (regionfx::bgi, and
+# regionfx::bgi-static in a C-only project), and
 # runs them headless through REGIONFX_OPTIONS: every call, a bad option, the
 # break key, the "BGI Error" end, and the README's example as written.
 set -euo pipefail
@@ -53,6 +54,24 @@ for turbo in turbo_pc cmake-build/turbo_cpp; do
     REGIONFX_OPTIONS="--video=headless --speed=max" "./$turbo" >turbo.out &&
     [[ $(cat turbo.out) == "turbo 014" && $(cat turbo.txt) == "  639" ]])
 done
+
+# A C-only project: the static target brings the C++ runtime and libm itself, as
+# the .pc file does (the C compiler links).
+if [[ -e $prefix/lib/cmake/regionfx/regionfx-static-targets.cmake ]]; then
+  mkdir "$work/c-only"
+  cp tests/bgi/keys_without_graphics.c "$work/c-only/"
+  cat >"$work/c-only/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(keys LANGUAGES C)
+find_package(regionfx 1.0 REQUIRED COMPONENTS bgi)
+add_executable(keys keys_without_graphics.c)
+target_link_libraries(keys PRIVATE regionfx::bgi-static)
+CMAKE
+  cmake -S "$work/c-only" -B "$work/c-only/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/c-only/build" >/dev/null
+  [[ $(printf 'a\033' | REGIONFX_OPTIONS=--video=headless "$work/c-only/build/keys" before |
+    tr '\n' ' ') == "97 27 " ]]
+fi
 
 gcc -std=c99 -Wall -Werror tests/bgi/posix_random.c -o "$work/posix"
 "$work/posix"
