@@ -1,19 +1,36 @@
 // conio.h and dos.h: keys, the text screen, the timer and the speaker.
+#include <cstdio>
+
 #include "conio.h"
 #include "dos.h"
 #include "gfx/console.h"
 #include "gfx/program.h"
 
+namespace {
+int g_put_back = -1;  // the character of ungetch, for the next getch
+}  // namespace
+
 extern "C" {
 
 int getch(void) {
   gfx::StartPlatform();
+  if (g_put_back >= 0) {
+    const int c = g_put_back;
+    g_put_back = -1;
+    return c;
+  }
   return gfx::ReadKey();
 }
 
 int kbhit(void) {
   gfx::StartPlatform();
-  return gfx::KeyPressed() ? 1 : 0;
+  return g_put_back >= 0 || gfx::KeyPressed() ? 1 : 0;
+}
+
+int ungetch(int c) {
+  if (g_put_back >= 0 || c < 0 || c > 255) return EOF;
+  g_put_back = c;
+  return c;
 }
 
 void clrscr(void) {
