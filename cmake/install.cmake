@@ -82,12 +82,15 @@ foreach(lib IN LISTS REGIONFX_LIBRARIES)
           DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endforeach()
 
-# The API's man pages, made from the public headers' own comments.
+# The API's man pages, made from the public headers' own comments, dated as the
+# release in CHANGELOG.md.
+file(STRINGS CHANGELOG.md man_release ENCODING UTF-8 REGEX "^## ${PROJECT_VERSION} ")
+string(REGEX MATCH "[0-9]+-[0-9]+-[0-9]+" man_date "${man_release}")
 set(man3_pages
   "regionfx-graphics|gfx/include/gfx/graph.h gfx/include/gfx/shapes.h gfx/include/gfx/palette.h gfx/include/gfx/text.h|graphics: modes, pages, viewport, lines, arcs, fills, palette and text"
   "regionfx-console|gfx/include/gfx/console.h gfx/include/gfx/program.h gfx/include/gfx/heap.h gfx/include/gfx/file.h gfx/include/gfx/random.h|console, program start-up and end, heap, files and random numbers"
-  "regionfx-store|regionstore/include/regionstore/store.h regionstore/include/regionstore/regionstore.h|"
-  "regionfx-box|boxfx/include/boxfx/boxfx.h boxfx/include/boxfx/explode.h|"
+  "regionfx-store|regionstore/include/regionstore/store.h regionstore/include/regionstore/regionstore.h|the region store: screen rectangles saved in memory or swap files and put back with transitions"
+  "regionfx-box|boxfx/include/boxfx/boxfx.h boxfx/include/boxfx/explode.h|the exploding box: a filled box that grows in timed steps, with outlines and a falling tone"
   "regionfx-bgi|gfx/include/bgi/graphics.h gfx/include/bgi/conio.h gfx/include/bgi/dos.h gfx/include/bgi/regionfx_colors.h gfx/include/bgi/regionfx_dos.h|the classic C interface: graphics.h, conio.h, dos.h and the DOS library's extras")
 foreach(entry IN LISTS man3_pages)
   string(REPLACE "|" ";" entry "${entry}")
@@ -98,13 +101,20 @@ foreach(entry IN LISTS man3_pages)
   if(summary)
     set(summary_arg "-DSUMMARY=${summary}")
   endif()
+  # Every classic call gets a link page, so that man initgraph finds it; random
+  # is the C library's page.
+  set(links_arg "")
+  if(page STREQUAL "regionfx-bgi")
+    set(links_arg -DLINKS_DIR=${PROJECT_BINARY_DIR}/man/links-${page} -DLINKS_SKIP=random)
+  endif()
   separate_arguments(headers)
   list(TRANSFORM headers PREPEND ${PROJECT_SOURCE_DIR}/)
   string(REPLACE ";" "|" header_arg "${headers}")
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.3
-    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DVERSION=${PROJECT_VERSION}
-            "-DHEADERS=${header_arg}" ${summary_arg} -DOUT=${PROJECT_BINARY_DIR}/man/${page}.3
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -DVERSION=${PROJECT_VERSION} -DDATE=${man_date}
+            "-DHEADERS=${header_arg}" ${summary_arg} ${links_arg}
+            -DOUT=${PROJECT_BINARY_DIR}/man/${page}.3
             -P ${PROJECT_SOURCE_DIR}/cmake/man3_from_headers.cmake
     DEPENDS ${headers} ${PROJECT_SOURCE_DIR}/cmake/man3_from_headers.cmake
     COMMENT "Man page ${page}(3)" VERBATIM)
@@ -112,6 +122,8 @@ foreach(entry IN LISTS man3_pages)
 endforeach()
 add_custom_target(regionfx_man3 ALL DEPENDS ${man3_files})
 install(FILES ${man3_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/man/links-regionfx-bgi/
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
 
 install(FILES LICENSE docs/THIRD-PARTY.md DESTINATION ${doc_dir} COMPONENT libs)
 

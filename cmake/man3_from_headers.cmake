@@ -1,13 +1,17 @@
 # Writes a man(3) page from public headers and their own /// comments, so that
 # the pages never say other than the headers:
-#   cmake -DPAGE=name -DVERSION=x.y.z -DHEADERS=a.h|b.h -DOUT=name.3 [-DSUMMARY=text]
+#   cmake -DPAGE=name -DVERSION=x.y.z -DDATE=yyyy-mm-dd -DHEADERS=a.h|b.h -DOUT=name.3
+#         [-DSUMMARY=text] [-DLINKS_DIR=dir] [-DLINKS_SKIP=name|name]
 #         -P man3_from_headers.cmake
 # Each header's @file comment becomes its description (the first one's first
-# line the page's summary, unless SUMMARY gives one); every declaration marked
+# sentence the page's summary, unless SUMMARY gives one); every declaration marked
 # REGIONFX_API, every constant and every enum or struct is listed with the
 # comment before (or beside) it. Comments are C++'s /// and ///< or C's /** */
 # and /**< */; in C headers a #define with such a comment is listed too. The C
 # headers of the classic interface (under bgi/) are included by their own name.
+# With LINKS_DIR, every function (and function-like macro) listed gets a link
+# page NAME.3 there that sends man to this page, but for the names in LINKS_SKIP
+# (another package's pages).
 
 # CMake lists break on ';' and brackets; they travel as placeholders.
 function(man_escape var text)
@@ -37,7 +41,36 @@ set(synopsis "")
 set(description "")
 set(entries "")
 set(summary "")
+set(summary_done FALSE)
 set(classic FALSE)
+set(link_names "")
+# Adds a line of the first file comment to the summary until its first
+# sentence (or paragraph) ends, so the NAME line is never cut mid-sentence.
+macro(summary_add text)
+  if(NOT summary_done)
+    if("${text}" STREQUAL "")
+      if(NOT summary STREQUAL "")
+        set(summary_done TRUE)
+      endif()
+    else()
+      string(APPEND summary "${summary_sep}${text}")
+      set(summary_sep " ")
+      if(summary MATCHES "^(.*[^.][.])( |$)")
+        string(REGEX REPLACE "^([^.]*[^.][.])( .*)?$" "\\1" summary "${summary}")
+        set(summary_done TRUE)
+      endif()
+    endif()
+  endif()
+endmacro()
+set(summary_sep "")
+# The name a declaration or macro declares: the first one followed by "(".
+function(called var text)
+  set(name "")
+  if(text MATCHES "([A-Za-z_][A-Za-z0-9_]*) *\\(")
+    set(name "${CMAKE_MATCH_1}")
+  endif()
+  set(${var} "${name}" PARENT_SCOPE)
+endfunction()
 
 foreach(header IN LISTS HEADERS)
   file(READ "${header}" content)
@@ -100,9 +133,7 @@ foreach(header IN LISTS HEADERS)
       c_comment_text(text "${line}")
       string(STRIP "${text}" text)
       if(in_c_comment STREQUAL "file")
-        if(summary STREQUAL "" AND NOT text STREQUAL "")
-          set(summary "${text}")
-        endif()
+        summary_add("${text}")
         restore(text "${text}")
         man_escape(text "${text}")
         if(NOT text STREQUAL "")
@@ -127,6 +158,10 @@ foreach(header IN LISTS HEADERS)
         restore(doc "${doc}")
         man_escape(macro "${macro}")
         man_escape(doc "${doc}")
+        if(classic AND macro MATCHES "^[A-Za-z_][A-Za-z0-9_]*\\(")
+          called(name "${macro}")
+          list(APPEND link_names "${name}")
+        endif()
         string(APPEND entries ".TP\n.B #define ${macro}\n${doc}\n")
       endif()
       set(doc "")
@@ -139,9 +174,7 @@ foreach(header IN LISTS HEADERS)
     if(line MATCHES "^/// ?(.*)$")
       set(text "${CMAKE_MATCH_1}")
       if(in_file_doc)
-        if(summary STREQUAL "")
-          set(summary "${text}")
-        endif()
+        summary_add("${text}")
         restore(text "${text}")
         man_escape(text "${text}")
         if(text STREQUAL "")
@@ -188,6 +221,10 @@ foreach(header IN LISTS HEADERS)
         string(REGEX REPLACE " */\\*\\*<.*$" "" decl "${decl}")
       endif()
       string(REPLACE "REGIONFX_API " "" decl "${decl}")
+      if(classic)
+        called(name "${decl}")
+        list(APPEND link_names "${name}")
+      endif()
       string(REGEX REPLACE "  +" " " decl "${decl}")
       restore(decl "${decl}")
       restore(doc "${doc}")
@@ -208,13 +245,16 @@ man_escape(summary "${summary}")
 if(classic)
   set(link "Link with \\fBregionfx::bgi\\fP of \\fBfind_package(regionfx)\\fP, or with
 \\fBpkg\\-config \\-\\-cflags \\-\\-libs regionfx\\-bgi\\fP, which puts these headers on the
-include path and links the store and the box as well.")
+include path and links the store and the box as well; or directly, as with other
+BGI libraries:
+\\fBgcc prog.c \\-I/usr/include/regionfx/bgi \\-lregionfx\\-bgi\\fP
+(and \\fB\\-lm\\fP when the program calls the maths functions itself).")
 else()
   set(link "Link with \\fBregionfx::\\fP targets of \\fBfind_package(regionfx)\\fP, or with
 \\fBpkg\\-config \\-\\-cflags \\-\\-libs regionfx\\-gfx\\fP (and \\fBregionfx\\-regionstore\\fP,
 \\fBregionfx\\-boxfx\\fP).")
 endif()
-file(WRITE "${OUT}" ".TH ${title} 3 \"\" \"regionfx ${VERSION}\" \"regionfx\"
+file(WRITE "${OUT}" ".TH ${title} 3 \"${DATE}\" \"regionfx ${VERSION}\" \"regionfx\"
 .SH NAME
 ${PAGE} \\- ${summary}
 .SH SYNOPSIS
@@ -236,3 +276,16 @@ installation prefix).
 .BR fxshow (1),
 .BR winstack (1)
 ")
+
+if(DEFINED LINKS_DIR)
+  file(REMOVE_RECURSE "${LINKS_DIR}")
+  file(MAKE_DIRECTORY "${LINKS_DIR}")
+  string(REPLACE "|" ";" LINKS_SKIP "${LINKS_SKIP}")
+  list(REMOVE_DUPLICATES link_names)
+  foreach(name IN LISTS link_names)
+    list(FIND LINKS_SKIP "${name}" skipped)
+    if(NOT name STREQUAL "" AND skipped EQUAL -1)
+      file(WRITE "${LINKS_DIR}/${name}.3" ".so man3/${PAGE}.3\n")
+    endif()
+  endforeach()
+endif()

@@ -80,13 +80,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(CPACK_DEBIAN_LIBS_PACKAGE_NAME ${deb_libs})
 set(CPACK_DEBIAN_LIBS_PACKAGE_SECTION libs)
+# Each description: the package's own synopsis, then its long text (CPack
+# indents it).
 set(CPACK_DEBIAN_LIBS_DESCRIPTION
-    "regionfx: BGI-style 16-colour graphics, region store and exploding box
- The shared libraries of regionfx (MIT licence): gfx, 16-colour 640 x 480
- graphics on a software frame buffer shown in an SDL2 window or headless,
- with console, heap, files and program start-up; regionstore, which saves
- screen rectangles in memory or run-length coded swap files and brings them
- back with transitions; boxfx, an exploding box.")
+    "BGI-style 16-colour graphics, region store and exploding box (libraries)
+The shared libraries of regionfx (MIT licence): gfx, 16-colour 640 x 480
+graphics on a software frame buffer shown in an SDL2 window or headless, with
+console, heap, files and program start-up; bgi, the classic graphics.h,
+conio.h and dos.h calls for C and C++ programs; regionstore, which saves screen
+rectangles in memory or run-length coded swap files and brings them back with
+transitions; boxfx, an exploding box.")
 # A shlibs file for the packages that link the libraries (CPack adds ldconfig
 # calls with it) and the ldconfig trigger.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
@@ -98,19 +101,23 @@ set(CPACK_DEBIAN_LIBS_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME ${deb_dev})
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
-    "regionfx: development files
- Headers, static libraries, CMake package (find_package(regionfx)), pkg-config
- files and man3 pages of the regionfx libraries gfx, regionstore and boxfx.")
+    "regionfx development files, with the classic graphics.h, conio.h and dos.h
+Headers, static libraries, CMake package (find_package(regionfx)), pkg-config
+files and man pages of the regionfx libraries gfx, bgi, regionstore and boxfx.
+Classic BGI programs in C or C++ build against the headers graphics.h, conio.h
+and dos.h (under /usr/include/regionfx/bgi) with pkg-config (regionfx-bgi) or
+directly: gcc prog.c -I/usr/include/regionfx/bgi -lregionfx-bgi. Every classic
+call has its own man page (man initgraph).")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
     "${deb_libs} (= ${PROJECT_VERSION}), libpng-dev, libsdl2-dev, libgif-dev")
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${deb_programs})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
-    "regionfx: the demonstration programs fxshow and winstack
- fxshow shows the region store's eight transitions, each after an exploding
- box; winstack uses the store as a window stack. Both run in a window or
- headless and can write screenshots and GIF recordings.")
+    "regionfx demonstration programs fxshow and winstack
+fxshow shows the region store's eight transitions, each after an exploding
+box; winstack uses the store as a window stack. Both run in a window or
+headless and can write screenshots and GIF recordings.")
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "${deb_libs} (= ${PROJECT_VERSION})")
 
 if(REGIONFX_STATIC_BUILD_DIR)
@@ -118,4 +125,9 @@ if(REGIONFX_STATIC_BUILD_DIR)
       "${PROJECT_BINARY_DIR};regionfx;ALL;/"
       "${REGIONFX_STATIC_BUILD_DIR};regionfx;ALL;/")
 endif()
+# CPack would put the project's one summary before every package's own
+# synopsis; at packaging time there is none.
+file(WRITE ${PROJECT_BINARY_DIR}/debian/cpack_options.cmake
+     "set(CPACK_PACKAGE_DESCRIPTION_SUMMARY \"\")\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/debian/cpack_options.cmake)
 include(CPack)

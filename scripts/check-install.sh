@@ -37,6 +37,31 @@ for f in share/man/man1/fxshow.1 share/man/man1/winstack.1 share/man/man3/region
   lib/pkgconfig/regionfx-bgi-compat.pc; do
   test -e "$prefix/$f" || fail "not installed: $f"
 done
+# The man pages: whole NAME lines, a date, nothing that points at files no
+# package ships, and every classic call found by its own name (man initgraph).
+man3=$prefix/share/man/man3
+for page in "$man3"/regionfx-*.3; do
+  grep -qE '^\.TH [A-Z-]+ 3 "[0-9]{4}-[0-9]{2}-[0-9]{2}" ' "$page" || fail "no date in $(head -n 1 "$page")"
+  lexgrog "$page" >/dev/null 2>&1 || fail "no NAME line man can read in $page"
+  # A summary taken from the description must not stop inside its first sentence.
+  summary=$(sed -n '/^\.SH NAME$/{n;s/^[^ ]* \\- //;p;q}' "$page")
+  opening=$(awk '/^\.SH DESCRIPTION$/ { on = 1; next }
+    on && /^\.SS / { next }
+    on && /^\./ { exit }
+    on { printf "%s ", $0 }' "$page")
+  if [[ ${opening,,} == "${summary,,}"* ]]; then
+    rest=${opening:${#summary}}
+    [[ -z ${rest// /} || $rest == [.:\;]* ]] || fail "NAME line cut mid-sentence: $summary"
+  fi
+done
+grep -q README "$man3/regionfx-bgi.3" && fail "regionfx-bgi(3) points at a README"
+calls=$(grep -ho 'REGIONFX_API [^(;]*(' gfx/include/bgi/*.h | sed -E 's/ *\($//; s/.*[ *]//' | sort -u)
+for call in $calls randomize itoa; do
+  MANPAGER=cat man -M "$prefix/share/man" 3 "$call" 2>/dev/null | grep -q '^REGIONFX-BGI(3)' ||
+    fail "man 3 $call does not find regionfx-bgi(3)"
+done
+[[ ! -e $man3/random.3 ]] || fail "a random(3) page of ours would hide the C library's"
+
 if ls "$prefix"/include/regionfx/gfx/testing.h "$prefix"/lib/*testing* 2>/dev/null; then
   fail "the test seams are installed"
 fi

@@ -18,7 +18,7 @@ rest=(
   xvfb xdotool gifsicle
   doxygen libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
-  dpkg-dev fakeroot lintian
+  dpkg-dev fakeroot lintian man-db
 )
 web=(emscripten node-acorn python3)
 browser=(chromium)

@@ -3,7 +3,8 @@
 #ifndef REGIONFX_BGI_DOS_H
 #define REGIONFX_BGI_DOS_H
 
-#include "gfx/export.h"
+/* Beside this folder, so that -I of this folder alone is enough. */
+#include "../gfx/export.h"
 #include "regionfx_dos.h"
 
 #ifdef __cplusplus

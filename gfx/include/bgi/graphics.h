@@ -1,6 +1,6 @@
 /** @file
  * The classic BGI graphics calls for C and C++ programs, on regionfx's
- * 16-colour frame buffer (see README, "Classic BGI programs").
+ * 16-colour frame buffer.
  *
  * Every call but grapherrormsg starts the platform first if nothing has (its
  * options come from the environment variable REGIONFX_OPTIONS). Every call
@@ -42,7 +42,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "gfx/export.h"
+/* Beside this folder, so that -I of this folder alone is enough. */
+#include "../gfx/export.h"
 #include "regionfx_colors.h"
 #include "regionfx_dos.h"
 

@@ -8,7 +8,8 @@
 /* First: it declares POSIX random(), which the macro below must not meet. */
 #include <stdlib.h>
 
-#include "gfx/export.h"
+/* Beside this folder, so that -I of this folder alone is enough. */
+#include "../gfx/export.h"
 
 #ifdef __cplusplus
 extern "C" {
