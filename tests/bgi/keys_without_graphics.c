@@ -1,7 +1,7 @@
 /* Keys read around graphics rather than in it: before initgraph, after a
  * refused initgraph (the classic error branch) and after closegraph. Prints
  * the code of each key until one below 32 other than 0. Usage: PROGRAM
- * before|refused|after */
+ * before|refused [detect]|after */
 #include <graphics.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(when, "refused") == 0) {
-    driver = CGA; /* no 16-colour modes: refused */
+    /* CGA has no 16-colour modes; DETECT is refused where no display starts. */
+    if (argc < 3 || strcmp(argv[2], "detect") != 0) driver = CGA;
     initgraph(&driver, &mode, "");
     if (graphresult() != grOk) {
       printf("Graphics error: %s\n", grapherrormsg(driver));
@@ -42,6 +43,6 @@ int main(int argc, char** argv) {
     echo_keys();
     return 0;
   }
-  fprintf(stderr, "usage: %s before|refused|after\n", argv[0]);
+  fprintf(stderr, "usage: %s before|refused [detect]|after\n", argv[0]);
   return 2;
 }

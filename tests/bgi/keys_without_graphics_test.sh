@@ -3,37 +3,39 @@
 # closegraph): keys from a pipe, a file or a terminal, and the break key once
 # none can come. Usage: keys_without_graphics_test.sh PROGRAM
 set -u
-program=$1
+program=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 failures=0
-export REGIONFX_OPTIONS="--video=headless --speed=max"
+export REGIONFX_OPTIONS="--video=headless --speed=max"  # unless a case says otherwise
 
-# when | keys on standard input | wanted exit | wanted key codes | ^C wanted
+# when | display | keys on standard input | wanted exit | wanted key codes | ^C wanted
 cases=(
-  "before|ab\\033|0|97 98 27|no"
-  "before||255||yes"
-  "before|ab|255|97 98|yes"
-  "refused|\\r|1|13|no"
-  "refused||255||yes"
-  "after|x\\033[A\\t|0|120 0 72 9|no"
-  "after|z|255|122|yes"
+  "before|headless|ab\\033|0|97 98 27|no"
+  "before|headless||255||yes"
+  "before|headless|ab|255|97 98|yes"
+  "refused|headless|\\r|1|13|no"
+  "refused|headless||255||yes"
+  "refused detect|none|q\\033|1|113 27|no"
+  "after|headless|x\\033[A\\t|0|120 0 72 9|no"
+  "after|headless|z|255|122|yes"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r when keys want codes brk <<<"$entry"
+  IFS='|' read -r when video keys want codes brk <<<"$entry"
   # shellcheck disable=SC2059
   printf "$keys" >keys.bin
   # A bounded run: the fault this catches is a wait that never ends.
-  timeout 20 "$program" "$when" <keys.bin >out 2>err
+  # shellcheck disable=SC2086
+  REGIONFX_OPTIONS="--video=$video --speed=max" timeout 20 "$program" $when <keys.bin >out 2>err
   rc=$?
   got=$(grep -v '^Graphics error' out | tr '\n' ' ' | sed 's/ $//')
   ok=1
   [[ $rc == "$want" && $got == "$codes" ]] || ok=0
   if [[ $brk == yes ]]; then grep -qx '\^C' err || ok=0; else [[ ! -s err ]] || ok=0; fi
-  if [[ $when == refused ]]; then grep -q '^Graphics error: Graphics hardware not detected$' out || ok=0; fi
+  if [[ $when == refused* ]]; then grep -q '^Graphics error: Graphics hardware not detected$' out || ok=0; fi
   if [[ $ok == 0 ]]; then
-    echo "FAIL: $when, keys '$keys': exit $rc (wanted $want), keys '$got' (wanted '$codes'), stderr: $(head -c 200 err)"
+    echo "FAIL: $when ($video), keys '$keys': exit $rc (wanted $want), keys '$got' (wanted '$codes'), stderr: $(head -c 200 err)"
     failures=$((failures + 1))
   fi
 done
