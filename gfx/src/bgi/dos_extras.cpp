@@ -10,8 +10,10 @@ extern "C" {
 int regionfx_random(int num) {
   gfx::StartPlatform();
   if (num < 1) return 0;
-  // The DOS compilers' formula: the high part of rand() * num, so srand replays it.
-  const long long scaled = static_cast<long long>(std::rand()) * num;
+  // The DOS compilers' formula: the high part of rand() * num, so srand replays
+  // it; rand() is the point here, not a weakness.
+  const long long scaled =
+      static_cast<long long>(std::rand()) * num;  // NOLINT(cert-msc30-c,cert-msc50-cpp)
   return static_cast<int>(scaled / (static_cast<long long>(RAND_MAX) + 1));
 }
 
