@@ -171,6 +171,14 @@ int main(void) {
   check(getch() == 0 && getch() == 72, "getch: 0, then the scan code");
   clrscr();
   gotoxy(1, 1);
+  clreol();
+  textcolor(YELLOW | BLINK);
+  textbackground(BLUE);
+  check(putch('[') == '[' && cputs("conio") == 'o' && cprintf("%d]\n", 7) == 3, "conio text");
+  textcolor(LIGHTGRAY);
+  textbackground(BLACK);
+  check(ungetch('u') == 'u' && kbhit() && getche() == 'u', "ungetch, getche");
+  putch('\n');
   sound(440);
   delay(50);
   nosound();
