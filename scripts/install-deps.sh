@@ -19,6 +19,7 @@ rest=(
   doxygen libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
   dpkg-dev fakeroot lintian man-db
+  python3  # terminals (pseudo-terminals) in the key tests
 )
 web=(emscripten node-acorn python3)
 browser=(chromium)

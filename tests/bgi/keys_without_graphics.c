@@ -1,7 +1,8 @@
 /* Keys read around graphics rather than in it: before initgraph, after a
  * refused initgraph (the classic error branch) and after closegraph. Prints
  * the code of each key until one below 32 other than 0. Usage: PROGRAM
- * before|refused [detect]|after */
+ * before|line|refused [detect]|after; line reads one key, then a line with
+ * fgets. */
 #include <graphics.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,6 +26,14 @@ int main(int argc, char** argv) {
     echo_keys();
     return 0;
   }
+  if (strcmp(when, "line") == 0) {
+    /* A key, then a line read as in text mode. */
+    char line[64];
+    printf("%d\n", getch());
+    fflush(stdout);
+    printf("line: %s", fgets(line, sizeof line, stdin) != NULL ? line : "none\n");
+    return 0;
+  }
   if (strcmp(when, "refused") == 0) {
     /* CGA has no 16-colour modes; DETECT is refused where no display starts. */
     if (argc < 3 || strcmp(argv[2], "detect") != 0) driver = CGA;
@@ -43,6 +52,6 @@ int main(int argc, char** argv) {
     echo_keys();
     return 0;
   }
-  fprintf(stderr, "usage: %s before|refused [detect]|after\n", argv[0]);
+  fprintf(stderr, "usage: %s before|line|refused [detect]|after\n", argv[0]);
   return 2;
 }

@@ -46,15 +46,17 @@ rc=$?
 [[ $rc == 0 && $(tr '\n' ' ' <out) == "107 13 " ]] ||
   { echo "FAIL: keys typed later into a pipe: exit $rc, $(tr '\n' ' ' <out)"; failures=$((failures + 1)); }
 
-# A terminal: raw mode (a key without Enter), and no notice while no graphics runs.
-if command -v python3 >/dev/null; then
-  timeout 20 python3 - "$program" >out 2>&1 <<'PY'
+# A terminal: raw mode (a key without Enter), and no notice while no graphics
+# runs; between key calls the terminal is the program's, so fgets reads a line.
+terminal_run() {  # mode, then the bytes typed, apart by pauses
+  timeout 20 python3 - "$program" "$@" <<'PY'
 import os, pty, select, sys, time
 pid, fd = pty.fork()
 if pid == 0:
-    os.execv(sys.argv[1], [sys.argv[1], "before"])
-time.sleep(0.3)
-os.write(fd, b"q\x1b")
+    os.execv(sys.argv[1], [sys.argv[1], sys.argv[2]])
+for typed in sys.argv[3:]:
+    time.sleep(0.3)
+    os.write(fd, typed.encode().decode("unicode_escape").encode("latin-1"))
 out = b""
 while True:
     r, _, _ = select.select([fd], [], [], 10)
@@ -71,11 +73,17 @@ _, status = os.waitpid(pid, 0)
 text = out.decode(errors="replace").replace("\r", "")
 sys.stdout.write(f"exit {os.waitstatus_to_exitcode(status)}\n{text}")
 PY
-  if ! [[ $(head -n 1 out) == "exit 0" ]] || ! grep -qx 113 out || ! grep -qx 27 out ||
-    grep -q 'running headless' out; then
-    echo "FAIL: keys from a terminal: $(tr '\n' ' ' <out)"
-    failures=$((failures + 1))
-  fi
+}
+terminal_run before 'q\x1b' >out 2>&1
+if ! [[ $(head -n 1 out) == "exit 0" ]] || ! grep -qx 113 out || ! grep -qx 27 out ||
+  grep -q 'running headless' out; then
+  echo "FAIL: keys from a terminal: $(tr '\n' ' ' <out)"
+  failures=$((failures + 1))
+fi
+terminal_run line 'x' 'hello\r' >out 2>&1
+if ! [[ $(head -n 1 out) == "exit 0" ]] || ! grep -qx 120 out || ! grep -qx 'line: hello' out; then
+  echo "FAIL: a line read after a key on a terminal: $(tr '\n' ' ' <out)"
+  failures=$((failures + 1))
 fi
 
 if [[ $failures != 0 ]]; then exit 1; fi

@@ -6,8 +6,10 @@
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
+#include "console/terminal.h"
 #include "display/display.h"
 #include "gfx/program.h"
+#include "graphics/graph_state.h"
 #include "program/trace.h"
 
 namespace gfx {
@@ -17,6 +19,12 @@ uint16_t g_speaker_hz = 0;
 [[noreturn]] void EndOnBreak() {
   std::fputs("^C\n", stderr);
   Halt(255);
+}
+
+// Without graphics the terminal is the program's own between its key calls, as
+// in text mode, so that its scanf or fgets still reads lines.
+void EndKeyCall() {
+  if (!detail::Graph().initialised) detail::RestoreTerminal();
 }
 }  // namespace
 
@@ -47,6 +55,7 @@ void NoSound() {
 
 bool KeyPressed() {
   detail::KeyboardDisplay().Sync(detail::SyncPoint::kPoll);
+  EndKeyCall();
   bool available = detail::HasKey() || detail::BreakPending();
   if (detail::Tracing()) detail::TraceResult("KeyPressed", available ? 1 : 0);
   return available;
@@ -56,6 +65,7 @@ uint8_t ReadKey() {
   for (;;) {
     if (detail::BreakPending()) EndOnBreak();
     if (auto key = detail::PopKey()) {
+      EndKeyCall();
       if (detail::Tracing()) detail::TraceResult("ReadKey", *key);
       return *key;
     }

@@ -26,6 +26,7 @@ Source g_source = Source::kUnset;
 bool g_raw = false;
 bool g_announced = false;
 termios g_saved{};
+termios g_raw_mode{};
 std::string g_pending;  // bytes of an escape sequence not yet complete
 
 // PC scan codes of the keys without a character, by the final byte of their
@@ -110,12 +111,12 @@ void StartTerminalKeys() {
   }
   g_source = Source::kNone;
   if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
-  termios raw = g_saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return;
+  g_raw_mode = g_saved;
+  g_raw_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  g_raw_mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  g_raw_mode.c_cc[VMIN] = 0;
+  g_raw_mode.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode) != 0) return;
   g_source = Source::kTerminal;
   g_raw = true;
   std::atexit(RestoreTerminal);
@@ -135,6 +136,12 @@ bool InputOver() { return g_source == Source::kEnded; }
 
 void PollTerminalKeys(int timeout_ms) {
   if (!TerminalKeysActive()) return;
+  // Raw again after the terminal was given back between key calls; what was
+  // typed meanwhile is still there to read.
+  if (g_source == Source::kTerminal && !g_raw) {
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &g_raw_mode) != 0) return;
+    g_raw = true;
+  }
   pollfd pfd{STDIN_FILENO, POLLIN, 0};
   // A lone Esc is told from the start of a sequence by the pause after it.
   int wait = g_pending.empty() ? timeout_ms : 30;

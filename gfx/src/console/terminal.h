@@ -22,6 +22,9 @@ bool TerminalKeysActive();
 bool InputOver();
 // Moves whatever was typed into the key queue; waits up to timeout_ms for input.
 void PollTerminalKeys(int timeout_ms);
+// Gives the terminal its own mode back: at every end, and after each key call
+// while no graphics runs, so the program's own reads of standard input (scanf,
+// fgets) work between its getch calls; the next poll makes it raw again.
 void RestoreTerminal();
 
 }  // namespace gfx::detail
