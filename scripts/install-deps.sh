@@ -16,6 +16,7 @@ rest=(
   gcc  # the classic C programs of the tests and examples/bgi
   libgtest-dev libgmock-dev libbenchmark-dev libtiff-dev
   xvfb xdotool gifsicle
+  openbox  # a window manager for the window tests: frames, work area, full screen
   doxygen libx11-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 valgrind time
   dpkg-dev fakeroot lintian man-db

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "console/attention.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/speaker.h"
@@ -38,6 +39,7 @@ void Delay(uint16_t ms) {
   if (ms == 0) return;
   detail::ClockAdvance(uint64_t{ms} * 1000);
   detail::CurrentDisplay().Sync(detail::SyncPoint::kWait);
+  detail::EndOnNotedBreakWhenSafe();
 }
 
 void Sound(uint16_t hz) {

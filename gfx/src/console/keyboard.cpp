@@ -3,6 +3,8 @@
 #include <csignal>
 #include <deque>
 
+#include "console/attention.h"
+
 namespace gfx::detail {
 namespace {
 std::deque<int> g_queue;
@@ -36,7 +38,12 @@ std::optional<uint8_t> PopKey() {
 
 bool HasKey() { return !g_queue.empty() && g_queue.front() != kBreakEntry; }
 
-void NoteBreak() { g_break_noted = 1; }
+void NoteBreak() {
+  g_break_noted = 1;
+  AskAttention();
+}
+
+bool BreakNoted() { return g_break_noted != 0; }
 
 bool BreakPending() {
   return g_break_noted != 0 || (!g_queue.empty() && g_queue.front() == kBreakEntry);
@@ -55,6 +62,7 @@ void TypeStopKeyIfDue(uint64_t clock_micros) {
 void ResetKeyboard() {
   g_queue.clear();
   g_break_noted = 0;
+  g_attention.store(false, std::memory_order_relaxed);
   g_stop_key_time.reset();
 }
 

@@ -20,6 +20,9 @@ void PushBreakKey();
 // The break key noted asynchronously; safe to call from a signal handler. It
 // acts at the next key read, ahead of keys typed earlier.
 void NoteBreak();
+// The break noted asynchronously (a signal, the window's close or Ctrl+Break),
+// as opposed to one typed in order.
+bool BreakNoted();
 // A break is next: noted, or at the head of the queue.
 bool BreakPending();
 

@@ -27,6 +27,10 @@ class Display {
   // Handle events (keys go to the key queue), present the frame when due and, for
   // a real-time display, sleep until real time reaches the virtual clock.
   virtual void Sync(SyncPoint point) = 0;
+  // A drawing call found the attention flag raised (console/attention.h): a
+  // window handles its events and shows a picture the program has drawn for
+  // long without waiting.
+  virtual void WhileDrawing() {}
   // Block until the key queue holds a key or the break key was noted.
   virtual void WaitForKey() = 0;
   // Speaker frequency in Hz, 0 for silence.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/attention.h"
 #include "display/display.h"
 #include "gfx/program.h"
 #include "graphics/canvas.h"
@@ -46,7 +47,10 @@ void EnterMode(GraphState& g, ModeId id) {
 GraphState& Graph() { return g_state; }
 
 void RequireGraphics() {
-  if (g_state.initialised) return;
+  if (g_state.initialised) {
+    AttendIfAsked();
+    return;
+  }
   std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stderr);
   Halt(1);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/clock.h"
+#include "console/keyboard.h"
 #include "display/display.h"
 #include "gfx/graph.h"
 #include "graphics/canvas.h"
@@ -26,6 +27,8 @@ void WriteWord(uint8_t* p, uint16_t v) {
 }
 
 void Pace(uint32_t bytes) {
+  // After a break the rest of a transfer goes at once, so the end comes soon.
+  if (detail::BreakNoted()) return;
   detail::ClockChargeTransfer(bytes);
   detail::CurrentDisplay().Sync(detail::SyncPoint::kDraw);
 }

@@ -10,10 +10,17 @@
 // the process sleeps until an event, the next present or the end of the wait.
 //
 // A changed picture is presented at most once per display refresh, at the
-// first sync point or wake-up after it is due; several strips drawn within
-// one refresh appear together. The frame is drawn scaled into the window's
-// surface by the display itself, only the part that changed, so pixels are
-// exact and a present costs little.
+// first point after it is due where the program waits (a delay, a key check,
+// a key read, the end), so an animation that erases and redraws between waits
+// is never shown half-drawn. A program that draws for longer than two
+// refreshes without waiting (a long drawing, a paced transition) has its
+// picture shown at its drawing calls or transfers, once a refresh: a ticker
+// thread raises the attention flag that drawing calls look at. The frame is
+// drawn scaled into the window's surface by the display itself, only the part
+// that changed, so pixels are exact and a present costs little.
+//
+// The window lost (destroyed from outside, the X server gone) ends the
+// program at once with exit code 1 and a line saying why.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xproto.h>
@@ -25,16 +32,21 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "console/attention.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "display/display.h"
 #include "display/sdl/key_mapping.h"
+#include "gfx/program.h"
 #include "graphics/framebuffer.h"
 #include "recording/changed_rect.h"
 
@@ -44,9 +56,19 @@ namespace {
 using Micros = uint64_t;
 
 constexpr Micros kFramePeriod = 1'000'000 / 60;  // where the display names no refresh rate
-// Room left for the window's frame and the desktop's panels when choosing the scale.
-constexpr int kDecorationAllowance = 48;
-constexpr int kDefaultMaxScale = 2;  // larger only when asked
+constexpr int kDefaultMaxScale = 2;                // larger only when asked
+
+// The frame a window manager puts around the window, in pixels.
+struct Borders {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+// Assumed where a window manager frames the window but does not say how.
+constexpr Borders kUsualBorders{32, 8, 8, 8};
+// How long a new window waits for its window manager to say its frame.
+constexpr Micros kFrameWait = 300'000;
 
 Micros RealNow() {
   return static_cast<Micros>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -162,12 +184,15 @@ struct Xlib {
   using Free = int (*)(void*);
   using ErrorHandler = int (*)(::Display*, XErrorEvent*);
   using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  using IoErrorHandler = int (*)(::Display*);
+  using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
   using Sync = int (*)(::Display*, Bool);
 
   InternAtom intern_atom = nullptr;
   GetWindowProperty get_window_property = nullptr;
   Free free = nullptr;
   SetErrorHandler set_error_handler = nullptr;
+  SetIoErrorHandler set_io_error_handler = nullptr;
   Sync sync = nullptr;
 
   // nullptr where SDL runs without Xlib.
@@ -186,32 +211,54 @@ struct Xlib {
         reinterpret_cast<GetWindowProperty>(dlsym(library, "XGetWindowProperty"));
     xlib.free = reinterpret_cast<Free>(dlsym(library, "XFree"));
     xlib.set_error_handler = reinterpret_cast<SetErrorHandler>(dlsym(library, "XSetErrorHandler"));
+    xlib.set_io_error_handler =
+        reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler"));
     xlib.sync = reinterpret_cast<Sync>(dlsym(library, "XSync"));
     bool complete = xlib.intern_atom != nullptr && xlib.get_window_property != nullptr &&
                     xlib.free != nullptr && xlib.set_error_handler != nullptr &&
-                    xlib.sync != nullptr;
+                    xlib.set_io_error_handler != nullptr && xlib.sync != nullptr;
     return complete ? &xlib : nullptr;
   }
 };
 
-Xlib::ErrorHandler g_next_x_error_handler = nullptr;
+// Set once the window is gone: the end that follows must not wait on it, nor
+// ask the server anything.
+std::atomic<bool> g_window_lost{false};
+std::string g_program_name;
 
-int OnXError(::Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  return g_next_x_error_handler != nullptr ? g_next_x_error_handler(display, error) : 0;
+[[noreturn]] void EndWindowLost(const char* why) {
+  g_window_lost = true;
+  std::fprintf(stderr, "%s: %s\n", g_program_name.c_str(), why);
+  Halt(1);
 }
 
+int OnXError(::Display* /*display*/, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  char why[96];
+  std::snprintf(why, sizeof why, "the window is gone (X error %d on request %d)",
+                static_cast<int>(error->error_code), static_cast<int>(error->request_code));
+  EndWindowLost(why);
+}
+
+int OnXConnectionLost(::Display* /*display*/) {
+  EndWindowLost("the connection to the X server was lost");
+}
+
+// Xlib's own handlers end the program with exit code 1 from inside Xlib,
+// whose end then waits for the window that is no longer there; these end it
+// as every other end, without the window.
+//
 // SDL wakes its own wait for events with an event sent to the window over a
 // second connection to the server. Such an event can reach the server after
-// the window is gone, and Xlib's default handler would end the program with
-// exit code 1 in place of its own: while the display runs that error is let
-// pass, and before the window goes the server is given time to take them in.
-void IgnoreLateWakeUps() {
+// the window is gone: while the display runs that error is let pass, and
+// before the window goes the server is given time to take them in.
+void WatchTheServer() {
   static bool installed = false;
   const Xlib* xlib = Xlib::Get();
   if (installed || xlib == nullptr) return;
   installed = true;
-  g_next_x_error_handler = xlib->set_error_handler(OnXError);
+  xlib->set_error_handler(OnXError);
+  xlib->set_io_error_handler(OnXConnectionLost);
 }
 
 class SdlDisplay final : public Display {
@@ -222,6 +269,7 @@ class SdlDisplay final : public Display {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    g_program_name = options.title;
     std::string where = ChooseVideoDriver();
     if (where.empty()) {
       why = "no desktop to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -247,6 +295,8 @@ class SdlDisplay final : public Display {
   }
 
   ~SdlDisplay() override {
+    ticker_.reset();
+    if (g_window_lost) return;  // nothing left to close that the exit does not
     audio_.reset();
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     if (window_ != nullptr) {
@@ -264,24 +314,27 @@ class SdlDisplay final : public Display {
     Micros due = base_ + last_clock_;
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
     TypeStopKeyIfDue(ClockNow());
+    const bool waits = point != SyncPoint::kDraw;
     if (point == SyncPoint::kPoll) PumpEvents();
-    if (FrameDue(now)) {
+    if (FrameDue(now) && (waits || DrawnLong(now))) {
       Present(now);
     } else if (now >= next_frame_ && !Changed()) {
       next_frame_ = now + frame_period_;  // refreshes passed with nothing to show
     }
     Micros target = base_ + ClockNow();
-    if (point == SyncPoint::kWait) SleepUntil(target);
+    if (point == SyncPoint::kWait) SleepUntil(target, true);
     // What starts before the next refresh is drawn now and shown with it.
-    while (point == SyncPoint::kDraw && target > next_frame_) {
-      SleepUntil(next_frame_);
+    while (point == SyncPoint::kDraw && target > next_frame_ && !BreakNoted()) {
+      SleepUntil(next_frame_, false);
       now = RealNow();
-      if (Changed()) {
+      if (Changed() && DrawnLong(now)) {
         Present(now);
-      } else {
+      } else if (now >= next_frame_) {
         next_frame_ = now + frame_period_;
       }
     }
+    if (point == SyncPoint::kPoll) YieldAfterEmptyPolls();
+    if (waits) last_wait_ = RealNow();
     last_clock_ = ClockNow();
   }
 
@@ -294,6 +347,13 @@ class SdlDisplay final : public Display {
       if (FrameDue(now)) Present(now);
       WaitEvents(now, WakeWhileWaiting(now));
     }
+    last_wait_ = RealNow();
+  }
+
+  void WhileDrawing() override {
+    PumpEvents();
+    Micros now = RealNow();
+    if (FrameDue(now) && DrawnLong(now)) Present(now);
   }
 
   void SetTone(uint16_t hz) override {
@@ -307,7 +367,7 @@ class SdlDisplay final : public Display {
   // A key typed before the program ended does not end the hold; the stop key,
   // due while the picture is held, does.
   void HoldPicture() override {
-    if (BreakPending()) return;  // the break key ends at once
+    if (BreakPending() || g_window_lost) return;  // the break key ends at once
     Present(RealNow());
     for (;;) {
       Micros now = RealNow();
@@ -322,19 +382,71 @@ class SdlDisplay final : public Display {
  private:
   static constexpr Micros kQuietWait = 100'000;  // how often a wait for a key looks at signals
   static constexpr Uint32 kSettleMs = 5;
+  // A program that keeps asking for a key with nothing drawn in between waits
+  // for one: after this many empty polls each one sleeps until an event or
+  // kPollYield, so a key still arrives at once and the loop costs little.
+  static constexpr int kEmptyPollsBeforeYield = 1000;
+  static constexpr Micros kPollYield = 1000;
 
-  SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()) {}
+  // Raises the attention flag once a refresh, so that a program that only
+  // draws comes back to the display (console/attention.h). Touches nothing else.
+  class Ticker {
+   public:
+    explicit Ticker(Micros period)
+        : thread_([this, period] {
+            std::unique_lock lock(mutex_);
+            while (!stop_) {
+              woken_.wait_for(lock, std::chrono::microseconds(period));
+              AskAttention();
+            }
+          }) {}
+    ~Ticker() {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      woken_.notify_one();
+      thread_.join();
+    }
+    Ticker(const Ticker&) = delete;
+    Ticker& operator=(const Ticker&) = delete;
 
+   private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool stop_ = false;
+    std::thread thread_;  // last: starts once the rest is set up
+  };
+
+  SdlDisplay()
+      : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
+
+  // Longer than two refreshes since the program last waited.
+  bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * frame_period_; }
+
+  void YieldAfterEmptyPolls() {
+    if (HasKey() || BreakPending() || FrameGeneration() != polled_generation_) {
+      empty_polls_ = 0;
+      polled_generation_ = FrameGeneration();
+      return;
+    }
+    if (empty_polls_ < kEmptyPollsBeforeYield) {
+      ++empty_polls_;
+      return;
+    }
+    Micros now = RealNow();
+    Micros wake = now + kPollYield;
+    if (auto stop = StopKeyTime()) wake = std::min(wake, std::max(now, base_ + *stop));
+    if (wake > now) WaitEvents(now, wake);
+  }
+
+  // The scale and place leave the whole framed window on the usable desktop
+  // (the screen less the panels). The frame is known only once a window
+  // manager has framed the window: until then none is assumed.
   bool CreateWindow(const DisplayOptions& options) {
     SDL_Rect usable{};
-    bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-    int fits = known ? LargestScale(usable) : 1;
-    int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
-    if (known && scale > fits) {
-      std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
-                   options.title.c_str(), scale, usable.w, usable.h, fits);
-      scale = fits;
-    }
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    int scale = ChooseScale(options, known ? &usable : nullptr, Borders{}, false);
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -344,7 +456,20 @@ class SdlDisplay final : public Display {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
       window_manager_ = HasWindowManager(info.info.x11.display);
-      IgnoreLateWakeUps();
+      x11_window_ = info.info.x11.window;
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the window destroyed
+      WatchTheServer();
+    }
+    if (!window_manager_) {
+      ChooseScale(options, known ? &usable : nullptr, Borders{}, true);  // what it says
+    } else if (known) {
+      Borders borders = WaitForBorders();
+      int framed = ChooseScale(options, &usable, borders, true);
+      if (framed != scale) SDL_SetWindowSize(window_, kWidth * framed, kHeight * framed);
+      int outer_w = kWidth * framed + borders.left + borders.right;
+      int outer_h = kHeight * framed + borders.top + borders.bottom;
+      SDL_SetWindowPosition(window_, usable.x + std::max(0, (usable.w - outer_w) / 2) + borders.left,
+                            usable.y + std::max(0, (usable.h - outer_h) / 2) + borders.top);
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 &&
@@ -355,7 +480,40 @@ class SdlDisplay final : public Display {
     if (SDL_GetWindowSurface(window_) == nullptr) return false;
     SDL_StartTextInput();
     Present(RealNow());
+    ticker_ = std::make_unique<Ticker>(frame_period_);
     return true;
+  }
+
+  // The scale asked for, or the default, held to the largest that fits with
+  // the frame; say: the one line when the one asked for does not fit.
+  static int ChooseScale(const DisplayOptions& options, const SDL_Rect* usable,
+                         const Borders& borders, bool say) {
+    int fits = usable != nullptr ? LargestScale(*usable, borders) : 1;
+    int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
+    if (usable != nullptr && scale > fits) {
+      if (say) {
+        std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
+                     options.title.c_str(), scale, usable->w, usable->h, fits);
+      }
+      scale = fits;
+    }
+    return scale;
+  }
+
+  // The frame the window manager says it has put around the window, once it
+  // says so; the usual one if it does not within kFrameWait.
+  Borders WaitForBorders() {
+    Micros until = RealNow() + kFrameWait;
+    for (;;) {
+      Borders b;
+      if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+          (b.top | b.left | b.bottom | b.right) != 0) {
+        return b;
+      }
+      if (RealNow() >= until) return kUsualBorders;
+      SDL_Delay(5);
+      SDL_PumpEvents();
+    }
   }
 
   // A window only on a desktop the environment names: left to itself, SDL would
@@ -390,13 +548,21 @@ class SdlDisplay final : public Display {
     return value != nullptr ? value : "";
   }
 
-  static int LargestScale(const SDL_Rect& usable) {
-    int scale = std::min(usable.w / kWidth, (usable.h - kDecorationAllowance) / kHeight);
+  static int LargestScale(const SDL_Rect& usable, const Borders& b) {
+    int scale =
+        std::min((usable.w - b.left - b.right) / kWidth, (usable.h - b.top - b.bottom) / kHeight);
     return std::max(scale, 1);
   }
 
   // Whether the event gave the program a key or the break key.
   bool Handle(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+      const XEvent& x = event.syswm.msg->msg.x11.event;
+      if (x.type == DestroyNotify && x.xdestroywindow.window == x11_window_) {
+        EndWindowLost("the window was destroyed from outside");
+      }
+      return false;
+    }
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -518,15 +684,21 @@ class SdlDisplay final : public Display {
 
   // Sleeps until real time reaches target, handling events and showing a
   // changed picture at its refresh meanwhile.
-  void SleepUntil(Micros target) {
+  // A program that waits has its picture shown meanwhile; one in a paced
+  // transfer only once it has drawn long without waiting. A break cuts the
+  // sleep short.
+  void SleepUntil(Micros target, bool waiting) {
     for (;;) {
       Micros now = RealNow();
-      if (FrameDue(now)) {
+      const bool show = waiting || DrawnLong(now);
+      if (show && FrameDue(now)) {
         Present(now);
         continue;
       }
-      if (now >= target) return;
-      WaitEvents(now, Changed() ? std::min(target, next_frame_) : target);
+      if (now >= target || BreakNoted()) return;
+      Micros wake = target;
+      if (Changed()) wake = std::min(wake, show ? next_frame_ : last_wait_ + 2 * frame_period_ + 1);
+      WaitEvents(now, std::max(wake, now + 1));
     }
   }
 
@@ -632,9 +804,14 @@ class SdlDisplay final : public Display {
   uint64_t last_clock_;  // the clock when the last sync point returned
   Micros frame_period_ = kFramePeriod;
   Micros next_frame_ = 0;  // the earliest real time of the next present
+  Micros last_wait_;       // real time the program last waited
+  uint64_t polled_generation_ = ~uint64_t{0};
+  int empty_polls_ = 0;
+  std::unique_ptr<Ticker> ticker_;
   uint64_t presented_generation_ = ~uint64_t{0};
   bool redraw_ = true;
   bool window_manager_ = true;
+  Window x11_window_ = 0;
   bool covering_ = false;  // full screen without a window manager
   SDL_Rect windowed_{};    // the window's place and size before that
 };
