@@ -56,7 +56,26 @@ TEST(WebKeyMapping, KeyValuesGiveTheCodesOfTheKeyboardTable) {
       {"c", kWebCtrl, {3}},             // Ctrl+C is an ordinary control key
       {"1", kWebCtrl, {}},              // Ctrl+digit types nothing
       {"@", kWebCtrl | kWebAlt, {64}},  // AltGr as Ctrl+Alt: its character
-      {"x", kWebAlt, {120}},
+      {"x", kWebAlt, {0, 45}},          // Alt+letter: 0 and the letter's scan code
+      {"A", kWebAlt | kWebShift, {0, 30}},
+      {"1", kWebAlt, {0, 120}},
+      {"0", kWebAlt, {0, 129}},
+      {"!", kWebAlt | kWebShift, {}},
+      {"\xC3\xA5", kWebAlt, {134}},  // a Mac's Option+a: its character
+      {"Enter", kWebCtrl, {10}},
+      {"Backspace", kWebCtrl, {127}},
+      {"F1", kWebShift, {0, 84}},
+      {"F10", kWebCtrl, {0, 103}},
+      {"F10", kWebAlt, {0, 113}},
+      {"F11", kWebShift, {0, 135}},
+      {"F12", kWebCtrl, {0, 138}},
+      {"F12", kWebAlt, {0, 140}},
+      {"ArrowLeft", kWebCtrl, {0, 115}},
+      {"ArrowRight", kWebCtrl, {0, 116}},
+      {"Home", kWebCtrl, {0, 119}},
+      {"End", kWebCtrl, {0, 117}},
+      {"PageUp", kWebCtrl, {0, 132}},
+      {"PageDown", kWebCtrl, {0, 118}},
       {"a", kWebMeta, {}},  // the desktop's shortcuts
       {"ArrowUp", 0, {0, 72}},
       {"ArrowDown", 0, {0, 80}},

@@ -24,6 +24,130 @@ struct KeyAction {
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 
+// The keys without a character, which each display knows by its own names.
+enum class NamedKey : uint8_t {
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kInsert,
+  kDelete,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+};
+
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// The classic keyboard table: the PC scan code of each key without a
+// character alone, with Shift, with Ctrl and with Alt (in NamedKey's order).
+// Where the table has no code of its own for a combination the key's own
+// code stands.
+struct NamedKeyCodes {
+  uint8_t plain, shift, ctrl, alt;
+};
+inline constexpr std::array<NamedKeyCodes, 22> kNamedKeyCodes = {{
+    {72, 72, 72, 72},      // Up
+    {80, 80, 80, 80},      // Down
+    {75, 75, 115, 75},     // Left
+    {77, 77, 116, 77},     // Right
+    {71, 71, 119, 71},     // Home
+    {79, 79, 117, 79},     // End
+    {73, 73, 132, 73},     // PgUp
+    {81, 81, 118, 81},     // PgDn
+    {82, 82, 82, 82},      // Ins
+    {83, 83, 83, 83},      // Del
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+}};
+
+// With several modifiers held, Alt counts before Ctrl and Ctrl before Shift,
+// as on the PC.
+inline constexpr uint8_t ScanCodeOf(NamedKey key, Modifiers held) {
+  const NamedKeyCodes& c = kNamedKeyCodes[static_cast<size_t>(key)];
+  if (held.alt) return c.alt;
+  if (held.ctrl) return c.ctrl;
+  if (held.shift) return c.shift;
+  return c.plain;
+}
+
+// Alt with a letter gives 0 and the scan code of the letter's key on the PC
+// keyboard; Alt with a digit 120..129 (1..9, then 0), with - 130, with = 131.
+// Nothing for other characters.
+inline constexpr std::optional<uint8_t> AltScanCodeOf(char32_t c) {
+  constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  constexpr uint8_t kRowStarts[] = {16, 30, 44};
+  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t i = 0; i < kRows[row].size(); ++i) {
+      if (static_cast<char32_t>(kRows[row][i]) == c) {
+        return static_cast<uint8_t>(kRowStarts[row] + i);
+      }
+    }
+  }
+  if (c >= '1' && c <= '9') return static_cast<uint8_t>(120 + (c - '1'));
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  return std::nullopt;
+}
+
+// The keys with a control code of their own.
+enum class ControlKey : uint8_t { kEnter, kEscape, kBackspace, kTab };
+
+// What such a key gives: Enter 13 (Ctrl+Enter 10; Alt+Enter is the display's
+// full-screen toggle), Esc 27, Backspace 8 (Ctrl+Backspace 127), Tab 9
+// (Shift+Tab 0, 15).
+inline constexpr KeyAction ControlKeyAction(ControlKey key, Modifiers held) {
+  switch (key) {
+    case ControlKey::kEnter:
+      if (held.alt) return {KeyAction::kToggleFullscreen};
+      return {KeyAction::kKey, static_cast<uint8_t>(held.ctrl ? 10 : 13)};
+    case ControlKey::kEscape:
+      return {KeyAction::kKey, 27};
+    case ControlKey::kBackspace:
+      return {KeyAction::kKey, static_cast<uint8_t>(held.ctrl ? 127 : 8)};
+    case ControlKey::kTab:
+      if (held.shift) return {KeyAction::kExtended, 15};
+      return {KeyAction::kKey, 9};
+  }
+  return {KeyAction::kKey, 0};
+}
+
+// Ctrl with a letter: 1..26.
+inline constexpr std::optional<uint8_t> CtrlCodeOf(char32_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 1);
+  if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A' + 1);
+  return std::nullopt;
+}
+
 // Unicode of the font's codes 128..255 (code page 437), so typed letters such
 // as "é" reach the program as the code that draws them.
 inline constexpr std::array<char16_t, 128> kUpperCodes = {

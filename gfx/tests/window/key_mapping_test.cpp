@@ -153,6 +153,72 @@ TEST(KeyMapping, EventsGiveTheCodesOfTheKeyboardTable) {
   }
 }
 
+// The scan codes of a..z on the PC keyboard, which Alt+letter gives.
+constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Every modified code of the classic table, key by key.
+TEST(KeyMapping, ModifiedKeysGiveTheClassicCodes) {
+  for (int i = 0; i < 12; ++i) {
+    const SDL_Keycode f = SDLK_F1 + i;
+    const int plain = i < 10 ? 59 + i : 133 + (i - 10);
+    const int shift = i < 10 ? 84 + i : 135 + (i - 10);
+    const int ctrl = i < 10 ? 94 + i : 137 + (i - 10);
+    const int alt = i < 10 ? 104 + i : 139 + (i - 10);
+    const std::string what = "F" + std::to_string(i + 1);
+    EXPECT_EQ(Deliver({KeyDown(f)}).codes, (std::vector<int>{0, plain})) << what;
+    EXPECT_EQ(Deliver({KeyDown(f, KMOD_LSHIFT)}).codes, (std::vector<int>{0, shift})) << what;
+    EXPECT_EQ(Deliver({KeyDown(f, KMOD_RCTRL)}).codes, (std::vector<int>{0, ctrl})) << what;
+    EXPECT_EQ(Deliver({KeyDown(f, KMOD_LALT)}).codes, (std::vector<int>{0, alt})) << what;
+    EXPECT_EQ(Deliver({KeyDown(f, KMOD_LALT | KMOD_LCTRL | KMOD_LSHIFT)}).codes,
+              (std::vector<int>{0, alt}))
+        << what << ": Alt counts first";
+  }
+  for (int i = 0; i < 26; ++i) {
+    const auto sym = static_cast<SDL_Keycode>(SDLK_a + i);
+    const char letter[2] = {static_cast<char>('a' + i), 0};
+    EXPECT_EQ(Deliver({KeyDown(sym, KMOD_LALT), Text(letter)}).codes,
+              (std::vector<int>{0, kLetterScanCodes[i]}))
+        << "Alt+" << letter;
+  }
+  for (int i = 0; i < 10; ++i) {
+    const auto sym = static_cast<SDL_Keycode>(SDLK_0 + i);
+    EXPECT_EQ(Deliver({KeyDown(sym, KMOD_LALT)}).codes,
+              (std::vector<int>{0, i == 0 ? 129 : 119 + i}))
+        << "Alt+" << i;
+  }
+  const std::vector<Row> rows = {
+      {"Ctrl+Left", {KeyDown(SDLK_LEFT, KMOD_LCTRL)}, {0, 115}},
+      {"Ctrl+Right", {KeyDown(SDLK_RIGHT, KMOD_LCTRL)}, {0, 116}},
+      {"Ctrl+Home", {KeyDown(SDLK_HOME, KMOD_LCTRL)}, {0, 119}},
+      {"Ctrl+End", {KeyDown(SDLK_END, KMOD_LCTRL)}, {0, 117}},
+      {"Ctrl+PgUp", {KeyDown(SDLK_PAGEUP, KMOD_LCTRL)}, {0, 132}},
+      {"Ctrl+PgDn", {KeyDown(SDLK_PAGEDOWN, KMOD_LCTRL)}, {0, 118}},
+      {"Ctrl+keypad 4 without Num Lock is Ctrl+Left", {KeyDown(SDLK_KP_4, KMOD_RCTRL)}, {0, 115}},
+      {"Ctrl+Up has no code of its own", {KeyDown(SDLK_UP, KMOD_LCTRL)}, {0, 72}},
+      {"Shift+Left is Left", {KeyDown(SDLK_LEFT, KMOD_LSHIFT)}, {0, 75}},
+      {"Alt+Shift+A is Alt+A", {KeyDown(SDLK_a, KMOD_LALT | KMOD_LSHIFT), Text("A")}, {0, 30}},
+      {"Alt+-", {KeyDown(SDLK_MINUS, KMOD_LALT), Text("-")}, {0, 130}},
+      {"Alt+=", {KeyDown(SDLK_EQUALS, KMOD_LALT), Text("=")}, {0, 131}},
+      {"Alt+Shift+1 gives nothing", {KeyDown(SDLK_1, KMOD_LALT | KMOD_LSHIFT), Text("!")}, {}},
+      {"Alt+comma gives nothing", {KeyDown(SDLK_COMMA, KMOD_LALT), Text(",")}, {}},
+      {"AltGr types its character", {KeyDown(SDLK_q, KMOD_RALT), Text("@")}, {64}},
+      {"typing goes on after Alt",
+       {KeyDown(SDLK_x, KMOD_LALT), KeyDown(SDLK_b), Text("b")},
+       {0, 45, 98}},
+      {"Ctrl+Enter", {KeyDown(SDLK_RETURN, KMOD_LCTRL)}, {10}},
+      {"Ctrl+keypad Enter", {KeyDown(SDLK_KP_ENTER, KMOD_RCTRL)}, {10}},
+      {"Ctrl+Backspace", {KeyDown(SDLK_BACKSPACE, KMOD_LCTRL)}, {127}},
+      {"Shift+Backspace is Backspace", {KeyDown(SDLK_BACKSPACE, KMOD_LSHIFT)}, {8}},
+  };
+  for (const Row& row : rows) {
+    Outcome got = Deliver(row.events);
+    EXPECT_EQ(got.codes, row.codes) << row.what;
+    EXPECT_EQ(got.breaks, row.breaks) << row.what;
+    EXPECT_EQ(got.toggles, row.toggles) << row.what;
+  }
+}
+
 // The upper half of the table is the font's code page, as the C library knows it.
 TEST(KeyMapping, UpperCodesAreCodePage437) {
   iconv_t cd = iconv_open("UTF-32LE", "CP437");
@@ -205,6 +271,12 @@ TEST(KeyMapping, TheWebPageGivesTheWindowsCodes) {
       {{KeyDown(SDLK_F12)}, "F12", 0},
       {{KeyDown(SDLK_PAUSE, KMOD_LCTRL, SDL_SCANCODE_PAUSE)}, "Pause", kWebCtrl},
       {{KeyDown(SDLK_RETURN, KMOD_LALT)}, "Enter", kWebAlt},
+      {{KeyDown(SDLK_RETURN, KMOD_LCTRL)}, "Enter", kWebCtrl},
+      {{KeyDown(SDLK_BACKSPACE, KMOD_LCTRL)}, "Backspace", kWebCtrl},
+      {{KeyDown(SDLK_x, KMOD_LALT), Text("x")}, "x", kWebAlt},
+      {{KeyDown(SDLK_a, KMOD_LALT | KMOD_LSHIFT), Text("A")}, "A", kWebAlt | kWebShift},
+      {{KeyDown(SDLK_0, KMOD_LALT)}, "0", kWebAlt},
+      {{KeyDown(SDLK_EQUALS, KMOD_LALT)}, "=", kWebAlt},
   };
   for (const auto& r : rows) {
     Outcome window = Deliver(r.window);
@@ -218,6 +290,47 @@ TEST(KeyMapping, TheWebPageGivesTheWindowsCodes) {
     EXPECT_EQ(page.codes, window.codes) << r.key;
     EXPECT_EQ(page.breaks, window.breaks) << r.key;
     EXPECT_EQ(page.toggles, window.toggles) << r.key;
+  }
+}
+
+// Every key without a character, alone and with each modifier, gives the same
+// codes in the page as in the window.
+TEST(KeyMapping, TheWebPageGivesTheWindowsModifiedCodes) {
+  const struct {
+    SDL_Keycode sym;
+    const char* key;
+  } keys[] = {
+      {SDLK_UP, "ArrowUp"},     {SDLK_DOWN, "ArrowDown"},
+      {SDLK_LEFT, "ArrowLeft"}, {SDLK_RIGHT, "ArrowRight"},
+      {SDLK_HOME, "Home"},      {SDLK_END, "End"},
+      {SDLK_PAGEUP, "PageUp"},  {SDLK_PAGEDOWN, "PageDown"},
+      {SDLK_INSERT, "Insert"},  {SDLK_DELETE, "Delete"},
+      {SDLK_F1, "F1"},          {SDLK_F2, "F2"},
+      {SDLK_F3, "F3"},          {SDLK_F4, "F4"},
+      {SDLK_F5, "F5"},          {SDLK_F6, "F6"},
+      {SDLK_F7, "F7"},          {SDLK_F8, "F8"},
+      {SDLK_F9, "F9"},          {SDLK_F10, "F10"},
+      {SDLK_F11, "F11"},        {SDLK_F12, "F12"},
+  };
+  const struct {
+    uint16_t sdl;
+    uint8_t web;
+  } modifiers[] = {{KMOD_NONE, 0},
+                   {KMOD_LSHIFT, kWebShift},
+                   {KMOD_LCTRL, kWebCtrl},
+                   {KMOD_LALT, kWebAlt},
+                   {KMOD_LCTRL | KMOD_LSHIFT, kWebCtrl | kWebShift}};
+  for (const auto& k : keys) {
+    for (const auto& m : modifiers) {
+      Outcome window = Deliver({KeyDown(k.sym, m.sdl)});
+      ResetKeyboard();
+      for (const KeyAction& action : MapWebKey(k.key, m.web)) DeliverToProgram(action);
+      std::vector<int> page;
+      while (auto code = PopKey()) page.push_back(*code);
+      ResetKeyboard();
+      EXPECT_EQ(page, window.codes) << k.key << " with modifiers " << int{m.web};
+      EXPECT_EQ(window.codes.size(), 2u) << k.key;
+    }
   }
 }
 

@@ -2,8 +2,9 @@
 // so the whole mapping can be checked without a display.
 //
 // Printable characters come from text events (so keyboard layouts, Shift and
-// AltGr work); key events give the control keys, Ctrl+letters, the keys
-// without a character, the break key and Alt+Enter.
+// AltGr work); key events give the control keys, Ctrl+letters, Alt+letters
+// and digits, the keys without a character, the break key and Alt+Enter. The
+// codes themselves are the shared table's (display/key_codes.h).
 #pragma once
 
 #include <SDL.h>
@@ -17,85 +18,80 @@
 
 namespace gfx::detail {
 
-// PC scan codes of the keys without a character.
-inline std::optional<uint8_t> ScanCodeOf(SDL_Keycode sym, uint16_t mod) {
+// The keys without a character by their SDL names.
+inline std::optional<NamedKey> NamedKeyOf(SDL_Keycode sym, uint16_t mod) {
   switch (sym) {
     case SDLK_UP:
-      return 72;
+      return NamedKey::kUp;
     case SDLK_DOWN:
-      return 80;
+      return NamedKey::kDown;
     case SDLK_LEFT:
-      return 75;
+      return NamedKey::kLeft;
     case SDLK_RIGHT:
-      return 77;
+      return NamedKey::kRight;
     case SDLK_HOME:
-      return 71;
+      return NamedKey::kHome;
     case SDLK_END:
-      return 79;
+      return NamedKey::kEnd;
     case SDLK_PAGEUP:
-      return 73;
+      return NamedKey::kPageUp;
     case SDLK_PAGEDOWN:
-      return 81;
+      return NamedKey::kPageDown;
     case SDLK_INSERT:
-      return 82;
+      return NamedKey::kInsert;
     case SDLK_DELETE:
-      return 83;
-    case SDLK_F1:
-      return 59;
-    case SDLK_F2:
-      return 60;
-    case SDLK_F3:
-      return 61;
-    case SDLK_F4:
-      return 62;
-    case SDLK_F5:
-      return 63;
-    case SDLK_F6:
-      return 64;
-    case SDLK_F7:
-      return 65;
-    case SDLK_F8:
-      return 66;
-    case SDLK_F9:
-      return 67;
-    case SDLK_F10:
-      return 68;
-    case SDLK_F11:
-      return 133;
-    case SDLK_F12:
-      return 134;
+      return NamedKey::kDelete;
     default:
       break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + (sym - SDLK_F1));
   }
   // The keypad's second meanings while Num Lock is off (with it on, digits come
   // as text).
   if ((mod & KMOD_NUM) == 0) {
     switch (sym) {
       case SDLK_KP_8:
-        return 72;
+        return NamedKey::kUp;
       case SDLK_KP_2:
-        return 80;
+        return NamedKey::kDown;
       case SDLK_KP_4:
-        return 75;
+        return NamedKey::kLeft;
       case SDLK_KP_6:
-        return 77;
+        return NamedKey::kRight;
       case SDLK_KP_7:
-        return 71;
+        return NamedKey::kHome;
       case SDLK_KP_1:
-        return 79;
+        return NamedKey::kEnd;
       case SDLK_KP_9:
-        return 73;
+        return NamedKey::kPageUp;
       case SDLK_KP_3:
-        return 81;
+        return NamedKey::kPageDown;
       case SDLK_KP_0:
-        return 82;
+        return NamedKey::kInsert;
       case SDLK_KP_PERIOD:
-        return 83;
+        return NamedKey::kDelete;
       default:
         break;
     }
   }
   return std::nullopt;
+}
+
+inline std::optional<ControlKey> ControlKeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return ControlKey::kEnter;
+    case SDLK_ESCAPE:
+      return ControlKey::kEscape;
+    case SDLK_BACKSPACE:
+      return ControlKey::kBackspace;
+    case SDLK_TAB:
+      return ControlKey::kTab;
+    default:
+      return std::nullopt;
+  }
 }
 
 // Maps one event at a time; remembers the modifiers of the last key press so
@@ -120,35 +116,37 @@ class KeyMapper {
   }
 
  private:
+  // Only the left Alt key gives Alt with letters and digits: on many layouts
+  // the right one is AltGr, which types characters.
   static std::vector<KeyAction> MapKeyDown(const SDL_Keysym& key, bool repeat) {
     const uint16_t mod = key.mod;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    const bool alt = (mod & KMOD_ALT) != 0;
+    const Modifiers held{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
     const SDL_Keycode sym = key.sym;
-    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-    if (enter && alt) {
-      if (repeat) return {};
-      return {{KeyAction::kToggleFullscreen}};
-    }
-    if (ctrl && (sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE)) {
+    if (held.ctrl && (sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE)) {
       return {{KeyAction::kBreak}};
     }
-    if (enter) return {{KeyAction::kKey, 13}};
-    if (sym == SDLK_ESCAPE) return {{KeyAction::kKey, 27}};
-    if (sym == SDLK_BACKSPACE) return {{KeyAction::kKey, 8}};
-    if (sym == SDLK_TAB) {
-      if (mod & KMOD_SHIFT) return {{KeyAction::kExtended, 15}};
-      return {{KeyAction::kKey, 9}};
+    if (auto control = ControlKeyOf(sym)) {
+      KeyAction action = ControlKeyAction(*control, held);
+      if (action.kind == KeyAction::kToggleFullscreen && repeat) return {};
+      return {action};
     }
-    if (ctrl && sym >= SDLK_a && sym <= SDLK_z) {
+    const bool letter = sym >= SDLK_a && sym <= SDLK_z;
+    if (held.ctrl && letter) {
       return {{KeyAction::kKey, static_cast<uint8_t>(sym - SDLK_a + 1)}};
     }
-    if (auto scan = ScanCodeOf(sym, mod)) return {{KeyAction::kExtended, *scan}};
+    if ((mod & KMOD_LALT) != 0 && !held.ctrl && sym < 128 && (letter || !held.shift)) {
+      if (auto code = AltScanCodeOf(static_cast<char32_t>(sym))) {
+        return {{KeyAction::kExtended, *code}};
+      }
+    }
+    if (auto named = NamedKeyOf(sym, mod))
+      return {{KeyAction::kExtended, ScanCodeOf(*named, held)}};
     return {};
   }
 
+  // What Ctrl or the left Alt makes of a key is its key press's alone.
   std::vector<KeyAction> MapText(std::string_view text) const {
-    if (last_mod_ & KMOD_CTRL) return {};
+    if ((last_mod_ & (KMOD_CTRL | KMOD_LALT)) != 0) return {};
     std::vector<KeyAction> out;
     for (char32_t c : DecodeUtf8(text)) {
       if (auto code = CodeOfCharacter(c)) out.push_back({KeyAction::kKey, *code});

@@ -56,7 +56,7 @@ namespace {
 using Micros = uint64_t;
 
 constexpr Micros kFramePeriod = 1'000'000 / 60;  // where the display names no refresh rate
-constexpr int kDefaultMaxScale = 2;                // larger only when asked
+constexpr int kDefaultMaxScale = 2;              // larger only when asked
 
 // The frame a window manager puts around the window, in pixels.
 struct Borders {
@@ -418,8 +418,7 @@ class SdlDisplay final : public Display {
     std::thread thread_;  // last: starts once the rest is set up
   };
 
-  SdlDisplay()
-      : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
+  SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
 
   // Longer than two refreshes since the program last waited.
   bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * frame_period_; }
@@ -468,7 +467,8 @@ class SdlDisplay final : public Display {
       if (framed != scale) SDL_SetWindowSize(window_, kWidth * framed, kHeight * framed);
       int outer_w = kWidth * framed + borders.left + borders.right;
       int outer_h = kHeight * framed + borders.top + borders.bottom;
-      SDL_SetWindowPosition(window_, usable.x + std::max(0, (usable.w - outer_w) / 2) + borders.left,
+      SDL_SetWindowPosition(window_,
+                            usable.x + std::max(0, (usable.w - outer_w) / 2) + borders.left,
                             usable.y + std::max(0, (usable.h - outer_h) / 2) + borders.top);
     }
     SDL_DisplayMode mode{};

@@ -6,26 +6,54 @@
 namespace gfx::detail {
 namespace {
 
-struct NamedKey {
+struct KeyName {
   std::string_view name;
-  uint8_t scan_code;
+  NamedKey key;
 };
 
-// PC scan codes of the keys without a character, by their DOM names. The keypad
-// with Num Lock off already arrives under the cursor keys' names.
-constexpr std::array<NamedKey, 26> kNamedKeys = {{
-    {"ArrowUp", 72}, {"ArrowDown", 80}, {"ArrowLeft", 75}, {"ArrowRight", 77}, {"Up", 72},
-    {"Down", 80},    {"Left", 75},      {"Right", 77},  // older browsers
-    {"Home", 71},    {"End", 79},       {"PageUp", 73},    {"PageDown", 81},   {"Insert", 82},
-    {"Delete", 83},  {"F1", 59},        {"F2", 60},        {"F3", 61},         {"F4", 62},
-    {"F5", 63},      {"F6", 64},        {"F7", 65},        {"F8", 66},         {"F9", 67},
-    {"F10", 68},     {"F11", 133},      {"F12", 134},
+// The keys without a character by their DOM names. The keypad with Num Lock
+// off already arrives under the cursor keys' names.
+constexpr std::array<KeyName, 26> kKeyNames = {{
+    {"ArrowUp", NamedKey::kUp},
+    {"ArrowDown", NamedKey::kDown},
+    {"ArrowLeft", NamedKey::kLeft},
+    {"ArrowRight", NamedKey::kRight},
+    {"Up", NamedKey::kUp},  // older browsers
+    {"Down", NamedKey::kDown},
+    {"Left", NamedKey::kLeft},
+    {"Right", NamedKey::kRight},
+    {"Home", NamedKey::kHome},
+    {"End", NamedKey::kEnd},
+    {"PageUp", NamedKey::kPageUp},
+    {"PageDown", NamedKey::kPageDown},
+    {"Insert", NamedKey::kInsert},
+    {"Delete", NamedKey::kDelete},
+    {"F1", NamedKey::kF1},
+    {"F2", NamedKey::kF2},
+    {"F3", NamedKey::kF3},
+    {"F4", NamedKey::kF4},
+    {"F5", NamedKey::kF5},
+    {"F6", NamedKey::kF6},
+    {"F7", NamedKey::kF7},
+    {"F8", NamedKey::kF8},
+    {"F9", NamedKey::kF9},
+    {"F10", NamedKey::kF10},
+    {"F11", NamedKey::kF11},
+    {"F12", NamedKey::kF12},
 }};
 
-std::optional<uint8_t> ScanCodeOfName(std::string_view name) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.name == name) return k.scan_code;
+std::optional<NamedKey> NamedKeyOf(std::string_view name) {
+  for (const KeyName& k : kKeyNames) {
+    if (k.name == name) return k.key;
   }
+  return std::nullopt;
+}
+
+std::optional<ControlKey> ControlKeyOf(std::string_view name) {
+  if (name == "Enter") return ControlKey::kEnter;
+  if (name == "Escape" || name == "Esc") return ControlKey::kEscape;
+  if (name == "Backspace") return ControlKey::kBackspace;
+  if (name == "Tab") return ControlKey::kTab;
   return std::nullopt;
 }
 
@@ -39,29 +67,23 @@ std::optional<char32_t> SingleCharacter(std::string_view key) {
 }  // namespace
 
 std::vector<KeyAction> MapWebKey(std::string_view key, uint8_t modifiers) {
-  const bool ctrl = (modifiers & kWebCtrl) != 0;
-  const bool alt = (modifiers & kWebAlt) != 0;
-  const bool shift = (modifiers & kWebShift) != 0;
+  const Modifiers held{(modifiers & kWebShift) != 0, (modifiers & kWebCtrl) != 0,
+                       (modifiers & kWebAlt) != 0};
   if ((modifiers & kWebMeta) != 0) return {};  // the desktop's shortcuts
   // Ctrl+Break: "Cancel" where the system names it so, "Pause" with Ctrl elsewhere.
-  if (key == "Cancel" || (ctrl && key == "Pause")) return {{KeyAction::kBreak}};
-  if (key == "Enter") {
-    if (alt) return {{KeyAction::kToggleFullscreen}};
-    return {{KeyAction::kKey, 13}};
-  }
-  if (key == "Escape" || key == "Esc") return {{KeyAction::kKey, 27}};
-  if (key == "Backspace") return {{KeyAction::kKey, 8}};
-  if (key == "Tab") {
-    if (shift) return {{KeyAction::kExtended, 15}};
-    return {{KeyAction::kKey, 9}};
-  }
-  if (auto scan = ScanCodeOfName(key)) return {{KeyAction::kExtended, *scan}};
+  if (key == "Cancel" || (held.ctrl && key == "Pause")) return {{KeyAction::kBreak}};
+  if (auto control = ControlKeyOf(key)) return {ControlKeyAction(*control, held)};
+  if (auto named = NamedKeyOf(key)) return {{KeyAction::kExtended, ScanCodeOf(*named, held)}};
   std::optional<char32_t> c = SingleCharacter(key);
   if (!c) return {};
   // Ctrl with Alt is AltGr on some systems: the character it types.
-  if (ctrl && !alt) {
-    if (*c >= 'a' && *c <= 'z') return {{KeyAction::kKey, static_cast<uint8_t>(*c - 'a' + 1)}};
-    if (*c >= 'A' && *c <= 'Z') return {{KeyAction::kKey, static_cast<uint8_t>(*c - 'A' + 1)}};
+  if (held.ctrl && !held.alt) {
+    if (auto code = CtrlCodeOf(*c)) return {{KeyAction::kKey, *code}};
+    return {};
+  }
+  // Alt with a character beyond ASCII is a layout's own (Option on a Mac).
+  if (held.alt && !held.ctrl && *c < 128) {
+    if (auto code = AltScanCodeOf(*c)) return {{KeyAction::kExtended, *code}};
     return {};
   }
   if (auto code = CodeOfCharacter(*c)) return {{KeyAction::kKey, *code}};
