@@ -85,6 +85,9 @@ void StartPlatform() {
                  missing.c_str());
     std::exit(2);
   }
+  // A classic program's getimage and putimage are its own animation: they run
+  // at full speed unless the user asks for pacing.
+  if (!options.speed_given) options.speed = 0;
   if (!detail::StartPlatformWith(options, name)) std::exit(2);
   std::atexit(EndAtExit);
 }

@@ -62,6 +62,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       std::string why;
       if (!ParseInputScript(value, o.mouse, why)) return bad(why);
     } else if (name == "--speed" && has_value) {
+      o.speed_given = true;
       if (value == "max")
         o.speed = 0;
       else if (ParseNumber(value, UINT32_MAX, n) && n > 0)

@@ -18,6 +18,7 @@ struct Options {
   std::vector<int> keys;             // codes, or kBreakEntry
   std::vector<ScriptedEvent> mouse;  // --mouse, played headless on the virtual clock
   uint32_t speed = 262144;           // bytes per second; 0: no pacing
+  bool speed_given = false;
   int scale = 0;
   bool fullscreen = false;
   std::string screenshot;
