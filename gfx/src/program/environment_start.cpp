@@ -81,8 +81,7 @@ void StartPlatform() {
     std::exit(0);
   }
   if (std::string missing = detail::UnsupportedOption(options); !missing.empty()) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(),
-                 missing.c_str());
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), missing.c_str());
     std::exit(2);
   }
   // A classic program's getimage and putimage are its own animation: they run

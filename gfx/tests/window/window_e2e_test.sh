@@ -22,8 +22,10 @@ here=$(dirname "$(realpath "$0")")
 dir=$(mktemp -d)
 xvfb_pid=
 program_pid=
+wm_pid=
 cleanup() {
   [[ -n $program_pid ]] && kill -KILL "$program_pid" 2>/dev/null
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$dir"
 }
@@ -31,13 +33,17 @@ trap cleanup EXIT
 cd "$dir" || exit 2
 
 # The server picks a free display number itself and writes it when ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
-if [[ ! -s $dir/display ]]; then
-  echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log"; exit 1
-fi
-export DISPLAY=:$(head -n 1 "$dir/display")
+start_server() {
+  rm -f "$dir/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 200); do [[ -s $dir/display ]] && break; sleep 0.05; done
+  if [[ ! -s $dir/display ]]; then
+    echo "FAIL: Xvfb did not start"; cat "$dir/xvfb.log"; exit 1
+  fi
+  export DISPLAY=:$(head -n 1 "$dir/display")
+}
+start_server
 unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11
 # Sanitizer builds: what the system's libraries leak is not the program's.
@@ -58,7 +64,12 @@ check() {  # description, condition status (0 = holds)
 # has the keyboard; sets window.
 window=
 start() {
-  "$program" --video=window "$@" >out 2>err </dev/null &
+  if [[ -n ${classic_loop:-} ]]; then
+    # A classic program takes its options from the environment.
+    CLASSIC_LOOP=$classic_loop REGIONFX_OPTIONS="--video=window $*" "$program" >out 2>err </dev/null &
+  else
+    "$program" --video=window "$@" >out 2>err </dev/null &
+  fi
   program_pid=$!
   window=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$program_pid" \
     --name "^$name\$" 2>/dev/null | head -n 1)
@@ -120,6 +131,15 @@ probe_scenarios() {
     "$([[ $(codes) == "97 65 0 72 0 134 98 27 " ]]; echo $?)"
   check "Esc ends the probe with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
   check "nothing on standard error: $(head -c 300 err)" "$([[ ! -s err ]]; echo $?)"
+
+  # The classic table's modified keys, Ctrl+Enter (10) ending it.
+  start || return
+  # (The probe ends at a code below 32: no scan code below it is sent.)
+  keys shift+F1 ctrl+F10 alt+F12 shift+F11 ctrl+Left ctrl+Next alt+m alt+x alt+1 alt+0 \
+    ctrl+BackSpace ctrl+Return
+  finish
+  check "modified keys give the classic codes (got: $(codes))" \
+    "$([[ $(codes) == "0 84 0 103 0 140 0 135 0 115 0 118 0 50 0 45 0 120 0 129 127 10 " ]]; echo $?)"
 
   start --scale=1 --record=window.gif || return
   size=$("$tool" size "$window")
@@ -258,7 +278,116 @@ demo_scenarios() {
   rm -rf QAV00000.IMG
 }
 
+# Classic programs: a drawing that never waits is shown and ends on the break;
+# an XOR animation is never shown without its sprite; a busy kbhit loop still
+# reads its key; a lost window or server ends the run; and with a window
+# manager the framed window fits the screen.
+ended_on_break() {  # how: whether the run ended with ^C and 255
+  check "$1 ends a drawing program with 255 and ^C (got $rc: $(head -c 300 err))" \
+    "$([[ $rc == 255 && $(cat err) == '^C' ]]; echo $?)"
+}
+
+ended_lost() {  # what, pattern: exit 1 and one line saying why
+  check "$1 ends the run with 1 and one line (got $rc: $(head -c 300 err))" \
+    "$([[ $rc == 1 && $(wc -l <err) == 1 ]] && grep -q "$2" err; echo $?)"
+}
+
+classic_scenarios() {
+  classic_loop=draw
+  start || return
+  wait_for_lines 1
+  local shown=1
+  for _ in $(seq 40); do
+    if [[ $("$tool" watch "$window" FFFFFF 1 0) == "0 without, 1 with" ]]; then shown=0; break; fi
+    sleep 0.05
+  done
+  check "a program that only draws is shown" $shown
+  kill -TERM "$program_pid"
+  finish 2
+  ended_on_break SIGTERM
+
+  for how in INT close; do
+    start || return
+    wait_for_lines 1
+    if [[ $how == close ]]; then "$tool" close "$window"; else kill -"$how" "$program_pid"; fi
+    finish 2
+    ended_on_break "$how"
+  done
+
+  start || return
+  wait_for_lines 1
+  "$tool" destroy "$window"
+  finish 5
+  ended_lost "destroying the window of a drawing program" "destroyed"
+
+  # Unpaced, and paced as with --speed, where each putimage sleeps a few ms.
+  classic_loop=xor
+  local speed seen
+  for speed in "" --speed=262144; do
+    start $speed || return
+    wait_for_lines 1
+    seen=$("$tool" watch "$window" FFFF55 150 20)
+    check "an XOR animation ${speed:+at $speed }is never shown without its sprite (got: $seen)" \
+      "$([[ $seen == "0 without, 150 with" ]]; echo $?)"
+    keys a
+    finish
+    check "the XOR animation reads its key (got $rc: $(codes))" \
+      "$([[ $rc == 0 && $(codes) == "ready 97 " ]]; echo $?)"
+  done
+
+  classic_loop=busy
+  start || return
+  wait_for_lines 1
+  sleep 0.3
+  keys alt+x
+  finish
+  check "a busy kbhit loop reads its key (got $rc: $(codes))" \
+    "$([[ $rc == 0 && $(codes) == "ready 0 45 " ]]; echo $?)"
+
+  classic_loop=getch
+  start || return
+  wait_for_lines 1
+  "$tool" destroy "$window"
+  finish 5
+  ended_lost "destroying the window while it waits for a key" "destroyed"
+
+  start || return
+  wait_for_lines 1
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+  finish 5
+  ended_lost "a killed X server" "connection to the X server was lost"
+  start_server
+
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+    start || return
+    wait_for_lines 1
+    sleep 0.5
+    local frame
+    frame=$("$tool" frame "$window")
+    check "with a window manager the framed window fits the screen (got $frame)" \
+      "$(awk -F'[x+]' '{ exit !($3 >= 0 && $4 >= 0 && $3 + $1 <= 1280 && $4 + $2 <= 1024) }' \
+        <<<"$frame"; echo $?)"
+    check "and the picture is at a whole scale (got $("$tool" size "$window"))" \
+      "$([[ $("$tool" size "$window") == 640x480 ]]; echo $?)"
+    keys b
+    finish
+    check "it reads its key under the window manager (got $rc: $(codes))" \
+      "$([[ $rc == 0 && $(codes) == "ready 98 " ]]; echo $?)"
+    kill "$wm_pid"
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=
+  else
+    echo "SKIP: openbox is not installed: the framed window is not checked"
+  fi
+}
+
 case $scenario in
+  classic_loops) classic_scenarios ;;
   gfx_probe) probe_scenarios ;;
   fxshow | winstack) demo_scenarios ;;
   *) echo "no scenario for $scenario"; exit 2 ;;

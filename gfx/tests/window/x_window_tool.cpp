@@ -6,10 +6,18 @@
 //   x_window_tool size WINDOW               prints "WIDTHxHEIGHT"
 //   x_window_tool place WINDOW              prints "WIDTHxHEIGHT+X+Y", X and Y on
 //                                           the screen
+//   x_window_tool frame WINDOW              the same of the window with the frame
+//                                           its window manager says it drew
+//   x_window_tool destroy WINDOW            destroys the window from outside
+//   x_window_tool watch WINDOW RRGGBB N MS  takes N pictures of the window MS ms
+//                                           apart; prints how many hold no pixel
+//                                           of that colour, and how many do
 // WINDOW is a window id as xdotool prints it. Exit code 0 on success, 1 on a
 // mismatch, 2 on a usage or X error.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -110,11 +118,85 @@ int Place(Display* display, Window window) {
   return 0;
 }
 
+int Frame(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return 2;
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (XTranslateCoordinates(display, window, attributes.root, 0, 0, &x, &y, &child) == 0) {
+    return 2;
+  }
+  // Left, right, top, bottom; on the window itself or, for some window
+  // managers, on the frame's child that holds it: looked for from the window up.
+  long extents[4] = {0, 0, 0, 0};
+  Atom name = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+  for (Window w = window; name != None && w != 0 && w != attributes.root;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, w, name, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr && count == 4) {
+      for (int i = 0; i < 4; ++i) extents[i] = reinterpret_cast<long*>(data)[i];
+      XFree(data);
+      break;
+    }
+    if (data != nullptr) XFree(data);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &n) == 0) break;
+    if (children != nullptr) XFree(children);
+    w = parent;
+  }
+  std::printf("%ldx%ld+%ld+%ld\n", attributes.width + extents[0] + extents[1],
+              attributes.height + extents[2] + extents[3], x - extents[0], y - extents[2]);
+  return 0;
+}
+
+int Destroy(Display* display, Window window) {
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  return 0;
+}
+
+int Watch(Display* display, Window window, uint32_t colour, int count, int ms) {
+  int without = 0;
+  int with = 0;
+  for (int i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return 2;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return 2;
+    bool found = false;
+    for (int y = 0; y < attributes.height && !found; ++y) {
+      for (int x = 0; x < attributes.width; ++x) {
+        if (RgbOf(image, XGetPixel(image, x, y)) == colour) {
+          found = true;
+          break;
+        }
+      }
+    }
+    XDestroyImage(image);
+    ++(found ? with : without);
+    timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  std::printf("%d without, %d with\n", without, with);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: x_window_tool compare|close|size|place WINDOW [SHOT.png]\n", stderr);
+    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch WINDOW [ARGS]\n",
+               stderr);
     return 2;
   }
   std::string command = argv[1];
@@ -133,8 +215,16 @@ int main(int argc, char** argv) {
     rc = Size(display, window);
   } else if (command == "place" && argc == 3) {
     rc = Place(display, window);
+  } else if (command == "frame" && argc == 3) {
+    rc = Frame(display, window);
+  } else if (command == "destroy" && argc == 3) {
+    rc = Destroy(display, window);
+  } else if (command == "watch" && argc == 6) {
+    rc = Watch(display, window, static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16)),
+               std::atoi(argv[4]), std::atoi(argv[5]));
   } else {
-    std::fputs("usage: x_window_tool compare|close|size|place WINDOW [SHOT.png]\n", stderr);
+    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch WINDOW [ARGS]\n",
+               stderr);
   }
   XCloseDisplay(display);
   return rc;

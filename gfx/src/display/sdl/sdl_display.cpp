@@ -234,8 +234,12 @@ std::string g_program_name;
 
 int OnXError(::Display* /*display*/, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  // The window destroyed from outside shows as one of these, often before its
+  // DestroyNotify is read.
+  const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
   char why[96];
-  std::snprintf(why, sizeof why, "the window is gone (X error %d on request %d)",
+  std::snprintf(why, sizeof why, "%s (X error %d on request %d)",
+                gone ? "the window was destroyed from outside" : "the X server refused a request",
                 static_cast<int>(error->error_code), static_cast<int>(error->request_code));
   EndWindowLost(why);
 }
