@@ -4,9 +4,13 @@
 # test: a measurement.
 #
 # Usage: bench/window_cpu.sh [PROGRAM [SECONDS [OPTION...]]]
+#        bench/window_cpu.sh loops [SECONDS]
 # Without a program: fxshow and winstack from build/bin, each for 10 s at
-# --scale=2. Exit code 1 when a share reaches 2 %, the most a program that
-# mostly waits should take.
+# --scale=2, then the loops. Exit code 1 when a share reaches 2 %, the most a
+# program that mostly waits should take.
+# loops: a classic program's busy "while (!kbhit());" beside its getch wait
+# (gfx/tests/window/classic_loops.c), each for SECONDS (default 10), and the
+# ratio of the two.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 limit=2
@@ -33,6 +37,9 @@ export DISPLAY=:$(head -n 1 "$dir/display")
 unset WAYLAND_DISPLAY
 
 # measure PROGRAM SECONDS OPTION...: prints the share; status 1 at the limit.
+# With CLASSIC_LOOP set, PROGRAM is the classic one and takes its options from
+# the environment. The share is left in $share.
+share=
 measure() {
   local program seconds
   program=$(realpath "$1")
@@ -40,7 +47,12 @@ measure() {
   shift 2
   [[ -x $program ]] || { echo "$program is not built"; return 2; }
   rm -rf "$dir/run" && mkdir "$dir/run"
-  (cd "$dir/run" && exec "$program" --video=window "$@" >/dev/null 2>"$dir/err" </dev/null) &
+  if [[ -n ${CLASSIC_LOOP:-} ]]; then
+    (cd "$dir/run" && REGIONFX_OPTIONS="--video=window $*" exec "$program" \
+      >/dev/null 2>"$dir/err" </dev/null) &
+  else
+    (cd "$dir/run" && exec "$program" --video=window "$@" >/dev/null 2>"$dir/err" </dev/null) &
+  fi
   program_pid=$!
   if ! timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" >/dev/null 2>&1; then
     echo "no window came up"; cat "$dir/err"; return 2
@@ -60,14 +72,37 @@ measure() {
   kill -KILL "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   program_pid=
+  share=$(awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
+    'BEGIN { printf "%.3f", 100 * t / hz / (ns / 1e9) }')
   awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
-      -v name="$(basename "$program") $*" -v limit="$limit" 'BEGIN {
+      -v name="$(basename "$program")${CLASSIC_LOOP:+ $CLASSIC_LOOP} $*" -v limit="$limit" 'BEGIN {
     cpu = t / hz; wall = ns / 1e9; share = 100 * cpu / wall
-    printf "%s in a window: %.2f s of CPU in %.1f s, %.1f %% of one core (limit %d %%)\n",
+    printf "%s in a window: %.2f s of CPU in %.1f s, %.2f %% of one core (limit %d %%)\n",
            name, cpu, wall, share, limit
     exit share >= limit ? 1 : 0
   }'
 }
+
+# The busy key loop against the getch wait of the same classic program, run
+# one after the other on the same server.
+loops() {
+  local seconds=$1 status=0 busy getch
+  local program=build/bin/classic_loops
+  CLASSIC_LOOP=busy measure "$program" "$seconds" --scale=2 || status=$?
+  busy=$share
+  CLASSIC_LOOP=getch measure "$program" "$seconds" --scale=2 || status=$?
+  getch=$share
+  awk -v busy="$busy" -v getch="$getch" 'BEGIN {
+    printf "busy kbhit loop / getch wait: %.2f %% / %.2f %% of one core, ratio %.1f\n",
+           busy, getch, (getch > 0 ? busy / getch : 0)
+  }'
+  return "$status"
+}
+
+if [[ ${1:-} == loops ]]; then
+  loops "${2:-10}"
+  exit
+fi
 
 if (($# > 0)); then
   program=$1
@@ -80,4 +115,5 @@ status=0
 for program in fxshow winstack; do
   measure "build/bin/$program" 10 --scale=2 || status=$?
 done
+loops 10 || status=$?
 exit "$status"

@@ -319,7 +319,8 @@ class SdlDisplay final : public Display {
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
     TypeStopKeyIfDue(ClockNow());
     const bool waits = point != SyncPoint::kDraw;
-    if (point == SyncPoint::kPoll) PumpEvents();
+    // A poll that is to yield reads the events in its wait.
+    if (point == SyncPoint::kPoll && empty_polls_ < kEmptyPollsBeforeYield) PumpEvents();
     if (FrameDue(now) && (waits || DrawnLong(now))) {
       Present(now);
     } else if (now >= next_frame_ && !Changed()) {
@@ -387,10 +388,11 @@ class SdlDisplay final : public Display {
   static constexpr Micros kQuietWait = 100'000;  // how often a wait for a key looks at signals
   static constexpr Uint32 kSettleMs = 5;
   // A program that keeps asking for a key with nothing drawn in between waits
-  // for one: after this many empty polls each one sleeps until an event or
-  // kPollYield, so a key still arrives at once and the loop costs little.
+  // for one: after this many empty polls each one sleeps until an event comes
+  // or kPollYield passes. The event ends the sleep, so a key still arrives at
+  // once; each wake-up costs a switch of task, so they are kept few.
   static constexpr int kEmptyPollsBeforeYield = 1000;
-  static constexpr Micros kPollYield = 1000;
+  static constexpr Micros kPollYield = 10'000;
 
   // Raises the attention flag once a refresh, so that a program that only
   // draws comes back to the display (console/attention.h). Touches nothing else.
