@@ -2,9 +2,19 @@
 #include "gfx/console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx/file.h"
 #include "gfx/graph.h"
+#include "gfx/shapes.h"
 #include "gfx/testing.h"
+#include "gfx/text.h"
 
 namespace {
 using namespace gfx;
@@ -77,6 +87,62 @@ TEST(ConsoleBreak, MakesAKeyAvailableAndEndsAtTheNextRead) {
         std::exit(4);
       },
       ::testing::ExitedWithCode(255), "\\^C");
+}
+
+// A noted break (a signal, the window's close) ends a program that never looks
+// for a key at its next drawing call or delay.
+TEST(ConsoleBreak, EndsAProgramThatOnlyDrawsAtItsNextCall) {
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } rows[] = {
+      {"Bar", [] { Bar(1, 1, 5, 5); }},
+      {"PutPixel off the screen", [] { PutPixel(-5, -5, 15); }},
+      {"GetPixel", [] { (void)GetPixel(3, 3); }},
+      {"OutText", [] { OutText("x"); }},
+      {"Line", [] { Line(0, 0, 9, 9); }},
+      {"Delay", [] { Delay(1); }},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EXIT(
+        {
+          gfx::testing::StartGraphics();
+          gfx::testing::PressBreak();
+          row.call();
+          std::exit(4);
+        },
+        ::testing::ExitedWithCode(255), "\\^C")
+        << row.what;
+  }
+}
+
+// While a file is open the end waits, so what the file was doing finishes:
+// the program ends at the first drawing call after the file is closed.
+TEST(ConsoleBreak, WaitsForTheOpenFileToBeClosed) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("break_file_" + std::to_string(getpid())))
+          .string();
+  EXPECT_EXIT(
+      {
+        gfx::testing::StartGraphics();
+        File file;
+        Assign(file, path);
+        Rewrite(file, FileAccess::kWrite);
+        gfx::testing::PressBreak();
+        const std::vector<uint8_t> record(600, 7);
+        for (int i = 0; i < 3; ++i) {
+          Bar(1, 1, 5, 5);  // a file is open: no end yet
+          uint16_t moved = 0;
+          BlockWrite(file, record.data(), static_cast<uint16_t>(record.size()), moved);
+        }
+        Close(file);
+        Bar(1, 1, 5, 5);
+        std::exit(4);
+      },
+      ::testing::ExitedWithCode(255), "\\^C");
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::file_size(path, ec), 1800u) << "the file was not finished";
+  std::filesystem::remove(path, ec);
 }
 
 }  // namespace
