@@ -100,8 +100,11 @@ void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
              std::vector<uint8_t>& out) {
   const uint8_t* shown = choices.free;
   int transparent = choices.transparent;
-  static Table table;  // 256 KB, kept between images
-  static std::vector<uint8_t> runs;
+  // Kept between images (the table is 256 KB), and never destroyed: a program
+  // whose main is its own writes its recording's last frames at exit, after
+  // statics made during the run are gone.
+  static Table& table = *new Table;
+  static std::vector<uint8_t>& runs = *new std::vector<uint8_t>;
   table.Clear();
   BitWriter bits(out);
   int width = kLzwMinCodeSize + 1;
