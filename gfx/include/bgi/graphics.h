@@ -363,7 +363,8 @@ REGIONFX_API void cleardevice(void);
  * 0xFFFF). */
 REGIONFX_API unsigned imagesize(int left, int top, int right, int bottom);
 /** Copies the rectangle (viewport coordinates) of the active page into
- * bitmap, pixels off the screen as 0; nothing when imagesize is 0. */
+ * bitmap, pixels off the screen as 0; nothing when imagesize is 0. Like
+ * putimage, at full speed unless REGIONFX_OPTIONS gives --speed. */
 REGIONFX_API void getimage(int left, int top, int right, int bottom, void* bitmap);
 /** Draws a block getimage wrote with its top-left corner at (left, top) in
  * one of the putimage_ops, on colour indices, clipped like every drawing call.

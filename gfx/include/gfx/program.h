@@ -49,8 +49,9 @@ REGIONFX_API int RunProgram(int argc, char** argv, const ProgramInfo& info,
 /// A bad option prints "NAME: why (try --help)" and ends the program with exit
 /// code 2; --help and --version print and end it with 0. From then on every end
 /// of the program (a return from main, exit, Halt) writes the screenshot and the
-/// recording as Halt does. Later calls, and calls in a program that RunProgram
-/// started, do nothing.
+/// recording as Halt does. Such a program's image transfers are not paced (as
+/// with --speed=max) unless REGIONFX_OPTIONS gives --speed. Later calls, and
+/// calls in a program that RunProgram started, do nothing.
 REGIONFX_API void StartPlatform();
 
 /// Ends the program at once with code: writes the screenshot and the recording,
