@@ -363,7 +363,7 @@ classic_scenarios() {
   if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     wm_pid=$!
-    sleep 1
+    for _ in $(seq 200); do "$tool" wm 0 && break; sleep 0.05; done
     start || return
     wait_for_lines 1
     sleep 0.5

@@ -9,6 +9,8 @@
 //   x_window_tool frame WINDOW              the same of the window with the frame
 //                                           its window manager says it drew
 //   x_window_tool destroy WINDOW            destroys the window from outside
+//   x_window_tool wm 0                      exit code 0 once an EWMH window
+//                                           manager runs on the screen, else 1
 //   x_window_tool watch WINDOW RRGGBB N MS  takes N pictures of the window MS ms
 //                                           apart; prints how many hold no pixel
 //                                           of that colour, and how many do
@@ -158,6 +160,19 @@ int Frame(Display* display, Window window) {
   return 0;
 }
 
+int WindowManager(Display* display) {
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                  XA_WINDOW, &type, &format, &count, &after, &data);
+  if (data != nullptr) XFree(data);
+  return status == Success && type == XA_WINDOW && count == 1 ? 0 : 1;
+}
+
 int Destroy(Display* display, Window window) {
   XDestroyWindow(display, window);
   XSync(display, False);
@@ -195,7 +210,7 @@ int Watch(Display* display, Window window, uint32_t colour, int count, int ms) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch WINDOW [ARGS]\n",
+    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
                stderr);
     return 2;
   }
@@ -217,13 +232,15 @@ int main(int argc, char** argv) {
     rc = Place(display, window);
   } else if (command == "frame" && argc == 3) {
     rc = Frame(display, window);
+  } else if (command == "wm" && argc == 3) {
+    rc = WindowManager(display);
   } else if (command == "destroy" && argc == 3) {
     rc = Destroy(display, window);
   } else if (command == "watch" && argc == 6) {
     rc = Watch(display, window, static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16)),
                std::atoi(argv[4]), std::atoi(argv[5]));
   } else {
-    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch WINDOW [ARGS]\n",
+    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
                stderr);
   }
   XCloseDisplay(display);
