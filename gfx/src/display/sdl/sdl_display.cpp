@@ -344,6 +344,7 @@ class SdlDisplay final : public Display {
   }
 
   void WaitForKey() override {
+    KeyWait quiet(ticker_.get());
     PumpEvents();
     while (!HasKey() && !BreakPending()) {
       Micros now = RealNow();
@@ -373,6 +374,7 @@ class SdlDisplay final : public Display {
   // due while the picture is held, does.
   void HoldPicture() override {
     if (BreakPending() || g_window_lost) return;  // the break key ends at once
+    KeyWait quiet(ticker_.get());
     Present(RealNow());
     for (;;) {
       Micros now = RealNow();
@@ -396,16 +398,33 @@ class SdlDisplay final : public Display {
 
   // Raises the attention flag once a refresh, so that a program that only
   // draws comes back to the display (console/attention.h). Touches nothing else.
+  // Paused while the program waits for a key, so a wait wakes nothing.
   class Ticker {
    public:
     explicit Ticker(Micros period)
         : thread_([this, period] {
             std::unique_lock lock(mutex_);
             while (!stop_) {
+              if (paused_) {
+                woken_.wait(lock);
+                continue;
+              }
               woken_.wait_for(lock, std::chrono::microseconds(period));
-              AskAttention();
+              if (!paused_) AskAttention();
             }
           }) {}
+    void Pause() {
+      std::lock_guard lock(mutex_);
+      paused_ = true;
+    }
+    void Resume() {
+      {
+        std::lock_guard lock(mutex_);
+        if (!paused_) return;
+        paused_ = false;
+      }
+      woken_.notify_one();
+    }
     ~Ticker() {
       {
         std::lock_guard lock(mutex_);
@@ -421,10 +440,27 @@ class SdlDisplay final : public Display {
     std::mutex mutex_;
     std::condition_variable woken_;
     bool stop_ = false;
+    bool paused_ = false;
     std::thread thread_;  // last: starts once the rest is set up
   };
 
   SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
+
+  // The ticker paused while the program waits for a key.
+  class KeyWait {
+   public:
+    explicit KeyWait(Ticker* ticker) : ticker_(ticker) {
+      if (ticker_ != nullptr) ticker_->Pause();
+    }
+    ~KeyWait() {
+      if (ticker_ != nullptr) ticker_->Resume();
+    }
+    KeyWait(const KeyWait&) = delete;
+    KeyWait& operator=(const KeyWait&) = delete;
+
+   private:
+    Ticker* ticker_;
+  };
 
   // Longer than two refreshes since the program last waited.
   bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * frame_period_; }
