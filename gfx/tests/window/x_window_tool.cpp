@@ -210,8 +210,9 @@ int Watch(Display* display, Window window, uint32_t colour, int count, int ms) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
-               stderr);
+    std::fputs(
+        "usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
+        stderr);
     return 2;
   }
   std::string command = argv[1];
@@ -240,8 +241,9 @@ int main(int argc, char** argv) {
     rc = Watch(display, window, static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16)),
                std::atoi(argv[4]), std::atoi(argv[5]));
   } else {
-    std::fputs("usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
-               stderr);
+    std::fputs(
+        "usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
+        stderr);
   }
   XCloseDisplay(display);
   return rc;
