@@ -10,8 +10,14 @@
 namespace gfx::detail {
 
 void Attend() {
+  // A drawing call made while the display handles its events (a handler the
+  // program gave it) does not go round again.
+  static bool attending = false;
+  if (attending) return;
+  attending = true;
   g_attention.store(false, std::memory_order_relaxed);
   if (!BreakNoted()) CurrentDisplay().WhileDrawing();
+  attending = false;
   EndOnNotedBreakWhenSafe();
 }
 
