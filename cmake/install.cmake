@@ -76,6 +76,12 @@ endif()
 regionfx_pc_path(REGIONFX_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 regionfx_pc_path(REGIONFX_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/regionfx")
 
+# emcc links the C++ runtime itself when told so; it has no libstdc++.
+if(EMSCRIPTEN)
+  set(REGIONFX_CXX_RUNTIME "")
+else()
+  set(REGIONFX_CXX_RUNTIME "-lstdc++")
+endif()
 foreach(lib IN LISTS REGIONFX_LIBRARIES)
   configure_file(cmake/regionfx-${lib}.pc.in ${PROJECT_BINARY_DIR}/regionfx-${lib}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/regionfx-${lib}.pc
@@ -130,12 +136,35 @@ install(FILES LICENSE docs/THIRD-PARTY.md DESTINATION ${doc_dir} COMPONENT libs)
 # Off where only the libraries of a build are wanted (the static half of the
 # Debian packages).
 option(REGIONFX_INSTALL_PROGRAMS "Install fxshow and winstack with their man pages" ON)
-if(REGIONFX_INSTALL_PROGRAMS)
+if(REGIONFX_INSTALL_PROGRAMS AND NOT EMSCRIPTEN)
   install(TARGETS fxshow winstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
+if(REGIONFX_INSTALL_PROGRAMS)
   # The man pages carry the package version, like --version.
   foreach(page fxshow winstack)
     configure_file(docs/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
             COMPONENT programs)
   endforeach()
+endif()
+
+# The browser build: the page with the programs it runs (a folder any web server
+# can serve as it is), which is also the template regionfx-web and
+# regionfx_add_web_page put around a program of one's own.
+if(EMSCRIPTEN)
+  set(REGIONFX_WEB_DATA_DIR ${CMAKE_INSTALL_DATADIR}/regionfx/web)
+  install(FILES web/index.html web/page.js web/page.css DESTINATION ${REGIONFX_WEB_DATA_DIR}
+          COMPONENT programs)
+  if(REGIONFX_INSTALL_PROGRAMS)
+    foreach(program fxshow winstack recall_demo)
+      install(FILES $<TARGET_FILE:${program}> $<TARGET_FILE_DIR:${program}>/${program}.wasm
+              DESTINATION ${REGIONFX_WEB_DATA_DIR} COMPONENT programs)
+    endforeach()
+  endif()
+  file(RELATIVE_PATH BIN_TO_PREFIX /root/${CMAKE_INSTALL_BINDIR} /root)
+  string(REGEX REPLACE "/$" "" BIN_TO_PREFIX "${BIN_TO_PREFIX}")
+  configure_file(web/regionfx-web.in ${PROJECT_BINARY_DIR}/regionfx-web @ONLY)
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/regionfx-web DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT dev)
+  install(FILES cmake/regionfxWebPage.cmake DESTINATION ${config_dir} COMPONENT dev)
 endif()

@@ -1,10 +1,18 @@
 'use strict';
-// Runs one of the programs in the page: its options from the address, its swap
-// files in the browser's storage (IndexedDB, kept across reloads), and its end
-// (the exit code, the "^C" or "BGI Error" line) shown below the canvas.
+// Runs one program in the page: its options from the address, its swap files in
+// the browser's storage (IndexedDB, kept across reloads), and its end (the exit
+// code, the "^C" or "BGI Error" line) shown below the canvas.
+//
+// The page names its programs in <body data-programs="a b ..."> (the first is
+// the default) and how they take options in data-options: "arguments" for the
+// toolkit's own programs, which read them from their command line, "environment"
+// for classic programs, which read them as REGIONFX_OPTIONS. data-single-file: the
+// program's script follows in the page itself.
 (() => {
+  const body = document.body;
+  const programs = (body.dataset.programs || 'fxshow').split(/\s+/).filter((p) => p);
   const params = new URLSearchParams(location.search);
-  const program = params.get('program') || 'fxshow';
+  const program = params.get('program') || programs[0];
   // Each program its own directory, as if each were installed in a folder of its own.
   const dir = '/files/' + program;
   const $ = (id) => document.getElementById(id);
@@ -13,20 +21,48 @@
   let running = false;
   let mounted = false;
   let syncing = null;
+  let dirty = false;
   let started = 0;
 
-  for (const link of document.querySelectorAll('#programs a')) {
-    if (link.textContent === program) link.classList.add('current');
+  const nav = $('programs');
+  if (programs.length > 1) {
+    for (const name of programs) {
+      const link = document.createElement('a');
+      link.href = '?program=' + encodeURIComponent(name);
+      link.textContent = name;
+      if (name === program) link.classList.add('current');
+      nav.appendChild(link);
+    }
+  } else {
+    nav.textContent = program;
+    nav.classList.add('single');
   }
-  if (!/^[a-z_]+$/.test(program)) {
+  document.title = program + ' (regionfx)';
+  if (!/^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(program)) {
     status.textContent = 'no such program: ' + program;
     return;
   }
-  // ?speed=max&scale=2 becomes --speed=max --scale=2; ?fullscreen becomes --fullscreen.
-  const args = [];
-  for (const [name, value] of params) {
-    if (name !== 'program') args.push(value === '' ? '--' + name : '--' + name + '=' + value);
+  const singleFile = 'singleFile' in body.dataset;
+  if (location.protocol === 'file:' && !singleFile) {
+    status.textContent = 'opened as a file, this page cannot load its program: it needs a web ' +
+        'server (scripts/web.sh serves the programs; for a page of your own, any server of ' +
+        'its folder, or a page built with regionfx-web --single-file)';
+    status.dataset.needsServer = 'yes';
+    return;
   }
+
+  // ?speed=max&scale=2 becomes --speed=max --scale=2; ?fullscreen becomes --fullscreen.
+  // ?args= holds the program's own arguments, separated by spaces.
+  const options = [];
+  let programArgs = [];
+  for (const [name, value] of params) {
+    if (name === 'program') continue;
+    if (name === 'args') programArgs = value.split(/\s+/).filter((a) => a);
+    else options.push(value === '' ? '--' + name : '--' + name + '=' + value);
+  }
+  // Words for REGIONFX_OPTIONS, each quoted whole: quotes next to each other join.
+  const quote = (word) => "'" + word.replace(/'/g, `'"'"'`) + "'";
+  const byEnvironment = body.dataset.options === 'environment';
 
   const show = (text) => { output.textContent += text + '\n'; };
 
@@ -44,6 +80,7 @@
   function persist() {
     if (!mounted) return Promise.resolve();
     if (syncing) return syncing.then(persist);
+    dirty = false;
     syncing = new Promise((resolve) => {
       FS.syncfs(false, (err) => {
         if (err) show('storing the swap files failed: ' + err);
@@ -52,6 +89,36 @@
       });
     });
     return syncing;
+  }
+
+  // A change to the program's files is stored a second later (so a reload mid-run
+  // finds them); nothing runs while nothing changes.
+  let saveTimer = 0;
+  function noteChange(path) {
+    if (!mounted || typeof path !== 'string' || !path.startsWith(dir)) return;
+    dirty = true;
+    if (!saveTimer) {
+      saveTimer = setTimeout(() => {
+        saveTimer = 0;
+        if (dirty) persist().then(listFiles);
+      }, 1000);
+    }
+  }
+  function watchFiles() {
+    const wrap = (name, pathOf) => {
+      const original = FS[name];
+      FS[name] = function(...args) {
+        const result = original.apply(this, args);
+        noteChange(pathOf(args));
+        return result;
+      };
+    };
+    const streamPath = (args) => args[0] && args[0].path;
+    const absolute = (args) => (typeof args[0] === 'string' ? PATH_FS.resolve(args[0]) : '');
+    wrap('write', streamPath);
+    wrap('close', streamPath);
+    wrap('ftruncate', () => dir);
+    for (const name of ['unlink', 'rmdir', 'mkdir', 'rename', 'truncate']) wrap(name, absolute);
   }
 
   function removeTree(path) {
@@ -63,10 +130,16 @@
     FS.rmdir(path);
   }
 
-  let saver = null;
+  // The directory locks the program holds (another tab of it is refused them).
+  const releaseLocks = () => {
+    for (const release of Module.regionfxHeldLocks || []) release();
+    Module.regionfxHeldLocks = [];
+  };
+
   window.Module = {
     canvas: $('canvas'),
-    arguments: args,
+    arguments: byEnvironment ? programArgs : options.concat(programArgs),
+    regionfxOptions: byEnvironment ? options.map(quote).join(' ') : undefined,
     print: show,
     printErr: show,
     preRun: [() => {
@@ -78,7 +151,8 @@
       FS.syncfs(true, (err) => {
         if (err) show('reading the stored swap files failed: ' + err);
         mounted = true;
-        document.body.dataset.found = listFiles().join(' ');
+        body.dataset.found = listFiles().join(' ');
+        watchFiles();
         removeRunDependency('swap-files');
       });
     }],
@@ -87,22 +161,24 @@
       started = performance.now();
       status.textContent = program + ' running';
       $('canvas').focus();
-      // A reload mid-run finds the files too.
-      saver = setInterval(() => persist().then(listFiles), 1000);
     },
     onExit: (code) => {
       running = false;
-      clearInterval(saver);
+      releaseLocks();
       const seconds = ((performance.now() - started) / 1000).toFixed(2);
       status.textContent = program + ' ended after ' + seconds + ' s: exit code ' + code;
       status.dataset.exitCode = code;
       status.dataset.seconds = seconds;
-      persist().then(() => { listFiles(); document.body.dataset.ended = 'yes'; });
+      clearTimeout(saveTimer);
+      persist().then(() => { listFiles(); body.dataset.ended = 'yes'; });
     },
     onAbort: (what) => {
       running = false;
-      clearInterval(saver);
-      status.textContent = program + ' stopped: ' + what;
+      releaseLocks();
+      clearTimeout(saveTimer);
+      // A failed download of the program's .wasm arrives as an event.
+      const why = typeof what === 'object' ? 'its .wasm could not be loaded' : String(what);
+      status.textContent = program + ' stopped: ' + why;
     },
   };
 
@@ -121,6 +197,7 @@
     persist().then(listFiles);
   });
 
+  if (singleFile) return;
   const script = document.createElement('script');
   script.src = program + '.js';
   script.onerror = () => { status.textContent = 'no such program: ' + program; };

@@ -14,6 +14,8 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const root = path.resolve(here, '../..');
 export const webDir = process.env.REGIONFX_WEB_DIR || path.join(root, 'build-wasm/bin');
 export const nativeDir = process.env.REGIONFX_NATIVE_BIN || path.join(root, 'build/bin');
+// The test-only programs, served as if they sat beside the page.
+export const testDir = process.env.REGIONFX_WEB_TEST_DIR || path.join(root, 'build-wasm/test-bin');
 
 const types = {
   '.html': 'text/html',
@@ -22,12 +24,24 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
-// Serves webDir on 127.0.0.1 at a free port; resolves to {url, close}.
-export function serve() {
+// The file a request names in the first of dirs that holds it, or null.
+function servedFile(dirs, name) {
+  for (const dir of dirs) {
+    const file = path.join(dir, path.normalize(name === '/' ? '/index.html' : name));
+    if (file.startsWith(dir + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile()) {
+      return file;
+    }
+  }
+  return null;
+}
+
+// Serves dirs (the page's, then the test programs') on 127.0.0.1 at a free
+// port; resolves to {url, close}.
+export function serve(dirs = [webDir, testDir]) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(webDir, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(webDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = servedFile(dirs, name);
+    if (!file) {
       res.writeHead(404).end();
       return;
     }

@@ -9,6 +9,9 @@
 #include "gfx/program.h"
 #include "program/options.h"
 #include "program/start.h"
+#ifdef __EMSCRIPTEN__
+#include "program/page_options.h"
+#endif
 
 namespace gfx {
 namespace {
@@ -52,6 +55,9 @@ void StartPlatform() {
   if (detail::PlatformStarted()) return;
   detail::MarkPlatformStarted();
   const std::string_view name = program_invocation_short_name;
+#ifdef __EMSCRIPTEN__
+  detail::TakeOptionsFromPage(kVariable);
+#endif
   const char* text = std::getenv(kVariable);
   std::vector<std::string> words = SplitWords(text != nullptr ? text : "");
   std::vector<const char*> argv{program_invocation_name};

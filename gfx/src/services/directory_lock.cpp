@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,9 @@
 
 #include "console/keyboard.h"
 #include "gfx/file.h"
+#ifdef __EMSCRIPTEN__
+#include "services/page_lock.h"
+#endif
 
 namespace gfx {
 namespace {
@@ -49,6 +53,7 @@ std::optional<T> Number(std::string_view text, int base) {
   return value;
 }
 
+#ifndef __EMSCRIPTEN__
 // The process that holds the flock on (dev, ino), from the kernel's list of
 // locks: lines such as "3: FLOCK  ADVISORY  WRITE 4711 08:01:131090 0 EOF".
 LockHolder FindHolder(dev_t dev, ino_t ino) {
@@ -80,6 +85,8 @@ LockHolder FindHolder(dev_t dev, ino_t ino) {
   return holder;
 }
 
+#endif
+
 }  // namespace
 
 LockResult LockDirectory(std::string_view dir, LockHolder& holder) {
@@ -103,6 +110,19 @@ LockResult LockDirectory(std::string_view dir, LockHolder& holder) {
     ::close(fd);
     return LockResult::kHeld;
   }
+#ifdef __EMSCRIPTEN__
+  // A page's file system has no locks between tabs: the browser's stand in.
+  char* absolute = ::realpath(path.c_str(), nullptr);
+  const LockResult in_page =
+      absolute != nullptr ? detail::LockDirectoryInPage(absolute) : LockResult::kUnavailable;
+  std::free(absolute);
+  if (in_page == LockResult::kHeld) {
+    g_held.push_back({st.st_dev, st.st_ino, fd});
+  } else {
+    ::close(fd);
+  }
+  return in_page;
+#else
   int r;
   do {
     r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -116,6 +136,7 @@ LockResult LockDirectory(std::string_view dir, LockHolder& holder) {
   if (err != EWOULDBLOCK) return LockResult::kUnavailable;
   holder = FindHolder(st.st_dev, st.st_ino);
   return LockResult::kInUse;
+#endif
 }
 
 namespace detail {
@@ -123,6 +144,9 @@ namespace detail {
 void ReleaseDirectoryLocks() {
   for (const HeldLock& lock : g_held) ::close(lock.fd);
   g_held.clear();
+#ifdef __EMSCRIPTEN__
+  ReleasePageLocks();
+#endif
 }
 
 }  // namespace detail

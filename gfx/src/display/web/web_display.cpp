@@ -6,16 +6,16 @@
 // (Asyncify) and the page runs its events, draws and stays idle until a timer or
 // a key resumes it. The program's own loops are unchanged.
 //
-// Pacing: real time t corresponds to virtual time t - base_, as in the window. A
-// paced transfer sleeps only once the clock runs kLeastSleep ahead, since a page's
-// timers are not finer than that; the debt is kept, so the pace holds on the whole.
-// A program that draws without waiting is still suspended for a moment once a
-// frame period, so that the page shows its frames and takes its keys.
+// Pacing: real time t corresponds to virtual time t - base_, as in the window.
+// Every wake of the program costs the page (Asyncify unwinds and rewinds its
+// stack), so the program is woken at most once a frame while it draws and not
+// at all while it waits for a key.
 //
 // The page's part: a <canvas> given as Module.canvas. Keys are taken from the
 // whole window; leaving the page acts as the break key.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -36,23 +36,23 @@ EM_JS(bool, WebHasCanvas, (), {
   return typeof document !== 'undefined' && !!Module['canvas'];
 });
 
-EM_JS(void, WebOpen, (int scale), {
+EM_JS(void, WebOpen, (int width, int height, int scale), {
   const canvas = Module['canvas'];
-  canvas.width = 640;
-  canvas.height = 480;
+  canvas.width = width;
+  canvas.height = height;
   canvas.style.imageRendering = 'pixelated';
   const ctx = canvas.getContext('2d', {alpha: false});
-  const web = Module['regionfxWeb'] = {ctx: ctx, tone: 0, audio: null, listeners: []};
-  // Whole multiples of 640 x 480 in device pixels; 0: the largest that fits.
+  const web = Module['regionfxWeb'] = {ctx: ctx, image: null, tone: 0, audio: null, listeners: []};
+  // Whole multiples of the frame in device pixels; 0: the largest that fits.
   const fit = () => {
     const dpr = window.devicePixelRatio || 1;
     let s = scale;
     if (s <= 0) {
       const room = canvas.parentElement ? canvas.parentElement.clientWidth : window.innerWidth;
-      s = Math.max(1, Math.floor(Math.min(room * dpr / 640, (window.innerHeight - 160) * dpr / 480)));
+      s = Math.max(1, Math.floor(Math.min(room * dpr / width, (window.innerHeight - 160) * dpr / height)));
     }
-    canvas.style.width = (640 * s / dpr) + 'px';
-    canvas.style.height = (480 * s / dpr) + 'px';
+    canvas.style.width = (width * s / dpr) + 'px';
+    canvas.style.height = (height * s / dpr) + 'px';
   };
   fit();
   const listen = (target, type, fn) => {
@@ -104,11 +104,15 @@ EM_JS(void, WebOpen, (int scale), {
   listen(window, 'pagehide', () => _regionfx_web_break());
 });
 
-EM_JS(void, WebPresent, (const uint8_t* rgba, int x, int y, int w, int h), {
+EM_JS(void, WebPresent, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
   const web = Module['regionfxWeb'];
   if (!web || !web.ctx) return;
-  const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
-  web.ctx.putImageData(image, 0, 0, x, y, w, h);
+  // A view of the program's memory, made again only when that memory has grown.
+  if (!web.image || web.image.data.buffer !== HEAPU8.buffer || web.image.data.byteOffset !== rgba ||
+      web.image.width !== width || web.image.height !== height) {
+    web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  }
+  web.ctx.putImageData(web.image, 0, 0, x, y, w, h);
 });
 
 EM_JS(void, WebSetTone, (int hz), {
@@ -124,8 +128,8 @@ EM_JS(void, WebClose, (), {
   web.audio = false;
 });
 
-// Suspends the program until a key, the break key or the timeout, whichever
-// comes first. Not EM_ASYNC_JS: the program may end in the resumed call, and the
+// Suspends the program until a key, the break key or the timeout (none when
+// negative), whichever comes first. Not EM_ASYNC_JS: the program may end in the resumed call, and the
 // end must reach the runtime's handler (callUserCallback), not a promise's.
 // Listed in ASYNCIFY_IMPORTS.
 EM_JS(void, WebWaitForInput, (int timeout_ms), {
@@ -138,7 +142,7 @@ EM_JS(void, WebWaitForInput, (int timeout_ms), {
       Module['regionfxWake'] = null;
       callUserCallback(wakeUp);
     };
-    const timer = setTimeout(wake, timeout_ms);
+    const timer = timeout_ms >= 0 ? setTimeout(wake, timeout_ms) : 0;
     // Called from the program's key handler: resumes once that has returned.
     Module['regionfxWake'] = () => Promise.resolve().then(wake);
   });
@@ -155,8 +159,7 @@ namespace {
 using Micros = uint64_t;
 
 constexpr Micros kFramePeriod = 1'000'000 / 60;
-constexpr Micros kLeastSleep = 4'000;
-constexpr int kQuietWaitMs = 1000;  // a wait for a key also wakes for the break key
+constexpr Micros kNoTimeout = ~Micros{0};
 
 // What the page's keydown listener does with an event.
 enum KeyResult : int { kIgnored = 0, kTaken = 1, kFullscreen = 2 };
@@ -167,13 +170,13 @@ class WebDisplay final : public Display {
  public:
   explicit WebDisplay(const DisplayOptions& options)
       : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_yield_(RealNow()) {
-    WebOpen(options.scale);
-    Present(/*whole=*/true);
+    WebOpen(width_, height_, options.scale);
+    Present(RealNow(), /*whole=*/true);
   }
 
   // The canvas keeps the last picture after the program has ended.
   ~WebDisplay() override {
-    PresentIfChanged(false);
+    if (Changed()) Present(RealNow(), false);
     WebSetTone(0);
     WebClose();
   }
@@ -181,28 +184,52 @@ class WebDisplay final : public Display {
   WebDisplay(const WebDisplay&) = delete;
   WebDisplay& operator=(const WebDisplay&) = delete;
 
+  // As in the window: a changed picture is shown at most once a frame period,
+  // and real time may run behind the clock by less than a frame while the
+  // program draws, so that a paced transition wakes the page once a frame, not
+  // once a strip. A wait is slept in full.
   void Sync(SyncPoint point) override {
     Micros now = RealNow();
     Micros due = base_ + last_clock_;
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
     TypeStopKeyIfDue(ClockNow());
-    Micros target = base_ + ClockNow();
-    PresentIfChanged(/*rate_limited=*/point != SyncPoint::kWait);
-    // A wait is slept in full; a transfer once enough has come together.
-    const bool due_sleep =
-        point == SyncPoint::kWait ||
-        (point == SyncPoint::kDraw && target > now && target - now >= kLeastSleep);
-    if (due_sleep) SleepUntil(target);
+    if (FrameDue(now)) {
+      Present(now, false);
+    } else if (now >= next_frame_ && !Changed()) {
+      next_frame_ = now + kFramePeriod;  // frames passed with nothing to show
+    }
+    const Micros target = base_ + ClockNow();
+    if (point == SyncPoint::kWait) SleepUntil(target);
+    // What starts before the next frame is drawn now and shown with it.
+    while (point == SyncPoint::kDraw && target > next_frame_) {
+      SleepUntil(next_frame_);
+      now = RealNow();
+      if (Changed()) {
+        Present(now, false);
+      } else {
+        next_frame_ = now + kFramePeriod;
+      }
+    }
+    // A program that draws or polls without waiting still lets the page run its
+    // events (keys, the Break button) once a frame period.
     if (RealNow() - last_yield_ >= kFramePeriod) Suspend(0);
     last_clock_ = ClockNow();
   }
 
+  // Nothing runs while the program waits for a key: the page wakes it for a key,
+  // the break key, or the stop key's time when one is to come.
   void WaitForKey() override {
-    PresentIfChanged(false);
+    if (Changed()) Present(RealNow(), false);
     while (!HasKey() && !BreakPending()) {
       TypeStopKeyIfDue(RealNow() - base_);  // --stop-after, on the real clock
       if (HasKey()) break;
-      WebWaitForInput(kQuietWaitMs);
+      Micros timeout = kNoTimeout;
+      if (auto stop = StopKeyTime()) {
+        const Micros at = base_ + *stop;
+        const Micros now = RealNow();
+        timeout = at > now ? (at - now + 999) / 1000 : 0;
+      }
+      WebWaitForInput(timeout == kNoTimeout ? -1 : static_cast<int>(std::min<Micros>(timeout, 1 << 30)));
       last_yield_ = RealNow();
     }
   }
@@ -210,14 +237,24 @@ class WebDisplay final : public Display {
   void SetTone(uint16_t hz) override { WebSetTone(hz); }
 
   // The page keeps showing the canvas: nothing to wait for.
-  void HoldPicture() override { PresentIfChanged(false); }
+  void HoldPicture() override {
+    if (Changed()) Present(RealNow(), false);
+  }
 
   bool IsWindow() const override { return true; }
 
  private:
+  bool Changed() const { return FrameGeneration() != presented_generation_; }
+  bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
+
+  // Sleeps until real time reaches target, showing a changed picture at the
+  // next frame on the way.
   void SleepUntil(Micros target) {
     for (Micros now = RealNow(); now < target; now = RealNow()) {
-      Suspend(static_cast<unsigned>((target - now + 999) / 1000));
+      const Micros until = Changed() ? std::min(target, std::max(next_frame_, now + 1)) : target;
+      Suspend(static_cast<unsigned>((until - now + 999) / 1000));
+      now = RealNow();
+      if (FrameDue(now)) Present(now, false);
     }
   }
 
@@ -226,17 +263,11 @@ class WebDisplay final : public Display {
     last_yield_ = RealNow();
   }
 
-  void PresentIfChanged(bool rate_limited) {
-    if (FrameGeneration() == presented_generation_) return;
-    if (rate_limited && RealNow() - last_present_ < kFramePeriod) return;
-    Present(/*whole=*/false);
-  }
-
   // Converts what changed since the last present (everything when the palette
   // changed) to RGBA and hands that rectangle to the canvas.
-  void Present(bool whole) {
+  void Present(Micros now, bool whole) {
     presented_generation_ = FrameGeneration();
-    last_present_ = RealNow();
+    next_frame_ = now + kFramePeriod;
     std::array<Rgb, 16> palette = Palette();
     for (size_t i = 0; i < palette.size(); ++i) {
       if (palette[i].r != palette_[i].r || palette[i].g != palette_[i].g ||
@@ -246,12 +277,13 @@ class WebDisplay final : public Display {
     }
     palette_ = palette;
     const Pixels& frame = Frame();
-    Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(frame, presented_);
+    Rect changed = whole ? Rect{0, 0, width_, height_} : ChangedRect(frame, presented_);
     if (changed.Empty()) return;
     CopyRect(frame, presented_, changed);
     for (int y = changed.y; y < changed.y + changed.h; ++y) {
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
       for (int x = changed.x; x < changed.x + changed.w; ++x) {
-        const size_t i = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+        const size_t i = row + static_cast<size_t>(x);
         const Rgb& c = palette[frame[i] & 0x0F];
         uint8_t* out = &rgba_[i * 4];
         out[0] = c.r;
@@ -260,17 +292,21 @@ class WebDisplay final : public Display {
         out[3] = 255;
       }
     }
-    WebPresent(rgba_.data(), changed.x, changed.y, changed.w, changed.h);
+    WebPresent(rgba_.data(), width_, height_, changed.x, changed.y, changed.w, changed.h);
   }
 
+  // The frame's size; the canvas takes whatever size it is given.
+  int width_ = kWidth;
+  int height_ = kHeight;
   Micros base_;          // real time at virtual time 0
   uint64_t last_clock_;  // the clock when the last sync point returned
   Micros last_yield_;    // when the page last ran its events
-  Micros last_present_ = 0;
+  Micros next_frame_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
   Pixels presented_{};  // the frame as the canvas shows it
   std::array<Rgb, 16> palette_{};
-  std::vector<uint8_t> rgba_ = std::vector<uint8_t>(size_t{kWidth} * kHeight * 4);
+  std::vector<uint8_t> rgba_ =
+      std::vector<uint8_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
 };
 
 }  // namespace
