@@ -137,6 +137,7 @@
   };
 
   window.Module = {
+    thisProgram: program,  // the name its messages begin with
     canvas: $('canvas'),
     arguments: byEnvironment ? programArgs : options.concat(programArgs),
     regionfxOptions: byEnvironment ? options.map(quote).join(' ') : undefined,

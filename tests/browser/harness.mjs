@@ -14,6 +14,10 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const root = path.resolve(here, '../..');
 export const webDir = process.env.REGIONFX_WEB_DIR || path.join(root, 'build-wasm/bin');
 export const nativeDir = process.env.REGIONFX_NATIVE_BIN || path.join(root, 'build/bin');
+// A classic program's pages, one folder for each way of building them
+// (scripts/browser-test.sh).
+export const userPagesDir =
+    process.env.REGIONFX_USER_PAGES || path.join(root, 'build-wasm/user-pages');
 // The test-only programs, served as if they sat beside the page.
 export const testDir = process.env.REGIONFX_WEB_TEST_DIR || path.join(root, 'build-wasm/test-bin');
 
@@ -76,6 +80,37 @@ export async function openPage(browser) {
   page.on('requestfailed', (r) => page.errors.push('request failed: ' + r.url()));
   await page.setViewport({width: 1000, height: 800});
   return page;
+}
+
+// The canvas's pixel at x, y as hex RGB.
+export async function canvasPixel(page, x, y) {
+  return page.evaluate((px, py) => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(px, py, 1, 1).data;
+    return [d[0], d[1], d[2]].map((v) => v.toString(16).padStart(2, '0')).join('');
+  }, x, y);
+}
+
+// The share of one core a page costs over a stretch of real time: its main
+// thread's tasks (CDP metrics) and the CPU of each kind of browser process (the
+// renderer, the GPU process, the browser) from the process list.
+export async function cpuShares(page, seconds) {
+  const cdp = await page.browser().target().createCDPSession();
+  const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  const before = await page.metrics();
+  const start = await processes();
+  const t0 = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const after = await page.metrics();
+  const end = await processes();
+  const elapsed = (performance.now() - t0) / 1000;
+  await cdp.detach();
+  const shares = {main: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp)};
+  for (const p of end) {
+    const was = start.find((q) => q.id === p.id);
+    const kind = p.type === 'GPU' ? 'gpu' : p.type;
+    shares[kind] = (shares[kind] || 0) + (p.cpuTime - (was ? was.cpuTime : 0)) / elapsed;
+  }
+  return shares;
 }
 
 export async function waitForRunning(page) {

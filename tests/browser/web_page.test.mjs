@@ -234,6 +234,11 @@ test('options from the address: errors and the ends without graphics', async () 
      output: /^BGI Error: Graphics not initialized \(use InitGraph\)\n$/},
     {query: '?program=winstack&speed=max&keys=%20%20\\t', code: 0, output: /^$/},
     {query: '?program=winstack&video=window&speed=max&keys=\\t', code: 0, output: /^$/},
+    // The program's own arguments.
+    {query: '?program=recall_demo&speed=max&args=9', code: 2,
+     output: /^recall_demo: the transition is one number 0\.\.7\n$/},
+    {query: '?program=recall_demo&speed=max&args=3%201', code: 2, output: /one number 0\.\.7/},
+    {query: '?program=recall_demo&speed=max&args=3', code: 0, output: /^$/},
   ];
   for (const c of cases) {
     const page = await open(c.query);
@@ -243,4 +248,32 @@ test('options from the address: errors and the ends without graphics', async () 
     assert.deepEqual(page.errors, [], c.query);
     await page.browserContext().close();
   }
+});
+
+test('a second tab of fxshow is refused its swap directory, as a second process is', async () => {
+  const first = await open('?program=fxshow&speed=65536');
+  await h.waitForRunning(first);
+  await first.waitForFunction(() => FS.readdir('.').some((n) => n.startsWith('QAV')),
+                              {polling: 50, timeout: 20000});
+  const second = await first.browserContext().newPage();
+  second.errors = [];
+  second.on('pageerror', (e) => second.errors.push(String(e)));
+  await second.goto(server.url + '?program=fxshow&speed=max&keys=\\e');
+  const refused = await h.waitForExit(second);
+  assert.equal(refused.code, 0, refused.status);
+  assert.equal(refused.output, 'regionstore: swap directory /files/fxshow is in use by another ' +
+                               'process; its files are left alone\n');
+  await assertCanvasIs(second, h.nativeScreenshot('fxshow', [], ['QAV00000.IMG']), 'OOPS!');
+  await second.close();
+
+  await first.click('#break');
+  assert.equal((await h.waitForExit(first)).code, 255);
+  // Once the first has ended, the directory is free again.
+  const third = await first.browserContext().newPage();
+  await third.goto(server.url + '?program=fxshow&speed=max&keys=\\e');
+  const free = await h.waitForExit(third);
+  assert.equal(free.code, 0, free.status);
+  assert.equal(free.output, '');
+  assert.deepEqual([first.errors, second.errors], [[], []]);
+  await first.browserContext().close();
 });
