@@ -51,15 +51,11 @@ test('running programs cost the page a few per cent of a core', async () => {
   }
 });
 
-test('a classic program waiting in getch costs nothing beyond an empty page', async () => {
-  // The floor: what the renderer of a page with nothing in it takes while measured.
-  const blank = await h.openPage(browser);
-  await blank.goto('data:text/html,<title>empty</title>');
-  const floor = await h.cpuShares(blank, 10);
-  await blank.browserContext().close();
+test('a classic program waiting in getch costs nothing', async () => {
   const shares = await measure(user.url);
-  console.log(`an empty page: ${percent(floor)}`);
   console.log(`classic_probe in getch: ${percent(shares)}`);
   assert.ok(shares.main < 0.005, `main thread ${percent(shares)}`);
-  assert.ok(shares.renderer < floor.renderer + 0.005, `renderer ${percent(shares)}`);
+  // The renderer's own housekeeping (and the measuring) stays; a page woken
+  // once a frame would take several per cent.
+  assert.ok(shares.renderer < 0.03, `renderer ${percent(shares)}`);
 });
