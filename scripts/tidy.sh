@@ -25,6 +25,6 @@ if command -v emcc >/dev/null; then
     -extra-arg=--target=wasm32-unknown-emscripten -extra-arg=--sysroot=$sysroot \
     -extra-arg=-isystem$sysroot/include/c++/v1 -extra-arg=-isystem$sysroot/include \
     -extra-arg=-D__EMSCRIPTEN__ -extra-arg=-D_LIBCPP_ABI_VERSION=2 \
-    "^$PWD/(gfx/src/display|tests/browser)/"
+    "^$PWD/(gfx/src/display/|gfx/src/services/page_lock|gfx/src/program/page_options|tests/browser/)"
 fi
 echo "clang-tidy: no findings"

@@ -5,7 +5,7 @@
 #include <graphics.h>
 #include <stdio.h>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char* argv[]) {
   int gd = DETECT, gm, i, key;
   for (i = 1; i < argc; ++i) printf("arg %s\n", argv[i]);
   initgraph(&gd, &gm, "");

@@ -231,7 +231,8 @@ class WebDisplay final : public Display {
         const Micros now = RealNow();
         timeout = at > now ? (at - now + 999) / 1000 : 0;
       }
-      WebWaitForInput(timeout == kNoTimeout ? -1 : static_cast<int>(std::min<Micros>(timeout, 1 << 30)));
+      WebWaitForInput(timeout == kNoTimeout ? -1
+                                            : static_cast<int>(std::min<Micros>(timeout, 1 << 30)));
       last_yield_ = RealNow();
     }
   }
