@@ -1,7 +1,6 @@
 /* For the browser tests: a classic C program as a student writes it, built for
  * the page by regionfx-web and through CMake from the installed package. It
  * prints its arguments, draws, then prints every key it reads until Esc. */
-#include <conio.h>
 #include <graphics.h>
 #include <stdio.h>
 
