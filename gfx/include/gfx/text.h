@@ -3,10 +3,10 @@
 /// sizes, justification and user fonts. OutText and friends are in graph.h.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 #include <string_view>
-
-#include <gfx/export.h>
 
 namespace gfx {
 
@@ -58,9 +58,12 @@ struct TextSettings {
 REGIONFX_API TextSettings GetTextSettings();  ///< the current text settings
 
 /// Loads a stroked font in the .CHR format from the current directory, else the
-/// directory given to InitGraph, and returns its font number (11 on). Refuses a
-/// missing file (kGrFontNotFound), a damaged one (kGrInvalidFont) and a 21st
-/// font (kGrError) and returns that code. Needs no graphics.
+/// directory given to InitGraph, and returns its font number (11 on). Only a
+/// regular file is read: a name that is missing, unreadable, or a directory,
+/// FIFO, device, socket or symbolic link is passed over at once, never waited
+/// on, and with no such file in either place the call refuses with
+/// kGrFontNotFound. Refuses a damaged font (kGrInvalidFont) and a 21st font
+/// (kGrError) and returns that code. Needs no graphics.
 REGIONFX_API int16_t InstallUserFont(std::string_view file_name);
 /// Nothing to load: a built-in stroked font number comes back, any other gives
 /// kGrInvalidFontNum. Needs no graphics.

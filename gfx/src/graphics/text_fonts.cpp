@@ -1,6 +1,5 @@
 // The fonts text can use: the built-in stroked fonts, and user fonts loaded from
 // .CHR files (the current directory first, then the directory InitGraph named).
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,36 +8,18 @@
 #include "graphics/fonts/stroke_font.h"
 #include "graphics/graph_state.h"
 #include "graphics/text_state.h"
+#include "services/regular_file.h"
 
 namespace gfx {
 namespace detail {
 namespace {
 constexpr int kFirstUserFont = 11;
-constexpr int kMaxUserFonts = 10;            // 20 fonts in all, as the classic library
-constexpr long kMaxFontFileBytes = 1 << 20;  // far above any real .CHR file
+constexpr int kMaxUserFonts = 10;              // 20 fonts in all, as the classic library
+constexpr size_t kMaxFontFileBytes = 1 << 20;  // far above any real .CHR file
 
 std::vector<OwnedStrokeFont> g_user_fonts;
 std::string g_font_path;
 
-enum class ReadResult { kRead, kMissing, kTooLarge };
-
-ReadResult ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr) return ReadResult::kMissing;
-  bytes.clear();
-  uint8_t chunk[4096];
-  size_t got = 0;
-  ReadResult result = ReadResult::kRead;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    if (bytes.size() + got > static_cast<size_t>(kMaxFontFileBytes)) {
-      result = ReadResult::kTooLarge;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  std::fclose(f);
-  return result;
-}
 }  // namespace
 
 const StrokeFont* StrokeFontOf(int font) {
@@ -80,14 +61,16 @@ int16_t InstallUserFont(std::string_view file_name) {
     if (dir.back() != '/') dir += '/';
     places.push_back(dir + std::string(file_name));
   }
+  // Only a regular file counts as a font here: a directory, device, FIFO or link
+  // at a name is not one, and the next place is tried.
   std::vector<uint8_t> bytes;
-  detail::ReadResult read = detail::ReadResult::kMissing;
+  detail::FileRefusal read = detail::FileRefusal::kMissing;
   for (const std::string& place : places) {
-    read = detail::ReadWholeFile(place, bytes);
-    if (read != detail::ReadResult::kMissing) break;
+    read = detail::ReadRegularFile(place, detail::kMaxFontFileBytes, bytes).refusal;
+    if (read == detail::FileRefusal::kNone || read == detail::FileRefusal::kTooLarge) break;
   }
-  if (read == detail::ReadResult::kMissing) return Refuse(kGrFontNotFound);
-  if (read == detail::ReadResult::kTooLarge) return Refuse(kGrInvalidFont);
+  if (read == detail::FileRefusal::kTooLarge) return Refuse(kGrInvalidFont);
+  if (read != detail::FileRefusal::kNone) return Refuse(kGrFontNotFound);
   detail::ChrError error = detail::ChrError::kNone;
   detail::OwnedStrokeFont font = detail::ParseChrFont(bytes, error);
   if (font == nullptr) return Refuse(kGrInvalidFont);

@@ -3,7 +3,6 @@
 #include "gfx/file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "program/platform_reset.h"
 #include "services/directory_lock.h"
 #include "services/file_faults.h"
+#include "services/regular_file.h"
 
 namespace gfx {
 namespace {
@@ -139,12 +139,6 @@ int AccessFlags(FileAccess access, bool create) {
   }
 }
 
-// Only a regular file of one name may be written: a link would carry the writes
-// elsewhere, a FIFO or device would block or act.
-bool Acceptable(const struct stat& st, bool create) {
-  return S_ISREG(st.st_mode) && (!create || st.st_nlink <= 1);
-}
-
 void Open(File& file, bool create, FileAccess access) {
   if (auto fault = NextOperation(); fault && fault->kind == testing::FaultKind::kFail) {
     Fail(fault->status);
@@ -153,46 +147,26 @@ void Open(File& file, bool create, FileAccess access) {
   DropIfOpen(file);
   if (!NameUsable(file)) return;
   IgnoreFileSizeSignal();
-  const char* name = file.name.c_str();
-  // Looked at before opening, since opening a device can already act; fstat
-  // below closes the gap to a name replaced in between.
-  struct stat st {};
-  if (::lstat(name, &st) == 0 && !Acceptable(st, create)) {
-    Fail(kIoAccessDenied);
-    return;
+  const detail::RegularFileOpen opened =
+      detail::OpenRegularFile(file.name, {AccessFlags(access, create), create});
+  switch (opened.refusal) {
+    case detail::FileRefusal::kNone:
+      file.fd = opened.fd;
+      g_open.emplace_back(opened.fd, &file);
+      return;
+    case detail::FileRefusal::kMissing:
+      // With O_CREAT a missing entry can only be a directory on the way.
+      Fail(create ? kIoPathNotFound : kIoFileNotFound);
+      return;
+    case detail::FileRefusal::kSystem:
+      Fail(StatusForErrno(opened.error, create ? kIoDiskWrite : kIoDiskRead));
+      return;
+    case detail::FileRefusal::kNotRegular:
+    case detail::FileRefusal::kTooLarge:
+    default:
+      Fail(kIoAccessDenied);
+      return;
   }
-  const int flags = AccessFlags(access, create) | (create ? O_CREAT : 0) | O_NOFOLLOW | O_NONBLOCK |
-                    O_NOCTTY | O_CLOEXEC;
-  int fd;
-  do {
-    fd = ::open(name, flags, 0666);
-  } while (fd < 0 && Retry(errno));
-  if (fd < 0) {
-    // With O_CREAT a missing entry can only be a directory on the way.
-    const int err = errno;
-    if (err == ENOENT && create) {
-      Fail(kIoPathNotFound);
-    } else {
-      Fail(StatusForErrno(err, create ? kIoDiskWrite : kIoDiskRead));
-    }
-    return;
-  }
-  if (::fstat(fd, &st) != 0 || !Acceptable(st, create)) {
-    ::close(fd);
-    Fail(kIoAccessDenied);
-    return;
-  }
-  // Emptied only now that it is known to be a regular file of one name.
-  const int status_flags = ::fcntl(fd, F_GETFL);
-  if (status_flags < 0 || ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0 ||
-      (create && st.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
-    const int err = errno;
-    ::close(fd);
-    Fail(StatusForErrno(err, kIoDiskWrite));
-    return;
-  }
-  file.fd = fd;
-  g_open.emplace_back(fd, &file);
 }
 
 // The count a transfer may move under an injected fault; nullopt when it must fail.
