@@ -57,6 +57,33 @@ TEST_F(TextStyleTest, BitmapSizesScaleEveryPixelToABlock) {
   EXPECT_EQ(GetTextSettings().charsize, 10);
 }
 
+TEST_F(TextStyleTest, SizesPastSixteenBitsAreTheTrueSize) {
+  struct Case {
+    size_t length;
+    int16_t size;
+    int32_t width;
+  };
+  const Case cases[] = {
+      {4097, 1, 32776}, {4096, 1, 32768}, {8192, 1, 65536}, {5000, 10, 400000}, {4095, 1, 32760},
+  };
+  for (const Case& c : cases) {
+    SetTextStyle(kDefaultFont, kHorizDir, c.size);
+    EXPECT_EQ(TextWidth(std::string(c.length, 'W')), c.width) << c.length << " at size " << c.size;
+  }
+  const auto* font = gfx::detail::BuiltinStrokeFont(kTriplexFont);
+  if (font == nullptr) GTEST_SKIP() << "no stroked font is built in";
+  SetTextStyle(kTriplexFont, kHorizDir, 0);
+  SetUserCharSize(1, 1, 1000, 1);
+  const int32_t tall = gfx::detail::StrokeTextHeight(*font, {1, 1, 1000, 1});
+  EXPECT_GT(tall, 32767);
+  EXPECT_EQ(TextHeight("X"), tall);
+  SetUserCharSize(1000, 1, 1, 1);
+  const std::string text(4000, 'W');
+  const int32_t long_width = gfx::detail::StrokeTextWidth(*font, text, {1000, 1, 1, 1});
+  EXPECT_GT(long_width, 65535);
+  EXPECT_EQ(TextWidth(text), long_width);
+}
+
 TEST_F(TextStyleTest, VerticalTextIsTurnedCounterClockwise) {
   OutTextXY(100, 100, "L");
   const std::vector<uint8_t> flat(gfx::testing::Screen().begin(), gfx::testing::Screen().end());

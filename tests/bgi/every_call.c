@@ -132,6 +132,14 @@ int main(void) {
   gettextsettings(&text);
   check(text.font == DEFAULT_FONT && text.charsize == 2, "settextstyle, gettextsettings");
   check(textwidth("abc") == 48 && textheight("abc") == 16, "textwidth, textheight");
+  {
+    /* Past 16 bits the size is still the true one, as C's int holds it. */
+    static char wide[4098];
+    memset(wide, 'W', 4097);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    check(textwidth(wide) == 32776, "textwidth past 16 bits");
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  }
   settextjustify(CENTER_TEXT, CENTER_TEXT);
   outtextxy(320, 240, "Every call");
   settextjustify(LEFT_TEXT, TOP_TEXT);

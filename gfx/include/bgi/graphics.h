@@ -406,9 +406,12 @@ REGIONFX_API void settextjustify(int horiz, int vert);
  * in use takes size 0 at once, and settextstyle(font, dir, 0) keeps the factors.
  * A 0 is refused (grError). */
 REGIONFX_API void setusercharsize(int multx, int divx, int multy, int divy);
-/** The width in pixels in the current style: 8 * size per character in the bitmap font. */
+/** The width in pixels in the current style: 8 * size per character in the bitmap font.
+ * The true width, not cut to 16 bits (INT_MAX beyond it), although drawing
+ * coordinates are 16-bit. */
 REGIONFX_API int textwidth(const char* textstring);
-/** The height in pixels in the current style: 8 * size in the bitmap font. */
+/** The height in pixels in the current style: 8 * size in the bitmap font; the
+ * true height, as textwidth. */
 REGIONFX_API int textheight(const char* textstring);
 /** The current text settings. */
 REGIONFX_API void gettextsettings(struct textsettingstype* texttypeinfo);

@@ -13,12 +13,12 @@
 /// visual page is what the display shows.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-#include <gfx/export.h>
 
 namespace gfx {
 
@@ -209,10 +209,12 @@ REGIONFX_API void OutText(std::string_view text);
 /// Draws text at (x, y) as OutText would; the current position stays.
 REGIONFX_API void OutTextXY(int16_t x, int16_t y, std::string_view text);
 /// The text's width in the current style: 8 * size per character in the bitmap
-/// font.
-REGIONFX_API int16_t TextWidth(std::string_view text);
-/// The text's height in the current style: 8 * size in the bitmap font.
-REGIONFX_API int16_t TextHeight(std::string_view text);
+/// font. The true width, however long the text or large the scale: never cut to
+/// 16 bits, and INT32_MAX for a width beyond it.
+REGIONFX_API int32_t TextWidth(std::string_view text);
+/// The text's height in the current style: 8 * size in the bitmap font; the true
+/// height as TextWidth gives the true width.
+REGIONFX_API int32_t TextHeight(std::string_view text);
 
 /// Byte size of the image block of a rectangle: 6 + 4 * ceil(w / 8) * h, or 0 when
 /// the rectangle is empty (x2 < x1 or y2 < y1) or the block would need 65,536

@@ -3,6 +3,7 @@
 #include "gfx/text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gfx/graph.h"
 #include "graphics/canvas.h"
@@ -80,7 +81,10 @@ int BitmapSize() { return std::clamp<int>(detail::Graph().text.charsize, 1, 10);
 
 int32_t Width(std::string_view text) {
   const detail::TextState& t = detail::Graph().text;
-  if (t.font == kDefaultFont) return static_cast<int32_t>(text.size()) * kCell * BitmapSize();
+  if (t.font == kDefaultFont) {
+    const uint64_t width = static_cast<uint64_t>(text.size()) * kCell * BitmapSize();
+    return static_cast<int32_t>(std::min<uint64_t>(width, INT32_MAX));
+  }
   const detail::StrokeFont* font = detail::StrokeFontOf(t.font);
   return font == nullptr ? 0 : detail::StrokeTextWidth(*font, text, CurrentStrokeScale());
 }
@@ -150,7 +154,9 @@ void OutText(std::string_view text) {
   detail::GraphState& g = detail::Graph();
   DrawText(g.cx, g.cy, text);
   if (g.text.direction == kHorizDir && g.text.horiz == kLeftText) {
-    g.cx = detail::Wrap16(g.cx + Width(text));
+    // Only the low 16 bits stay, so the sum is taken without overflow.
+    const uint32_t moved = static_cast<uint32_t>(g.cx) + static_cast<uint32_t>(Width(text));
+    g.cx = detail::Wrap16(static_cast<int32_t>(moved & 0xFFFFU));
   }
 }
 
@@ -160,16 +166,16 @@ void OutTextXY(int16_t x, int16_t y, std::string_view text) {
   DrawText(x, y, text);
 }
 
-int16_t TextWidth(std::string_view text) {
+int32_t TextWidth(std::string_view text) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceText("TextWidth", {}, text);
-  return detail::Wrap16(Width(text));
+  return Width(text);
 }
 
-int16_t TextHeight(std::string_view text) {
+int32_t TextHeight(std::string_view text) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceText("TextHeight", {}, text);
-  return detail::Wrap16(Height());
+  return Height();
 }
 
 void SetTextStyle(int16_t font, int16_t direction, int16_t charsize) {
