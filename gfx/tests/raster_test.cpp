@@ -61,6 +61,75 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineRasterTest,
                                            LineCase{-32768, -32768, 32767, 32767},
                                            LineCase{-32768, 100, 32767, -200}));
 
+struct Indexed {
+  int x, y;
+  int64_t k;
+  bool operator==(const Indexed&) const = default;
+};
+
+std::vector<Indexed> ClippedLine(int x1, int y1, int x2, int y2, int bx0, int by0, int bx1,
+                                 int by1) {
+  std::vector<Indexed> p;
+  gfx::detail::WalkLineIn(x1, y1, x2, y2, bx0, by0, bx1, by1, [&](int32_t x, int32_t y, int64_t k) {
+    p.push_back({x, y, k});
+  });
+  return p;
+}
+
+// The whole walk, numbered, then cut to the box: what the clipped walk must give.
+std::vector<Indexed> MaskedLine(int x1, int y1, int x2, int y2, int bx0, int by0, int bx1,
+                                int by1) {
+  std::vector<Indexed> p;
+  int64_t k = 0;
+  gfx::detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+    if (x >= bx0 && x <= bx1 && y >= by0 && y <= by1) p.push_back({x, y, k});
+    ++k;
+  });
+  return p;
+}
+
+TEST(WalkLineIn, GivesExactlyTheWalksPixelsInTheBoxWithTheirPlaces) {
+  std::srand(28);
+  auto any = [](int span) { return std::rand() % (2 * span + 1) - span; };
+  const int spans[] = {3, 40, 700, 5000};
+  for (int n = 0; n < 40000; ++n) {
+    const int span = spans[n % 4];
+    const int x1 = any(span), y1 = any(span), x2 = any(span), y2 = any(span);
+    int bx0 = any(60), by0 = any(60);
+    const int bx1 = bx0 + std::rand() % 90 - 5, by1 = by0 + std::rand() % 90 - 5;
+    const auto clipped = ClippedLine(x1, y1, x2, y2, bx0, by0, bx1, by1);
+    ASSERT_EQ(clipped, MaskedLine(x1, y1, x2, y2, bx0, by0, bx1, by1))
+        << x1 << "," << y1 << " to " << x2 << "," << y2 << " in " << bx0 << "," << by0 << ".."
+        << bx1 << "," << by1;
+  }
+}
+
+TEST(WalkLineIn, FarEndsVisitOnlyWhatShows) {
+  struct Case {
+    int x1, y1, x2, y2;
+    size_t shown;
+  };
+  const Case cases[] = {
+      {INT32_MIN, 30000, INT32_MAX, 30000, 0},            // a row far below the box
+      {INT32_MIN, 5, INT32_MAX, 5, 640},                  // a row through it
+      {320, INT32_MIN, 320, INT32_MAX, 480},              // a column through it
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 480},  // the diagonal
+      {-1000000, 478, 1000000, 480, 640},  // nearly flat: its middle third on the last row
+      {0, 0, 0, 0, 1},
+      {640, 0, 640, 479, 0},
+  };
+  for (const Case& c : cases) {
+    size_t visits = 0;
+    gfx::detail::WalkLineIn(c.x1, c.y1, c.x2, c.y2, 0, 0, 639, 479,
+                            [&](int32_t x, int32_t y, int64_t) {
+                              EXPECT_TRUE(x >= 0 && x <= 639 && y >= 0 && y <= 479);
+                              ++visits;
+                            });
+    EXPECT_EQ(visits, c.shown) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+  }
+  EXPECT_TRUE(ClippedLine(0, 0, 10, 10, 5, 5, 4, 9).empty()) << "an empty box";
+}
+
 struct Radii {
   int a, b;
 };

@@ -14,6 +14,7 @@
 #include "gfx/testing.h"
 #include "gfx/text.h"
 #include "graphics/fonts/stroke_font.h"
+#include "graphics/raster/line_raster.h"
 
 namespace {
 using namespace gfx;
@@ -221,6 +222,50 @@ TEST_F(ShapesTest, LineStylesRepeatTheirSixteenBits) {
   }
   SetLineStyle(kUserBitLine, 0x1234, kNormWidth);
   EXPECT_EQ(GetLineSettings().pattern, 0x1234);
+}
+
+TEST_F(ShapesTest, StylesKeepTheirPhaseFromEndsFarOffTheScreen) {
+  const struct {
+    int16_t x1, y1, x2, y2;
+  } kCases[] = {{-30000, 7, 200, 7},
+                {200, 7, -30001, 7},
+                {-30000, -30000, 470, 470},
+                {32767, 100, -32768, 101}};
+  for (uint16_t thickness : {kNormWidth, kThickWidth}) {
+    for (const auto& c : kCases) {
+      ClearDevice();
+      SetLineStyle(kUserBitLine, 0xE4B1, thickness);
+      SetColor(15);
+      Line(c.x1, c.y1, c.x2, c.y2);
+      // The walk's k-th pixel takes bit k mod 16 of the pattern, wherever it shows.
+      std::vector<uint8_t> expected(640 * 480, 0);
+      int64_t k = 0;
+      const bool x_major = std::abs(c.x2 - c.x1) >= std::abs(c.y2 - c.y1);
+      gfx::detail::WalkLine(c.x1, c.y1, c.x2, c.y2, [&](int x, int y) {
+        const bool on = ((0xE4B1 >> (15 - (k++ & 15))) & 1) != 0;
+        for (int d = thickness == kThickWidth ? -1 : 0;
+             on && d <= (thickness == kThickWidth ? 1 : 0); ++d) {
+          const int px = x_major ? x : x + d, py = x_major ? y + d : y;
+          if (px >= 0 && px < 640 && py >= 0 && py < 480) expected[py * 640 + px] = 15;
+        }
+      });
+      EXPECT_EQ(Snapshot(), expected) << c.x1 << "," << c.y1 << " thickness " << thickness;
+    }
+  }
+}
+
+TEST_F(ShapesTest, ADepthBeyondSixteenBitsIsBoundedAsACoordinate) {
+  SetAspectRatio(65535, 1);
+  Bar3D(100, 100, 200, 200, 100, false);
+  // The right edge of the depth runs to (300, 200 - 32767), not billions of rows up.
+  std::vector<std::pair<int, int>> edge;
+  gfx::detail::WalkLine(200, 200, 300, 200 - 32767, [&](int x, int y) {
+    if (y >= 0) edge.emplace_back(x, y);
+  });
+  ASSERT_EQ(edge.size(), 201u);
+  EXPECT_EQ(edge.back(), std::make_pair(201, 0)) << "the bounded slope shows at the top";
+  for (const auto& [x, y] : edge) EXPECT_EQ(At(x, y), 15) << x << "," << y;
+  EXPECT_EQ(At(200, 0), 0);
 }
 
 TEST_F(ShapesTest, ThickLinesAreThreePixelsAcross) {

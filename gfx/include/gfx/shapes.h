@@ -62,7 +62,8 @@ REGIONFX_API void DrawPoly(std::span<const Point> points);
 /// draws its outline as DrawPoly does.
 REGIONFX_API void FillPoly(std::span<const Point> points);
 /// Bar, its outline, and when depth > 0 a depth drawn up and to the right (depth
-/// columns, depth * xasp / yasp rows), its top only when top is set.
+/// columns, depth * xasp / yasp rows but at most 32767), its top only when top
+/// is set.
 REGIONFX_API void Bar3D(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t depth,
                         bool top_flag);
 

@@ -60,6 +60,7 @@ class PixelWriter {
     return page_;
   }
   uint8_t Color() const { return color_; }
+  const ClipRect& Clip() const { return clip_; }
 
  private:
   ClipRect clip_;

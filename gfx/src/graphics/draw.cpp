@@ -1,6 +1,7 @@
 // Bars, rectangles and pixels.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
@@ -73,7 +74,10 @@ void Bar3D(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t dep
   if (depth > 0) {
     // Drawn at 45 degrees as the monitor shows it.
     const int32_t dx = depth;
-    const int32_t dy = static_cast<int32_t>(int64_t{depth} * g.xasp / g.yasp);
+    // Bounded as every coordinate is: a steeper aspect would ask for a depth of
+    // billions of rows, all of them far above any screen.
+    const int32_t dy =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{depth} * g.xasp / g.yasp, INT16_MAX));
     detail::StyledLine(out, r, b, r + dx, b - dy);
     detail::StyledLine(out, r + dx, b - dy, r + dx, t - dy);
     if (top_flag) {

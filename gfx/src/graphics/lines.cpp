@@ -27,6 +27,7 @@ uint16_t LinePattern() {
 void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                  uint16_t pattern) {
   const bool thick = Graph().line.thickness == kThickWidth;
+  const ClipRect clip = out.Clip();
   if (pattern == 0xFFFF && !thick) {
     // A solid thin line: every pixel is Put, so inside the clip each one is a
     // single store.
@@ -36,26 +37,29 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
         page[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = c;
       });
     } else {
-      WalkLine(x1, y1, x2, y2, [&](int x, int y) { out.Put(x, y); });
+      WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
+                 [&](int32_t x, int32_t y, int64_t) { out.Put(x, y); });
     }
     return;
   }
-  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
-  unsigned i = 0;
-  WalkLine(x1, y1, x2, y2, [&](int x, int y) {
-    const bool on = ((pattern >> (15 - (i++ & 15))) & 1) != 0;
-    if (!on) return;
-    out.Put(x, y);
-    if (!thick) return;
-    // Widened across the line's major direction.
-    if (x_major) {
-      out.Put(x, y - 1);
-      out.Put(x, y + 1);
-    } else {
-      out.Put(x - 1, y);
-      out.Put(x + 1, y);
-    }
-  });
+  const bool x_major = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
+  // A thick pixel reaches one beyond the one walked.
+  const int32_t reach = thick ? 1 : 0;
+  WalkLineIn(x1, y1, x2, y2, clip.x0 - reach, clip.y0 - reach, clip.x1 + reach, clip.y1 + reach,
+             [&](int32_t x, int32_t y, int64_t k) {
+               const bool on = ((pattern >> (15 - (k & 15))) & 1) != 0;
+               if (!on) return;
+               out.Put(x, y);
+               if (!thick) return;
+               // Widened across the line's major direction.
+               if (x_major) {
+                 out.Put(x, y - 1);
+                 out.Put(x, y + 1);
+               } else {
+                 out.Put(x - 1, y);
+                 out.Put(x + 1, y);
+               }
+             });
 }
 }  // namespace detail
 

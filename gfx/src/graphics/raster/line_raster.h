@@ -6,8 +6,13 @@
 // the walk starts from (the pixels are always chosen walking from the end with
 // the smaller major coordinate; only the order is turned round). A line of
 // n pixels along its major axis has exactly n pixels.
+//
+// WalkLineIn gives the pixels of the same walk that lie in a box, without
+// visiting the others: the part inside is found by arithmetic, so a line far
+// off the screen costs nothing and a long one only what shows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -42,6 +47,97 @@ void WalkLine(int x1, int y1, int x2, int y2, Emit&& emit) {
       emit(ax + i, ay + m);
     } else {
       emit(ax + m, ay + i);
+    }
+    if (flip) {
+      rem -= two_minor;
+      if (rem < 0) {
+        rem += two_major;
+        --offset;
+      }
+    } else {
+      rem += two_minor;
+      if (rem >= two_major) {
+        rem -= two_major;
+        ++offset;
+      }
+    }
+  }
+}
+
+namespace line_raster {
+__extension__ using Wide = __int128;
+
+inline Wide FloorDiv(Wide n, Wide d) {  // d > 0
+  const Wide q = n / d;
+  return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+inline Wide CeilDiv(Wide n, Wide d) { return -FloorDiv(-n, d); }
+inline int64_t Clamp64(Wide v, int64_t lo, int64_t hi) {
+  return v < lo ? lo : v > hi ? hi : static_cast<int64_t>(v);
+}
+}  // namespace line_raster
+
+// Calls emit(x, y, k) for the pixels of WalkLine(x1, y1, x2, y2) inside the box
+// [bx0, bx1] x [by0, by1], in WalkLine's order; k is the pixel's place in the
+// whole walk (0 at the first end), so a line style keeps its phase. The box
+// may be empty; the ends may lie anywhere in 32 bits.
+template <class Emit>
+void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int32_t by0,
+                int32_t bx1, int32_t by1, Emit&& emit) {
+  using line_raster::Wide;
+  if (bx0 > bx1 || by0 > by1) return;
+  const int64_t dx = std::abs(int64_t{x2} - x1);
+  const int64_t dy = std::abs(int64_t{y2} - y1);
+  const bool x_major = dx >= dy;
+  const bool flip = x_major ? (x2 < x1 || (x2 == x1 && y2 < y1)) : (y2 < y1);
+  const int64_t ax = flip ? x2 : x1, ay = flip ? y2 : y1;
+  const int64_t bx = flip ? x1 : x2, by = flip ? y1 : y2;
+  const int64_t major = x_major ? dx : dy;
+  const int64_t minor = x_major ? dy : dx;
+  const int step_minor = x_major ? (by >= ay ? 1 : -1) : (bx >= ax ? 1 : -1);
+  const int64_t major_at = x_major ? ax : ay, minor_at = x_major ? ay : ax;
+  const int64_t major_lo = x_major ? bx0 : by0, major_hi = x_major ? bx1 : by1;
+  const int64_t minor_lo = x_major ? by0 : bx0, minor_hi = x_major ? by1 : bx1;
+  // Steps i whose major coordinate lies in the box.
+  int64_t lo = std::max<int64_t>(0, major_lo - major_at);
+  int64_t hi = std::min<int64_t>(major, major_hi - major_at);
+  // The minor offsets m that lie in the box; m(i) = floor((2 i minor + major) /
+  // (2 major)) never falls, so they too are a range of steps.
+  const int64_t m_lo = step_minor > 0 ? minor_lo - minor_at : minor_at - minor_hi;
+  const int64_t m_hi = step_minor > 0 ? minor_hi - minor_at : minor_at - minor_lo;
+  if (minor == 0) {
+    if (m_lo > 0 || m_hi < 0) return;
+  } else {
+    const Wide two_minor = Wide{2} * minor;
+    // m(i) >= m_lo exactly when 2 i minor >= 2 major m_lo - major; m(i) <= m_hi
+    // exactly when 2 i minor < 2 major (m_hi + 1) - major.
+    lo = std::max(
+        lo, line_raster::Clamp64(line_raster::CeilDiv(Wide{2} * major * m_lo - major, two_minor),
+                                 INT64_MIN, INT64_MAX));
+    hi = std::min(
+        hi, line_raster::Clamp64(
+                line_raster::FloorDiv(Wide{2} * major * (Wide{m_hi} + 1) - major - 1, two_minor),
+                INT64_MIN, INT64_MAX));
+  }
+  if (lo > hi) return;
+  if (major == 0) {
+    emit(static_cast<int32_t>(ax), static_cast<int32_t>(ay), int64_t{0});
+    return;
+  }
+  const int64_t two_major = 2 * major, two_minor = 2 * minor;
+  const int64_t start = flip ? hi : lo;
+  const Wide total = Wide{two_minor} * start + major;
+  int64_t offset = static_cast<int64_t>(total / two_major);
+  int64_t rem = static_cast<int64_t>(total % two_major);
+  const int64_t count = hi - lo + 1;
+  for (int64_t n = 0; n < count; ++n) {
+    const int64_t i = flip ? hi - n : lo + n;
+    const int64_t m = step_minor * offset;
+    const int64_t k = flip ? major - i : i;
+    if (x_major) {
+      emit(static_cast<int32_t>(ax + i), static_cast<int32_t>(ay + m), k);
+    } else {
+      emit(static_cast<int32_t>(ax + m), static_cast<int32_t>(ay + i), k);
     }
     if (flip) {
       rem -= two_minor;
