@@ -6,10 +6,12 @@
 namespace regionstore {
 namespace {
 
-// Rows lo..hi of a row order, or columns of its column twin.
+// Rows lo..hi of a row order, or columns of its column twin. Taken in 32 bits,
+// so the strips of an image at the plane's edge end there instead of wrapping
+// round; a sound sequence only ever emits spans inside the image.
 struct Span1D {
-  int16_t lo;
-  int16_t hi;
+  int32_t lo;
+  int32_t hi;
 };
 
 // Each order runs on one axis; this turns an axis span back into a rectangle
@@ -22,11 +24,11 @@ class StripEmitter {
   bool operator()(Span1D s) const {
     Rectangle r = image_;
     if (columns_) {
-      r.X1 = s.lo;
-      r.X2 = s.hi;
+      r.X1 = Wrap16(s.lo);
+      r.X2 = Wrap16(s.hi);
     } else {
-      r.Y1 = s.lo;
-      r.Y2 = s.hi;
+      r.Y1 = Wrap16(s.lo);
+      r.Y2 = Wrap16(s.hi);
     }
     return sink_(r);
   }
@@ -37,10 +39,10 @@ class StripEmitter {
   const ChunkSink& sink_;
 };
 
-Span1D Moved(Span1D s, int32_t by) { return {AddWrap(s.lo, by), AddWrap(s.hi, by)}; }
+Span1D Moved(Span1D s, int32_t by) { return {s.lo + by, s.hi + by}; }
 
-void PullForward(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
-  Span1D r{lo, AddWrap(lo, step - 1)};
+void PullForward(int32_t lo, int32_t hi, int32_t step, const StripEmitter& emit) {
+  Span1D r{lo, lo + step - 1};
   while (r.hi < hi) {
     if (!emit(r)) return;
     r = Moved(r, step);
@@ -49,8 +51,8 @@ void PullForward(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit)
   emit(r);
 }
 
-void PullBackward(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
-  Span1D r{AddWrap(hi, -(step - 1)), hi};
+void PullBackward(int32_t lo, int32_t hi, int32_t step, const StripEmitter& emit) {
+  Span1D r{hi - (step - 1), hi};
   while (r.lo > lo) {
     if (!emit(r)) return;
     r = Moved(r, -step);
@@ -59,9 +61,9 @@ void PullBackward(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit
   emit(r);
 }
 
-void Merge(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
-  Span1D a{lo, AddWrap(lo, step - 1)};
-  Span1D b{AddWrap(hi, -(step - 1)), hi};
+void Merge(int32_t lo, int32_t hi, int32_t step, const StripEmitter& emit) {
+  Span1D a{lo, lo + step - 1};
+  Span1D b{hi - (step - 1), hi};
   while (a.hi < b.lo) {
     if (!emit(a)) return;
     a = Moved(a, step);
@@ -80,11 +82,12 @@ void Merge(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
   emit(r);
 }
 
-void Expand(int16_t lo, int16_t hi, int32_t step, const StripEmitter& emit) {
+void Expand(int32_t lo, int32_t hi, int32_t step, const StripEmitter& emit) {
   // The middle row closes the upper half, which takes the odd row.
-  const int16_t middle = AddWrap(lo, UnsignedDiff(hi, lo) >> 1);
-  Span1D a{AddWrap(middle, -(step - 1)), middle};
-  Span1D b{AddWrap(middle, 1), AddWrap(middle, step)};
+  const int32_t middle =
+      lo + (UnsignedDiff(static_cast<int16_t>(hi), static_cast<int16_t>(lo)) >> 1);
+  Span1D a{middle - (step - 1), middle};
+  Span1D b{middle + 1, middle + step};
   while (a.lo > lo && b.hi < hi) {
     if (!emit(a)) return;
     a = Moved(a, -step);

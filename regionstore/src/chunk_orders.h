@@ -24,9 +24,10 @@ constexpr bool MovesAsOneChunk(const ImageHeader& header, uint16_t decide_size) 
 // Emits the chunks of the image that header describes: the whole rectangle once
 // when MovesAsOneChunk(header, decide_size), else strips of header.StripStep rows (or
 // columns, for the orders with bit 1 set) in the order of header.Mode's low three
-// bits. Coordinates wrap at 16 bits and compare signed, so a header no writer
-// makes (StripStep 0, a reversed or wrapping rectangle) can give an endless or
-// malformed sequence: callers that read such headers stop it through sink.
+// bits. Strips are cut without wrapping, so those of an image at the edge of
+// the 16-bit plane end there; a header no writer makes (StripStep 0, a reversed
+// rectangle) can give an endless or malformed sequence, whose coordinates are
+// taken modulo 2^16: callers that read such headers stop it through sink.
 void ForEachChunk(const ImageHeader& header, uint16_t decide_size, const ChunkSink& sink);
 
 // True when the orders with this mode cut columns rather than rows.

@@ -89,6 +89,18 @@ bool ReadHeader(int16_t slot) {
   return wanted <= have || AllocSlotBuffer(slot, wanted);
 }
 
+// The image size of two rows (columns) as wide (high) as the image. Its size
+// depends only on the extent, so at the plane's last row (column) the band
+// is taken one back rather than wrapped round.
+uint16_t BandSize(const ImageHeader& h, bool columns) {
+  if (columns) {
+    const int16_t left = h.X1 == INT16_MAX ? int16_t{INT16_MAX - 1} : h.X1;
+    return gfx::ImageSize(left, h.Y1, static_cast<int16_t>(left + 1), h.Y2);
+  }
+  const int16_t top = h.Y1 == INT16_MAX ? int16_t{INT16_MAX - 1} : h.Y1;
+  return gfx::ImageSize(h.X1, top, h.X2, static_cast<int16_t>(top + 1));
+}
+
 }  // namespace
 
 std::string PadId(uint16_t id) {
@@ -126,10 +138,12 @@ bool SaveToDisk(int16_t slot) {
   ImageHeader& h = SlotImages[slot];
   const bool columns = (h.Mode & kModeColumns) != 0;
   const uint16_t extent = columns ? UnsignedDiff(h.X2, h.X1) : UnsignedDiff(h.Y2, h.Y1);
-  const uint16_t band = columns ? gfx::ImageSize(h.X1, h.Y1, AddWrap(h.X1, 1), h.Y2)
-                                : gfx::ImageSize(h.X1, h.Y1, h.X2, AddWrap(h.Y1, 1));
-  // No band size (too large, or a reversed rectangle) leaves no strip to plan.
-  if (band == 0) return false;
+  // A reversed rectangle, or one without a band size, leaves no strip to plan.
+  const uint16_t band = h.X2 < h.X1 || h.Y2 < h.Y1 ? 0 : BandSize(h, columns);
+  if (band == 0) {
+    StoreError = kBadRectangle;
+    return false;
+  }
   if (SlotBuffers[slot].BufSize < band && !AllocSlotBuffer(slot, band)) return false;
 
   h.StripStep = static_cast<uint16_t>(SlotBuffers[slot].BufSize / band);

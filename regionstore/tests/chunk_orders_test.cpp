@@ -34,9 +34,10 @@ ImageHeader StripHeader(uint16_t mode, int16_t lo, int16_t hi, uint16_t step) {
 
 std::vector<Rectangle> Chunks(const ImageHeader& h, uint16_t decide_size = 0) {
   std::vector<Rectangle> out;
+  // No sound sequence has more chunks than the plane has rows.
   ForEachChunk(h, decide_size, [&](const Rectangle& r) {
     out.push_back(r);
-    return true;
+    return out.size() <= 65536;
   });
   return out;
 }
@@ -208,6 +209,35 @@ TEST(ChunkOrderPreamble, SinkStopsTheSequence) {
 // Every order, any rectangle and step: each row (column) exactly once, nothing
 // outside the image, chunks no higher than the step (one s + 1 exception for the
 // expand orders), and as many chunks as the order promises.
+void CheckEveryRowOnce(uint16_t order, int lo, int n, uint16_t s) {
+  const int hi = lo + n - 1;
+  SCOPED_TRACE(testing::Message() << "order " << order << " rows " << lo << ".." << hi << " s "
+                                  << s);
+  const Spans spans =
+      AxisSpans(StripHeader(order, static_cast<int16_t>(lo), static_cast<int16_t>(hi), s));
+  std::vector<int> moved(n, 0);
+  int taller = 0;
+  for (auto [a, b] : spans) {
+    ASSERT_LE(lo, a);
+    ASSERT_LE(a, b);
+    ASSERT_LE(b, hi);
+    for (int y = a; y <= b; ++y) ++moved[y - lo];
+    if (b - a + 1 > s) {
+      ++taller;
+      EXPECT_EQ(b - a + 1, s + 1);
+    }
+  }
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), 1), n);
+  const bool expand = order == ExpandVertical || order == ExpandHorizontal;
+  if (expand) {
+    const int lower = n / 2;
+    EXPECT_EQ(taller, (n % 2 == 1 && lower > 0 && lower % s == 0) ? 1 : 0);
+  } else {
+    EXPECT_EQ(taller, 0);
+    EXPECT_EQ(spans.size(), static_cast<std::size_t>((n + s - 1) / s));
+  }
+}
+
 TEST(ChunkOrderProperty, EveryRowOnceAndNothingOutside) {
   std::mt19937 rng(42);
   std::uniform_int_distribution<int> start(-3000, 3000);
@@ -216,35 +246,28 @@ TEST(ChunkOrderProperty, EveryRowOnceAndNothingOutside) {
     const uint16_t order = static_cast<uint16_t>(trial % 8);
     const int lo = start(rng);
     const int n = length(rng);
-    const int hi = lo + n - 1;
     std::uniform_int_distribution<int> step_of(1, n + 3);
-    const uint16_t s = static_cast<uint16_t>(step_of(rng));
-    SCOPED_TRACE(testing::Message()
-                 << "order " << order << " rows " << lo << ".." << hi << " s " << s);
+    CheckEveryRowOnce(order, lo, n, static_cast<uint16_t>(step_of(rng)));
+    if (HasFatalFailure()) return;
+  }
+}
 
-    const Spans spans =
-        AxisSpans(StripHeader(order, static_cast<int16_t>(lo), static_cast<int16_t>(hi), s));
-    std::vector<int> moved(n, 0);
-    int taller = 0;
-    for (auto [a, b] : spans) {
-      ASSERT_LE(lo, a);
-      ASSERT_LE(a, b);
-      ASSERT_LE(b, hi);
-      for (int y = a; y <= b; ++y) ++moved[y - lo];
-      if (b - a + 1 > s) {
-        ++taller;
-        EXPECT_EQ(b - a + 1, s + 1);
-      }
-    }
-    EXPECT_EQ(std::count(moved.begin(), moved.end(), 1), n);
-    const bool expand = order == ExpandVertical || order == ExpandHorizontal;
-    if (expand) {
-      const int lower = n / 2;
-      EXPECT_EQ(taller, (n % 2 == 1 && lower > 0 && lower % s == 0) ? 1 : 0);
-    } else {
-      EXPECT_EQ(taller, 0);
-      EXPECT_EQ(spans.size(), static_cast<std::size_t>((n + s - 1) / s));
-    }
+// The same where strips would run past either edge of the 16-bit plane: they
+// end there instead of wrapping round.
+TEST(ChunkOrderProperty, EveryRowOnceAtThePlanesEdges) {
+  std::mt19937 rng(28);
+  std::uniform_int_distribution<int> length(1, 400);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const uint16_t order = static_cast<uint16_t>(trial % 8);
+    const int n = length(rng);
+    const int lo = trial % 2 == 0 ? -32768 : 32767 - n + 1;
+    std::uniform_int_distribution<int> step_of(1, n + 3);
+    CheckEveryRowOnce(order, lo, n, static_cast<uint16_t>(step_of(rng)));
+    if (HasFatalFailure()) return;
+  }
+  for (uint16_t order = 0; order < 8; ++order) {
+    CheckEveryRowOnce(order, -32768, 65536, 357);  // the whole plane
+    CheckEveryRowOnce(order, -32768, 65536, 65535);
   }
 }
 

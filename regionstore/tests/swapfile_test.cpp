@@ -106,7 +106,7 @@ TEST_F(SwapFileTest, BandWithoutSizeFailsBeforeAnyFile) {
        {Case{100, 10, 50, 20, 0x80}, Case{10, 100, 20, 50, 0x82}, Case{-32768, 0, 32767, 10, 0}}) {
     gfx::testing::ClearFileFaults();
     EXPECT_FALSE(StoreRegion(1, 0, c.x1, c.y1, c.x2, c.y2, c.mode));
-    EXPECT_EQ(StoreError, kNoError);
+    EXPECT_EQ(StoreError, kBadRectangle) << "not the short heap's 0";
     EXPECT_EQ(gfx::testing::FileOperationCount(), 0u);
     EXPECT_EQ(SwapFileCount(), 0);
     EXPECT_EQ(SlotBuffers[0].HeldBytes, 0);

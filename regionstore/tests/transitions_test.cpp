@@ -38,6 +38,14 @@ TEST_F(TransitionsTest, EveryWrittenHeaderFits) {
   fits.ImageBytes = 1030;
   EXPECT_TRUE(ChunkPlanFits(fits, 1030));
   EXPECT_FALSE(ChunkPlanFits(fits, 1029));
+  // Strips up to the plane's last row end there rather than wrap round: the
+  // store now writes such headers.
+  for (uint16_t order : {uint16_t{PullDown}, uint16_t{ExpandVertical}, uint16_t{PullUp}}) {
+    ImageHeader edge = DemoHeader(order);
+    edge.Y1 = 32700;
+    edge.Y2 = 32767;
+    EXPECT_TRUE(ChunkPlanFits(edge, 5000)) << order;
+  }
 }
 
 struct DamagedHeader {
@@ -88,11 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                       With(DemoHeader(PullDown), [](ImageHeader& h) { h.StripStep = 40000; })},
         DamagedHeader{"StripStepWrapsExpand", With(DemoHeader(ExpandVertical),
                                                    [](ImageHeader& h) { h.StripStep = 65535; })},
-        DamagedHeader{"StripsWrapPastTopRow", With(DemoHeader(PullDown),
-                                                   [](ImageHeader& h) {
-                                                     h.Y1 = 32700;
-                                                     h.Y2 = 32767;
-                                                   })},
         DamagedHeader{"ReversedRectangle", With(DemoHeader(MergeVertical),
                                                 [](ImageHeader& h) {
                                                   h.Y1 = 180;

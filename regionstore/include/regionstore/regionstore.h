@@ -1,8 +1,8 @@
 /** @file
  * The region store for C programs: the same operations as regionstore/store.h,
  * under C names. Each returns nonzero on success; on failure the reason is in
- * regionstore_error() (1 a swap-file failure, 2 a slot outside 0..20; some
- * failures leave 0). Every operation but regionstore_error and
+ * regionstore_error() (1 a swap-file failure, 2 a slot outside 0..20, 3 a
+ * reversed rectangle or one too large for any strip; some failures leave 0). Every operation but regionstore_error and
  * regionstore_set_swap_dir starts the platform first if nothing has. */
 #ifndef REGIONFX_REGIONSTORE_C_H
 #define REGIONFX_REGIONSTORE_C_H
@@ -29,7 +29,8 @@ enum regionstore_mode_bits {
 };
 /** regionstore_error() values. */
 enum regionstore_errors {
-  REGIONSTORE_NO_ERROR = 0, REGIONSTORE_SWAP_FILE_ERROR = 1, REGIONSTORE_SLOT_OUT_OF_RANGE = 2
+  REGIONSTORE_NO_ERROR = 0, REGIONSTORE_SWAP_FILE_ERROR = 1, REGIONSTORE_SLOT_OUT_OF_RANGE = 2,
+  REGIONSTORE_BAD_RECTANGLE = 3 /**< reversed, or two rows (columns) of it exceed any buffer */
 };
 
 /** InitStore: empties both slot tables (no buffers, no images); call once,

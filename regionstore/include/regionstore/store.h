@@ -40,8 +40,14 @@ inline constexpr uint16_t kModeToDisk = 0x80;   ///< write to the swap file even
 inline constexpr int16_t kNoError = 0;         ///< no error
 inline constexpr int16_t kSwapFileError = 1;   ///< a swap-file operation failed
 inline constexpr int16_t kSlotOutOfRange = 2;  ///< a slot outside 0..20
+/// A rectangle the store cannot take: reversed (x2 < x1 or y2 < y1), or one no
+/// strip of which fits a buffer, as two of its rows (columns, for the column
+/// orders) need an image block of 65,536 bytes or more: more than 65,528
+/// columns (more than 16,382 rows).
+inline constexpr int16_t kBadRectangle = 3;
 
-/// Code of the last failure (kNoError, kSwapFileError, kSlotOutOfRange). Every
+/// Code of the last failure (kNoError, kSwapFileError, kSlotOutOfRange,
+/// kBadRectangle). Every
 /// operation given a valid slot resets it to 0 first. 0 at program start.
 extern REGIONFX_API int16_t StoreError;
 
@@ -80,7 +86,9 @@ REGIONFX_API bool FlushSlot(int16_t slot);
 /// file at once, in strips when larger than the buffer. A failed swap file write
 /// (StoreError 1) erases the file when this call created or emptied it; one it
 /// could not open stays as it was. A heap too short for a buffer gives false
-/// with StoreError 0 and the slot without a buffer.
+/// with StoreError 0 and the slot without a buffer. Any rectangle of the 16-bit
+/// plane can be stored, its edges included; a reversed one, or one too large
+/// for any strip, gives false with kBadRectangle, touching no file.
 REGIONFX_API bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1, int16_t x2,
                               int16_t y2, uint16_t mode);
 
