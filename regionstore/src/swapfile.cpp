@@ -8,6 +8,7 @@
 
 #include "gfx/file.h"
 #include "gfx/graph.h"
+#include "gfx/heap.h"
 #include "image_header.h"
 #include "slots.h"
 #include "transitions.h"
@@ -101,6 +102,19 @@ uint16_t BandSize(const ImageHeader& h, bool columns) {
   return gfx::ImageSize(h.X1, top, h.X2, static_cast<int16_t>(top + 1));
 }
 
+// A failed recall gives back what its header made the buffer grow by, so damaged
+// files cannot use up the heap one slot after another. A buffer the header
+// could not get stays lost; StoreError and the header read are left alone.
+void GiveBackGrowth(int16_t slot, uint16_t had) {
+  SlotBuffer& b = SlotBuffers[slot];
+  if (b.BufSize <= had) return;
+  gfx::FreeMem(b.Buf, b.BufSize);
+  b.HeldBytes = 0;
+  // The block just freed was larger, so the old size is there to be had.
+  b.Buf = had == 0 ? nullptr : static_cast<uint8_t*>(gfx::GetMem(had));
+  b.BufSize = had;
+}
+
 }  // namespace
 
 std::string PadId(uint16_t id) {
@@ -159,8 +173,12 @@ bool SaveToDisk(int16_t slot) {
 }
 
 bool LoadFromDisk(int16_t slot, bool erase) {
+  const uint16_t had = SlotBuffers[slot].BufSize;
   if (OpenSwapFile(slot, false)) RunTransition(slot, false);
-  if (!CloseSwapFile()) return false;
+  if (!CloseSwapFile()) {
+    GiveBackGrowth(slot, had);
+    return false;
+  }
   if (erase) gfx::Erase(StoreFile);
   return gfx::IOResult() == gfx::kIoOk;
 }

@@ -165,11 +165,14 @@ TEST_F(HostileDirTest, AHeaderWithABadPlanLeavesTheBufferAsItWas) {
     ASSERT_TRUE(RecallRegion(kId + 1, 0, true));
     ExpectOnlyRegion(picture, kDemo);
   }
-  // A header that passes every check grows the buffer, even when its chunks
-  // turn out missing.
+  // A header that passes every check grows the buffer for the recall; when its
+  // chunks turn out missing, the growth is given back.
   WriteSwap(kId, HeaderOf(Asking(kDemo, 48950, 160)));
+  const uint16_t had = SlotBuffers[0].BufSize;
+  const uint32_t heap = gfx::testing::HeapInUse();
   EXPECT_FALSE(RecallRegion(kId, 0, false));
-  EXPECT_EQ(SlotBuffers[0].BufSize, 0xFFFF);
+  EXPECT_EQ(SlotBuffers[0].BufSize, had);
+  EXPECT_EQ(gfx::testing::HeapInUse(), heap);
 }
 
 TEST_F(HostileDirTest, ASecondProcessIsRefusedTheDirectoryAtOnce) {

@@ -254,6 +254,46 @@ TEST_F(StoreFailureTest, NoHeapForBufferTheHeaderAsksFor) {
   EXPECT_TRUE(SwapExists(kId));
 }
 
+// A header alone, asking for the largest buffer, with none of its data.
+Bytes HeaderWithoutData(uint16_t id) {
+  ImageHeader h;
+  h.Id = id;
+  h.BufSize = 65535;
+  h.X1 = kDemo.X1, h.Y1 = kDemo.Y1, h.X2 = kDemo.X2, h.Y2 = kDemo.Y2;
+  h.StripStep = 106;
+  h.ImageBytes = 48950;
+  return HeaderOf(h);
+}
+
+TEST_F(StoreFailureTest, AFailedRecallGivesBackTheBufferItGrew) {
+  for (const uint16_t had : {uint16_t{0}, uint16_t{5000}, uint16_t{65535}}) {
+    SCOPED_TRACE(had);
+    Start({.transfer_speed = 0});
+    if (had != 0) {
+      ASSERT_TRUE(AllocSlotBuffer(kSlot, had));
+    }
+    WriteSwap(kId, HeaderWithoutData(kId));
+    const uint32_t free_before = gfx::MaxAvail();
+    EXPECT_FALSE(RecallRegion(kId, kSlot, false));
+    EXPECT_EQ(StoreError, kSwapFileError);
+    EXPECT_EQ(SlotBuffers[kSlot].BufSize, had);
+    EXPECT_EQ(SlotBuffers[kSlot].Buf == nullptr, had == 0);
+    EXPECT_EQ(SlotBuffers[kSlot].HeldBytes, 0);
+    EXPECT_EQ(gfx::MaxAvail(), free_before);
+    EXPECT_EQ(SlotImages[kSlot].BufSize, 65535) << "the header as read";
+  }
+}
+
+TEST_F(StoreFailureTest, DamagedFilesInEverySlotLeaveTheHeapForLaterStores) {
+  for (int16_t slot = 0; slot < 12; ++slot) {
+    const auto id = static_cast<uint16_t>(100 + slot);
+    WriteSwap(id, HeaderWithoutData(id));
+    EXPECT_FALSE(RecallRegion(id, slot, false));
+  }
+  Paint();
+  EXPECT_TRUE(StoreRegion(kId, 20, kDemo.X1, kDemo.Y1, kDemo.X2, kDemo.Y2, 0)) << StoreError;
+}
+
 TEST_F(StoreFailureTest, FileShorterThanHeaderDrawsNothingAndFillsHeaderAsFarAsRead) {
   ImageHeader file_header;
   file_header.Id = kId;

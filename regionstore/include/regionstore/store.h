@@ -98,8 +98,10 @@ REGIONFX_API bool StoreRegion(uint16_t id, int16_t slot, int16_t x1, int16_t y1,
 /// swap file is opened for reading only, so a read-only one is recalled too. With
 /// discard the swap file is erased after a successful read. A missing, short or
 /// damaged file gives false with StoreError 1 and keeps the file; a header whose
-/// chunks would not fit is refused before the slot's buffer grows for it. A
-/// failed erase gives false with StoreError 0 after drawing.
+/// chunks would not fit is refused before the slot's buffer grows for it, and a
+/// buffer grown for a file whose recall then fails is given back to its old size
+/// (none, when it had none). A failed erase gives false with StoreError 0 after
+/// drawing.
 REGIONFX_API bool RecallRegion(uint16_t id, int16_t slot, bool discard);
 
 }  // namespace regionstore
