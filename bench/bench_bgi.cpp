@@ -2,7 +2,8 @@
 // same pixels in one pass: the rows of pixels the family's workload changes on a
 // black screen, taken once beforehand and then set with one memset per run.
 // Lines, circles, a flood fill of most of the screen, a large concave polygon,
-// and stroked text (skipped while no stroked font is built in).
+// and stroked text (skipped while no stroked font is built in). Then drawing
+// far off the screen, each beside the same kind of drawing on it.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -139,6 +140,76 @@ void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool st
 
 void Nothing() {}
 
+// Drawing far off the screen beside the same drawing on it: what the clip leaves
+// to do should cost a fraction of what shows.
+constexpr int kOffLines = 10000;
+
+void Lines10000(int16_t y0, uint16_t style) {
+  gfx::SetLineStyle(style, 0, gfx::kNormWidth);
+  uint32_t s = 11;
+  for (int i = 0; i < kOffLines; ++i) {
+    const auto y = static_cast<int16_t>(y0 + static_cast<int16_t>(i % 400));
+    gfx::Line(static_cast<int16_t>(Next(s) % kW), y, static_cast<int16_t>(Next(s) % kW),
+              static_cast<int16_t>(y + 40));
+  }
+}
+void OffLines() { Lines10000(30000, gfx::kSolidLine); }
+void OnLines() { Lines10000(20, gfx::kSolidLine); }
+void OffDashed() { Lines10000(30000, gfx::kDashedLine); }
+void OnDashed() { Lines10000(20, gfx::kDashedLine); }
+// Lines that cross the screen from ends far outside it, against the same
+// number of lines across it from edge to edge.
+void CrossingLines() {
+  for (int i = 0; i < kOffLines; ++i) {
+    const auto x = static_cast<int16_t>(i % kW);
+    gfx::Line(x, -32768, static_cast<int16_t>(kW - 1 - x), 32767);
+  }
+}
+void EdgeLines() {
+  for (int i = 0; i < kOffLines; ++i) {
+    const auto x = static_cast<int16_t>(i % kW);
+    gfx::Line(x, 0, static_cast<int16_t>(kW - 1 - x), kH - 1);
+  }
+}
+
+void HugePie() {
+  gfx::SetFillStyle(gfx::kSolidFill, 4);
+  gfx::PieSlice(0, 0, 0, 300, 32767);
+}
+void ScreenPie() {
+  gfx::SetFillStyle(gfx::kSolidFill, 4);
+  gfx::PieSlice(320, 240, 0, 300, 300);
+}
+void HugeCircle() { gfx::Circle(320, 240, 32767); }
+void ScreenCircle() { gfx::Circle(320, 240, 239); }
+
+// 100,000 vertices: spread over the whole 16-bit plane, or over the screen.
+std::vector<gfx::Point> ZigZag(int32_t span, int32_t centre_x, int32_t centre_y) {
+  std::vector<gfx::Point> p(100000);
+  uint32_t s = 5;
+  for (gfx::Point& v : p) {
+    v = {static_cast<int16_t>(centre_x + static_cast<int32_t>(Next(s) % span) - span / 2),
+         static_cast<int16_t>(centre_y + static_cast<int32_t>(Next(s) % span) - span / 2)};
+  }
+  return p;
+}
+void PlanePoly() {
+  static const std::vector<gfx::Point> p = ZigZag(65535, 0, 0);
+  gfx::SetFillStyle(gfx::kSolidFill, 2);
+  gfx::FillPoly(p);
+}
+void ScreenPoly() {
+  static const std::vector<gfx::Point> p = ZigZag(479, 320, 240);
+  gfx::SetFillStyle(gfx::kSolidFill, 2);
+  gfx::FillPoly(p);
+}
+
+void DeepBar() {
+  gfx::SetAspectRatio(65535, 1);
+  gfx::Bar3D(100, 100, 200, 200, 32767, true);
+}
+void ScreenBar() { gfx::Bar3D(100, 100, 200, 200, 100, true); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +236,37 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     targets.push_back(
         {measured, floor, 3, std::string(e.name) + " within 3x of its pixels' writes"});
+  }
+  struct Pair {
+    const char* off;
+    void (*off_workload)();
+    const char* on;
+    void (*on_workload)();
+    double max_ratio;
+    const char* note;
+  };
+  const Pair kOffScreen[] = {
+      {"offscreen/lines_10000_at_y30000", OffLines, "onscreen/lines_10000", OnLines, 0.2,
+       "10,000 lines far below the screen within 0.2x of the same on it"},
+      {"offscreen/dashed_10000_at_y30000", OffDashed, "onscreen/dashed_10000", OnDashed, 0.2,
+       "the same, dashed"},
+      {"offscreen/lines_10000_from_far_ends", CrossingLines, "onscreen/lines_10000_edge_to_edge",
+       EdgeLines, 2, "lines from the plane's edges across the screen within 2x of edge to edge"},
+      {"offscreen/pieslice_r32767_at_corner", HugePie, "onscreen/pieslice_r300", ScreenPie, 0,
+       "a pie slice of radius 32767 against one of 300"},
+      {"offscreen/circle_r32767", HugeCircle, "onscreen/circle_r239", ScreenCircle, 0,
+       "a circle of radius 32767 against one of 239"},
+      {"offscreen/fillpoly_100000_over_the_plane", PlanePoly, "onscreen/fillpoly_100000",
+       ScreenPoly, 0, "100,000 vertices over the 16-bit plane against over the screen"},
+      {"offscreen/bar3d_depth_32767_aspect_65535", DeepBar, "onscreen/bar3d_depth_100", ScreenBar,
+       3, "bar3d of a bounded depth within 3x of an on-screen one"},
+  };
+  for (const Pair& p : kOffScreen) {
+    benchmark::RegisterBenchmark(p.off, Family, Nothing, p.off_workload, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(p.on, Family, Nothing, p.on_workload, false)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({p.off, p.on, p.max_ratio, p.note});
   }
   return regionfx_bench::RunWithRatios(argc, argv, targets);
 }

@@ -211,6 +211,62 @@ TEST(ArcPoints, WholeArcIsTheWholeRing) {
   EXPECT_EQ(gfx::detail::ArcPoints(ring, 30, 20, 90, 450).size(), ring.size());
 }
 
+// The arc as a walk from the start angle that looks at every point's angle.
+std::vector<RingPoint> WalkedArc(const std::vector<RingPoint>& ring, int a, int b, int start,
+                                 int end) {
+  std::vector<RingPoint> arc;
+  if (ring.empty()) return arc;
+  const int span = end - start;
+  const int s = ((start % 360) + 360) % 360;
+  const bool whole = span >= 360 || span <= -360;
+  const int length = whole ? 360 : ((span % 360) + 360) % 360;
+  const size_t n = ring.size();
+  size_t first = 0;
+  while (first < n && gfx::detail::RingAngle(ring[first], a, b) < s) ++first;
+  if (first == n) first = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const RingPoint& p = ring[(first + k) % n];
+    double from_start = gfx::detail::RingAngle(p, a, b) - s;
+    if (from_start < 0) from_start += 360.0;
+    if (k > 0 && !whole && (from_start > length || from_start < 1e-9)) break;
+    arc.push_back(p);
+  }
+  return arc;
+}
+
+TEST(ArcPoints, AreThePointsAWalkOfEveryAngleWouldTake) {
+  std::srand(2828);
+  int compared = 0;
+  for (int a = 0; a <= 40; ++a) {
+    for (int b = 0; b <= 40; b += (a < 8 ? 1 : 3)) {
+      const auto ring = gfx::detail::EllipseRing(a, b);
+      for (int start : {0, 45, 90, 180, 270, 359, -30, 400}) {
+        for (int end : {0, 1, 44, 90, 135, 360, 720, -90}) {
+          const auto got = gfx::detail::ArcPoints(ring, a, b, start, end);
+          const auto want = WalkedArc(ring, a, b, start, end);
+          ASSERT_EQ(got.size(), want.size()) << a << "x" << b << " " << start << ".." << end;
+          for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_TRUE(got[i].dx == want[i].dx && got[i].dy == want[i].dy);
+          }
+          ++compared;
+        }
+      }
+    }
+  }
+  for (int n = 0; n < 300; ++n) {
+    const int a = std::rand() % 3000, b = std::rand() % 3000;
+    const int start = std::rand() % 1000 - 500, end = std::rand() % 1000 - 500;
+    const auto ring = gfx::detail::EllipseRing(a, b);
+    const auto got = gfx::detail::ArcPoints(ring, a, b, start, end);
+    const auto want = WalkedArc(ring, a, b, start, end);
+    ASSERT_EQ(got.size(), want.size()) << a << "x" << b << " " << start << ".." << end;
+    for (size_t i = 0; i < got.size(); ++i) {
+      ASSERT_TRUE(got[i].dx == want[i].dx && got[i].dy == want[i].dy);
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
 using Spans = std::vector<std::tuple<int, int, int>>;
 
 Spans PolySpans(const std::vector<gfx::detail::Vertex>& v, int y0 = -1000, int y1 = 1000) {

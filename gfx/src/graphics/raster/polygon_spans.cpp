@@ -54,6 +54,9 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
     top = std::min(top, a.y);
     bottom = std::max(bottom, a.y);
     if (a.y == b.y) continue;  // horizontal edges cross no centre line
+    // An edge that spans no row asked for changes no crossing of one.
+    const int32_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    if (y1 <= y_min || y0 > y_max) continue;
     if (a.y < b.y) {
       edges.push_back({a.x, a.y, b.x, b.y});
     } else {
@@ -72,11 +75,21 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
       active.push_back(&edges[next++]);
     }
     std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
-    for (size_t i = 1; i < active.size(); ++i) {
+    // Outlines that zigzag reorder most crossings at every row; past a few moves
+    // per edge a full sort is cheaper. Spans depend only on the sorted crossings.
+    const size_t budget = 4 * active.size() + 16;
+    size_t moves = 0;
+    for (size_t i = 1; i < active.size() && moves <= budget; ++i) {
       Edge* const e = active[i];
       size_t j = i;
-      for (; j > 0 && active[j - 1]->cross > e->cross; --j) active[j] = active[j - 1];
+      for (; j > 0 && active[j - 1]->cross > e->cross && ++moves <= budget; --j) {
+        active[j] = active[j - 1];
+      }
       active[j] = e;
+    }
+    if (moves > budget) {
+      std::sort(active.begin(), active.end(),
+                [](const Edge* l, const Edge* r) { return l->cross < r->cross; });
     }
     // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
     // past twice the crossing rounded up.
