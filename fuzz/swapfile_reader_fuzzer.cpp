@@ -166,10 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CheckDrawnOnlyInside(read, before);
   // The buffer is replaced only for a header that asks for more and whose chunks
   // fit what it asks for; it then has exactly that size, or none when the heap
-  // had not enough.
+  // had not enough, and a recall that fails after growing gives the growth back.
   if (SlotBuffers[index].Buf != buffer_before || SlotBuffers[index].BufSize != size_before) {
     Check(read.BufSize > size_before && regionstore::ChunkPlanFits(read, read.BufSize));
-    Check(SlotBuffers[index].BufSize == read.BufSize || SlotBuffers[index].BufSize == 0);
+    const uint16_t now = SlotBuffers[index].BufSize;
+    Check(now == 0 || now == (ok ? read.BufSize : size_before));
   }
 
   const int16_t error = regionstore::StoreError;
