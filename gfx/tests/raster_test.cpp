@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/raster/ellipse_raster.h"
+#include "graphics/raster/ellipse_ring_view.h"
 #include "graphics/raster/flood_spans.h"
 #include "graphics/raster/line_raster.h"
 #include "graphics/raster/polygon_spans.h"
@@ -175,6 +176,78 @@ TEST(EllipseRing, DegenerateRadiiGiveTheLine) {
   const auto column = gfx::detail::EllipseRing(0, 3);
   EXPECT_EQ(column.size(), 7u);
   EXPECT_EQ(gfx::detail::EllipseRing(0, 0).size(), 1u);
+}
+
+// The view's points are the walk's, one by one, for every small pair of radii
+// and many large ones, the degenerate ones included.
+TEST(EllipseRingView, GivesTheWalksPointsInItsOrder) {
+  auto same = [](int a, int b) {
+    const auto ring = gfx::detail::EllipseRing(a, b);
+    const gfx::detail::EllipseRingView view(a, b);
+    if (view.size() != ring.size()) return false;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const RingPoint p = view[i];
+      if (p.dx != ring[i].dx || p.dy != ring[i].dy) return false;
+    }
+    return true;
+  };
+  for (int a = 0; a <= 120; ++a) {
+    for (int b = 0; b <= 120; ++b) ASSERT_TRUE(same(a, b)) << a << "x" << b;
+  }
+  std::srand(65535);
+  for (int n = 0; n < 60; ++n) {
+    const int a = std::rand() % 65536, b = n % 3 == 0 ? std::rand() % 40 : std::rand() % 65536;
+    ASSERT_TRUE(same(a, b)) << a << "x" << b;
+    ASSERT_TRUE(same(b, a)) << b << "x" << a;
+  }
+  for (int a : {65535, 65534, 32767, 1}) {
+    for (int b : {65535, 1, 2, 3, 30000}) ASSERT_TRUE(same(a, b)) << a << "x" << b;
+  }
+}
+
+TEST(EllipseRingView, RunsHoldTheBoxsPointsAndNoneElse) {
+  std::srand(7);
+  for (int n = 0; n < 600; ++n) {
+    const int a = std::rand() % 300, b = std::rand() % 300;
+    const int x0 = std::rand() % 700 - 350, y0 = std::rand() % 700 - 350;
+    const int x1 = x0 + std::rand() % 200 - 10, y1 = y0 + std::rand() % 200 - 10;
+    const gfx::detail::EllipseRingView view(a, b, n % 2 == 0 ? 0 : size_t{1} << 20);
+    const auto runs = view.Runs(x0, y0, x1, y1);
+    size_t next = 0;
+    for (const auto& run : runs) {
+      ASSERT_EQ(run.first, next) << "runs follow each other";
+      ASSERT_LE(run.first, run.last);
+      next = run.last + 1;
+      bool left = true, right = true, above = true, below = true;
+      for (size_t i = run.first; i <= run.last; ++i) {
+        const RingPoint p = view[i];
+        const bool in = p.dx >= x0 && p.dx <= x1 && p.dy >= y0 && p.dy <= y1;
+        ASSERT_EQ(in, run.inside) << a << "x" << b << " point " << i;
+        left = left && p.dx < x0;
+        right = right && p.dx > x1;
+        above = above && p.dy < y0;
+        below = below && p.dy > y1;
+      }
+      if (!run.inside) {
+        EXPECT_TRUE(left || right || above || below) << "one edge has the whole run beyond it";
+      }
+    }
+    EXPECT_EQ(next, view.size());
+    EXPECT_LT(runs.size(), 40u);
+  }
+}
+
+TEST(EllipseRingView, RowHalvesAreTheRingsWidestPoints) {
+  for (int a : {0, 1, 5, 40, 333}) {
+    for (int b : {0, 1, 7, 40, 250}) {
+      const auto ring = gfx::detail::EllipseRing(a, b);
+      const auto halves = gfx::detail::EllipseRowHalves(ring, b);
+      for (const size_t walk_below : {size_t{0}, size_t{1} << 20}) {
+        const gfx::detail::EllipseRingView view(a, b, walk_below);
+        EXPECT_EQ(view.RowHalves(-b, b), halves) << a << "x" << b << " walked " << walk_below;
+      }
+    }
+  }
 }
 
 struct ArcCase {

@@ -9,6 +9,7 @@
 #include "graphics/graph_state.h"
 #include "graphics/lines.h"
 #include "graphics/raster/ellipse_raster.h"
+#include "graphics/raster/ellipse_ring_view.h"
 #include "graphics/raster/polygon_spans.h"
 #include "graphics/wrap16.h"
 
@@ -25,42 +26,104 @@ int32_t AspectRadius(uint16_t r) {
       std::min<int64_t>((int64_t{r} * g.xasp + g.yasp / 2) / g.yasp, 65535));
 }
 
-// Draws ring points around the screen point (cx, cy) in the drawing colour and
-// line thickness; a thick point is widened across the curve.
-void DrawCurve(const std::vector<RingPoint>& points, int32_t cx, int32_t cy) {
+// A ring that could lie wholly in the clip is walked once; a larger one is only
+// looked at where the clip shows it.
+detail::EllipseRingView RingFor(int32_t a, int32_t b) {
+  const detail::ClipRect clip = detail::CurrentClip();
+  const auto around = static_cast<size_t>(std::max(0, clip.x1 - clip.x0 + clip.y1 - clip.y0 + 2));
+  return detail::EllipseRingView(a, b, 4 * around + 1024);
+}
+
+// A stretch of a ring: count points from index first on, round the ring's end.
+struct Stretch {
+  const detail::EllipseRingView& ring;
+  size_t first, count;
+  RingPoint At(size_t k) const {
+    const size_t i = first + k;  // k < ring.size()
+    return ring[i < ring.size() ? i : i - ring.size()];
+  }
+};
+
+struct StretchRun {
+  size_t from, to;  // positions in the stretch, inclusive
+  bool inside;
+};
+
+// The stretch cut by the ring's runs for the box of offsets [x0, x1] x [y0, y1],
+// in the stretch's order.
+std::vector<StretchRun> RunsOf(const Stretch& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  std::vector<StretchRun> out;
+  const size_t n = s.ring.size();
+  if (n == 0 || s.count == 0) return out;
+  auto add = [&](size_t from, size_t to, bool inside) {
+    to = std::min(to, s.count - 1);
+    if (from <= to) out.push_back({from, to, inside});
+  };
+  for (const auto& run : s.ring.Runs(x0, y0, x1, y1)) {
+    if (run.first >= s.first) {
+      add(run.first - s.first, run.last - s.first, run.inside);
+    } else if (run.last < s.first) {
+      add(run.first + n - s.first, run.last + n - s.first, run.inside);
+    } else {
+      add(run.first + n - s.first, n - 1, run.inside);
+      add(0, run.last - s.first, run.inside);
+    }
+  }
+  std::sort(out.begin(), out.end(),
+            [](const StretchRun& l, const StretchRun& r) { return l.from < r.from; });
+  return out;
+}
+
+// Draws a stretch of ring points around the screen point (cx, cy) in the
+// drawing colour and line thickness; a thick point is widened across the
+// curve. Only the points that can reach the clip are visited.
+void DrawCurve(const Stretch& s, int32_t cx, int32_t cy) {
   const detail::GraphState& g = detail::Graph();
   detail::PixelWriter out(g.color, false);
   const bool thick = g.line.thickness == kThickWidth;
-  const size_t n = points.size();
-  for (size_t i = 0; i < n; ++i) {
-    const RingPoint& p = points[i];
-    out.Put(cx + p.dx, cy + p.dy);
-    if (!thick) continue;
-    const RingPoint& a = points[i == 0 ? 0 : i - 1];
-    const RingPoint& b = points[i + 1 < n ? i + 1 : n - 1];
-    if (std::abs(b.dx - a.dx) >= std::abs(b.dy - a.dy)) {
-      out.Put(cx + p.dx, cy + p.dy - 1);
-      out.Put(cx + p.dx, cy + p.dy + 1);
-    } else {
-      out.Put(cx + p.dx - 1, cy + p.dy);
-      out.Put(cx + p.dx + 1, cy + p.dy);
+  const detail::ClipRect& clip = out.Clip();
+  const int64_t reach = thick ? 1 : 0;
+  const size_t n = s.count;
+  for (const StretchRun& run :
+       RunsOf(s, int64_t{clip.x0} - cx - reach, int64_t{clip.y0} - cy - reach,
+              int64_t{clip.x1} - cx + reach, int64_t{clip.y1} - cy + reach)) {
+    if (!run.inside) continue;
+    for (size_t i = run.from; i <= run.to; ++i) {
+      const RingPoint p = s.At(i);
+      out.Put(cx + p.dx, cy + p.dy);
+      if (!thick) continue;
+      const RingPoint a = s.At(i == 0 ? 0 : i - 1);
+      const RingPoint b = s.At(i + 1 < n ? i + 1 : n - 1);
+      if (std::abs(b.dx - a.dx) >= std::abs(b.dy - a.dy)) {
+        out.Put(cx + p.dx, cy + p.dy - 1);
+        out.Put(cx + p.dx, cy + p.dy + 1);
+      } else {
+        out.Put(cx + p.dx - 1, cy + p.dy);
+        out.Put(cx + p.dx + 1, cy + p.dy);
+      }
     }
   }
 }
 
-void NoteArc(int16_t x, int16_t y, const std::vector<RingPoint>& arc) {
+void NoteArc(int16_t x, int16_t y, const Stretch& arc) {
   detail::ArcEnds& e = detail::Graph().arc;
   e = {x, y, x, y, x, y};
-  if (arc.empty()) return;
-  e.xstart = detail::Wrap16(x + arc.front().dx);
-  e.ystart = detail::Wrap16(y + arc.front().dy);
-  e.xend = detail::Wrap16(x + arc.back().dx);
-  e.yend = detail::Wrap16(y + arc.back().dy);
+  if (arc.count == 0) return;
+  const RingPoint front = arc.At(0), back = arc.At(arc.count - 1);
+  e.xstart = detail::Wrap16(x + front.dx);
+  e.ystart = detail::Wrap16(y + front.dy);
+  e.xend = detail::Wrap16(x + back.dx);
+  e.yend = detail::Wrap16(y + back.dy);
+}
+
+Stretch ArcOf(const detail::EllipseRingView& ring, int start, int end, int32_t xr, int32_t yr) {
+  const detail::ArcSpan span = detail::ArcSpanOf(ring, xr, yr, start, end);
+  return {ring, span.first, span.count};
 }
 
 void DrawArc(int16_t x, int16_t y, int start, int end, int32_t xr, int32_t yr) {
-  const auto ring = detail::EllipseRing(xr, yr);
-  const auto arc = detail::ArcPoints(ring, xr, yr, start, end);
+  const detail::EllipseRingView ring = RingFor(xr, yr);
+  const Stretch arc = ArcOf(ring, start, end, xr, yr);
   NoteArc(x, y, arc);
   DrawCurve(arc, detail::OriginX() + x, detail::OriginY() + y);
   detail::MarkFrameChanged();
@@ -68,25 +131,34 @@ void DrawArc(int16_t x, int16_t y, int start, int end, int32_t xr, int32_t yr) {
 
 // A wedge: filled from the centre through the arc, then outlined.
 void DrawWedge(int16_t x, int16_t y, int start, int end, int32_t xr, int32_t yr) {
-  const auto ring = detail::EllipseRing(xr, yr);
-  const auto arc = detail::ArcPoints(ring, xr, yr, start, end);
+  const detail::EllipseRingView ring = RingFor(xr, yr);
+  const Stretch arc = ArcOf(ring, start, end, xr, yr);
   NoteArc(x, y, arc);
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
   const bool whole = end - start >= 360 || start - end >= 360;
-  std::vector<detail::Vertex> outline;
-  outline.reserve(arc.size() + 1);
-  if (!whole) outline.push_back({cx, cy});
-  for (const RingPoint& p : arc) outline.push_back({cx + p.dx, cy + p.dy});
   const detail::ClipRect clip = detail::CurrentClip();
+  // Of a run of outline points that all lie beyond one edge of the clip only
+  // the ends are kept: the chord between them crosses every row the clip shows
+  // on the same side as the run, as often as it does, so no span there changes.
+  std::vector<detail::Vertex> outline;
+  if (!whole) outline.push_back({cx, cy});
+  for (const StretchRun& run : RunsOf(arc, int64_t{clip.x0} - cx, int64_t{clip.y0} - cy,
+                                      int64_t{clip.x1} - cx, int64_t{clip.y1} - cy)) {
+    for (size_t i = run.from; i <= run.to; i = run.inside || i == run.to ? i + 1 : run.to) {
+      const RingPoint p = arc.At(i);
+      outline.push_back({cx + p.dx, cy + p.dy});
+    }
+  }
   const detail::SpanFiller fill;
   detail::PolygonSpans(outline, clip.y0, clip.y1,
                        [&](int32_t row, int32_t xa, int32_t xb) { fill.Fill(row, xa, xb); });
   DrawCurve(arc, cx, cy);
-  if (!arc.empty()) {
+  if (arc.count != 0) {
     const detail::GraphState& g = detail::Graph();
     detail::PixelWriter out(g.color, false);
-    detail::PatternLine(out, cx, cy, cx + arc.front().dx, cy + arc.front().dy, 0xFFFF);
-    if (!whole) detail::PatternLine(out, cx, cy, cx + arc.back().dx, cy + arc.back().dy, 0xFFFF);
+    const RingPoint front = arc.At(0), back = arc.At(arc.count - 1);
+    detail::PatternLine(out, cx, cy, cx + front.dx, cy + front.dy, 0xFFFF);
+    if (!whole) detail::PatternLine(out, cx, cy, cx + back.dx, cy + back.dy, 0xFFFF);
   }
   detail::MarkFrameChanged();
 }
@@ -94,8 +166,8 @@ void DrawWedge(int16_t x, int16_t y, int start, int end, int32_t xr, int32_t yr)
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {
   detail::RequireGraphics();
-  const int32_t yr = AspectRadius(radius);
-  DrawCurve(detail::EllipseRing(radius, yr), detail::OriginX() + x, detail::OriginY() + y);
+  const detail::EllipseRingView ring = RingFor(radius, AspectRadius(radius));
+  DrawCurve({ring, 0, ring.size()}, detail::OriginX() + x, detail::OriginY() + y);
   detail::MarkFrameChanged();
 }
 
@@ -111,15 +183,18 @@ void Ellipse(int16_t x, int16_t y, int16_t start, int16_t end, uint16_t xr, uint
 
 void FillEllipse(int16_t x, int16_t y, uint16_t xr, uint16_t yr) {
   detail::RequireGraphics();
-  const auto ring = detail::EllipseRing(xr, yr);
-  const auto half = detail::EllipseRowHalves(ring, yr);
+  const detail::EllipseRingView ring = RingFor(xr, yr);
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
   const detail::SpanFiller fill;
-  for (int32_t dy = -int32_t{yr}; dy <= yr; ++dy) {
-    const int32_t h = half[static_cast<size_t>(dy + yr)];
+  const detail::ClipRect clip = detail::CurrentClip();
+  const int32_t from = std::max(-int32_t{yr}, clip.y0 - cy);
+  const int32_t to = std::min(int32_t{yr}, clip.y1 - cy);
+  const std::vector<int32_t> halves = ring.RowHalves(from, to);
+  for (int32_t dy = from; dy <= to; ++dy) {
+    const int32_t h = halves[static_cast<size_t>(dy - from)];
     if (h >= 0) fill.Fill(cy + dy, cx - h, cx + h);
   }
-  DrawCurve(ring, cx, cy);
+  DrawCurve({ring, 0, ring.size()}, cx, cy);
   detail::MarkFrameChanged();
 }
 

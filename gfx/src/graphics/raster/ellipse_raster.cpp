@@ -81,65 +81,10 @@ double RingAngle(const RingPoint& p, int32_t a, int32_t b) {
 
 std::vector<RingPoint> ArcPoints(const std::vector<RingPoint>& ring, int32_t a, int32_t b,
                                  int start, int end) {
+  const ArcSpan span = ArcSpanOf(ring, a, b, start, end);
   std::vector<RingPoint> arc;
-  if (ring.empty()) return arc;
-  const int span = end - start;
-  const int s = ((start % 360) + 360) % 360;
-  const bool whole = span >= 360 || span <= -360;
-  const int length = whole ? 360 : ((span % 360) + 360) % 360;
-  const size_t n = ring.size();
-  // The ring runs by rising angle from 0, so both ends of the arc are found by
-  // halving rather than by the angle of every point: a large ring costs only
-  // the points the arc takes.
-  auto angle = [&](size_t i) { return RingAngle(ring[i], a, b); };
-  // The arc starts at the first point at or past the start angle.
-  size_t lo = 0, hi = n;
-  while (lo < hi) {
-    const size_t mid = lo + (hi - lo) / 2;
-    if (angle(mid) < s) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  // Points of one angle may round either way by a last bit: the nearest ones
-  // are looked at one by one, as a walk from the first point would.
-  for (size_t i = lo > 64 ? lo - 64 : 0; i < lo; ++i) {
-    if (angle(i) >= s) {
-      lo = i;
-      break;
-    }
-  }
-  const size_t first = lo == n ? 0 : lo;
-  size_t count = n;
-  if (!whole) {
-    // From the start on, the angle past it never falls; the arc ends before the
-    // first point beyond its length, or at once on coming round to the start.
-    auto from_start = [&](size_t k) {
-      double d = angle((first + k) % n) - s;
-      if (d < 0) d += 360.0;
-      return d;
-    };
-    auto ends_before = [&](size_t k) { return from_start(k) > length || from_start(k) < 1e-9; };
-    if (n > 1 && from_start(1) < 1e-9) {
-      count = 1;
-    } else {
-      size_t l = 1, h = n;
-      while (l < h) {
-        const size_t mid = l + (h - l) / 2;
-        if (from_start(mid) > length) {
-          h = mid;
-        } else {
-          l = mid + 1;
-        }
-      }
-      size_t k = l > 64 ? l - 64 : 1;
-      while (k < l && !ends_before(k)) ++k;
-      count = k;
-    }
-  }
-  arc.reserve(count);
-  for (size_t k = 0; k < count; ++k) arc.push_back(ring[(first + k) % n]);
+  arc.reserve(span.count);
+  for (size_t k = 0; k < span.count; ++k) arc.push_back(ring[(span.first + k) % ring.size()]);
   return arc;
 }
 

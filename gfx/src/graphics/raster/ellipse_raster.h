@@ -7,6 +7,7 @@
 // line between the ends. ArcRange picks the part of the ring between two angles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,9 +23,69 @@ std::vector<RingPoint> EllipseRing(int32_t a, int32_t b);
 // counter-clockwise from three o'clock (x = a cos t, y = -b sin t).
 double RingAngle(const RingPoint& p, int32_t a, int32_t b);
 
-// The ring points from the start angle to the end angle counter-clockwise, in
-// that order; the first and last are the drawn ends. An arc of 360 degrees or
-// more is the whole ring from the start angle on. Empty for an empty ring.
+// Where an arc lies on its ring: count points from index first on, round the
+// ring's end.
+struct ArcSpan {
+  size_t first = 0, count = 0;
+};
+
+// The part of a ring (anything with size() and [i] giving RingPoints in ring
+// order) from the start angle to the end angle counter-clockwise; the first and
+// last points are the drawn ends. An arc of 360 degrees or more is the whole
+// ring from the start angle on. Empty for an empty ring. The ring's angle only
+// rises, so both ends are found by halving, and the nearest points one by one
+// (points of one angle may round either way by a last bit): the cost does not
+// grow with the ring.
+template <class Ring>
+ArcSpan ArcSpanOf(const Ring& ring, int32_t a, int32_t b, int start, int end) {
+  const size_t n = ring.size();
+  if (n == 0) return {};
+  const int span = end - start;
+  const int s = ((start % 360) + 360) % 360;
+  const bool whole = span >= 360 || span <= -360;
+  const int length = whole ? 360 : ((span % 360) + 360) % 360;
+  auto angle = [&](size_t i) { return RingAngle(ring[i], a, b); };
+  // The arc starts at the first point at or past the start angle.
+  size_t lo = 0, hi = n;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (angle(mid) < s) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  for (size_t i = lo > 64 ? lo - 64 : 0; i < lo; ++i) {
+    if (angle(i) >= s) {
+      lo = i;
+      break;
+    }
+  }
+  const size_t first = lo == n ? 0 : lo;
+  if (whole) return {first, n};
+  // From the start on, the angle past it never falls; the arc ends before the
+  // first point beyond its length, or at once on coming round to the start.
+  auto from_start = [&](size_t k) {
+    double d = angle((first + k) % n) - s;
+    if (d < 0) d += 360.0;
+    return d;
+  };
+  if (n > 1 && from_start(1) < 1e-9) return {first, 1};
+  size_t l = 1, h = n;
+  while (l < h) {
+    const size_t mid = l + (h - l) / 2;
+    if (from_start(mid) > length) {
+      h = mid;
+    } else {
+      l = mid + 1;
+    }
+  }
+  size_t k = l > 64 ? l - 64 : 1;
+  while (k < l && from_start(k) <= length && from_start(k) >= 1e-9) ++k;
+  return {first, k};
+}
+
+// The ring points of ArcSpanOf, in that order.
 std::vector<RingPoint> ArcPoints(const std::vector<RingPoint>& ring, int32_t a, int32_t b,
                                  int start, int end);
 
