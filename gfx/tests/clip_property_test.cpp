@@ -34,9 +34,12 @@ void Background() {
 }
 
 int Any(int lo, int hi) { return lo + std::rand() % (hi - lo + 1); }
-int16_t X() { return static_cast<int16_t>(Any(-60, 700)); }
-int16_t Y() { return static_cast<int16_t>(Any(-60, 540)); }
-uint16_t R() { return static_cast<uint16_t>(Any(0, 400)); }
+// Mostly near the screen; now and then anywhere in 16 bits that stays in them
+// when taken relative to a viewport's corner.
+bool Far() { return Any(0, 5) == 0; }
+int16_t X() { return static_cast<int16_t>(Far() ? Any(-32000, 32767) : Any(-60, 700)); }
+int16_t Y() { return static_cast<int16_t>(Far() ? Any(-32000, 32767) : Any(-60, 540)); }
+uint16_t R() { return static_cast<uint16_t>(Far() ? Any(0, 65535) : Any(0, 400)); }
 int16_t Angle() { return static_cast<int16_t>(Any(-400, 760)); }
 
 // One random shape, drawn relative to an origin (the viewport's corner).
@@ -112,7 +115,7 @@ TEST(ClipProperty, AClippedShapeIsTheWholeShapeCutToTheViewport) {
       SetColor(colour);
       SetAspectRatio(10000, static_cast<uint16_t>(10000 + (n % 7) * 900));
     };
-    // Drawn on the whole screen: nothing of these shapes lies outside 16 bits.
+    // Drawn on the whole screen, then through the viewport.
     Background();
     const std::vector<uint8_t> background = Snapshot();
     settings();
