@@ -73,8 +73,13 @@ TEST_F(TextStyleTest, SizesPastSixteenBitsAreTheTrueSize) {
   const auto* font = gfx::detail::BuiltinStrokeFont(kTriplexFont);
   if (font == nullptr) GTEST_SKIP() << "no stroked font is built in";
   SetTextStyle(kTriplexFont, kHorizDir, 0);
-  SetUserCharSize(1, 1, 1000, 1);
-  const int32_t tall = gfx::detail::StrokeTextHeight(*font, {1, 1, 1000, 1});
+  // The smallest of these factors that makes the font taller than 16 bits hold.
+  int16_t factor = 1000;
+  while (factor < 32000 && gfx::detail::StrokeTextHeight(*font, {1, 1, factor, 1}) <= 32767) {
+    factor = static_cast<int16_t>(factor * 2);
+  }
+  SetUserCharSize(1, 1, factor, 1);
+  const int32_t tall = gfx::detail::StrokeTextHeight(*font, {1, 1, factor, 1});
   EXPECT_GT(tall, 32767);
   EXPECT_EQ(TextHeight("X"), tall);
   SetUserCharSize(1000, 1, 1, 1);
