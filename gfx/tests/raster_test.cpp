@@ -250,6 +250,15 @@ TEST(EllipseRingView, RowHalvesAreTheRingsWidestPoints) {
   }
 }
 
+// The points of the arc ArcSpanOf finds, in its order.
+std::vector<RingPoint> ArcPoints(const std::vector<RingPoint>& ring, int a, int b, int start,
+                                 int end) {
+  const gfx::detail::ArcSpan span = gfx::detail::ArcSpanOf(ring, a, b, start, end);
+  std::vector<RingPoint> arc;
+  for (size_t k = 0; k < span.count; ++k) arc.push_back(ring[(span.first + k) % ring.size()]);
+  return arc;
+}
+
 struct ArcCase {
   int start, end;
 };
@@ -260,7 +269,7 @@ TEST_P(ArcPointsTest, EndsLieAtTheirAnglesAndTheArcIsConnected) {
   const auto [start, end] = GetParam();
   const int a = 60, b = 40;
   const auto ring = gfx::detail::EllipseRing(a, b);
-  const auto arc = gfx::detail::ArcPoints(ring, a, b, start, end);
+  const auto arc = ArcPoints(ring, a, b, start, end);
   ASSERT_FALSE(arc.empty());
   auto angle_gap = [](double got, double want) {
     double d = std::fmod(std::abs(got - want), 360.0);
@@ -280,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Arcs, ArcPointsTest,
 
 TEST(ArcPoints, WholeArcIsTheWholeRing) {
   const auto ring = gfx::detail::EllipseRing(30, 20);
-  EXPECT_EQ(gfx::detail::ArcPoints(ring, 30, 20, 0, 360).size(), ring.size());
-  EXPECT_EQ(gfx::detail::ArcPoints(ring, 30, 20, 90, 450).size(), ring.size());
+  EXPECT_EQ(ArcPoints(ring, 30, 20, 0, 360).size(), ring.size());
+  EXPECT_EQ(ArcPoints(ring, 30, 20, 90, 450).size(), ring.size());
 }
 
 // The arc as a walk from the start angle that looks at every point's angle.
@@ -315,7 +324,7 @@ TEST(ArcPoints, AreThePointsAWalkOfEveryAngleWouldTake) {
       const auto ring = gfx::detail::EllipseRing(a, b);
       for (int start : {0, 45, 90, 180, 270, 359, -30, 400}) {
         for (int end : {0, 1, 44, 90, 135, 360, 720, -90}) {
-          const auto got = gfx::detail::ArcPoints(ring, a, b, start, end);
+          const auto got = ArcPoints(ring, a, b, start, end);
           const auto want = WalkedArc(ring, a, b, start, end);
           ASSERT_EQ(got.size(), want.size()) << a << "x" << b << " " << start << ".." << end;
           for (size_t i = 0; i < got.size(); ++i) {
@@ -330,7 +339,7 @@ TEST(ArcPoints, AreThePointsAWalkOfEveryAngleWouldTake) {
     const int a = std::rand() % 3000, b = std::rand() % 3000;
     const int start = std::rand() % 1000 - 500, end = std::rand() % 1000 - 500;
     const auto ring = gfx::detail::EllipseRing(a, b);
-    const auto got = gfx::detail::ArcPoints(ring, a, b, start, end);
+    const auto got = ArcPoints(ring, a, b, start, end);
     const auto want = WalkedArc(ring, a, b, start, end);
     ASSERT_EQ(got.size(), want.size()) << a << "x" << b << " " << start << ".." << end;
     for (size_t i = 0; i < got.size(); ++i) {

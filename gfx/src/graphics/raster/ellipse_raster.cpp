@@ -79,15 +79,6 @@ double RingAngle(const RingPoint& p, int32_t a, int32_t b) {
   return deg;
 }
 
-std::vector<RingPoint> ArcPoints(const std::vector<RingPoint>& ring, int32_t a, int32_t b,
-                                 int start, int end) {
-  const ArcSpan span = ArcSpanOf(ring, a, b, start, end);
-  std::vector<RingPoint> arc;
-  arc.reserve(span.count);
-  for (size_t k = 0; k < span.count; ++k) arc.push_back(ring[(span.first + k) % ring.size()]);
-  return arc;
-}
-
 std::vector<int32_t> EllipseRowHalves(const std::vector<RingPoint>& ring, int32_t b) {
   std::vector<int32_t> half(static_cast<size_t>(2 * b + 1), -1);
   for (const RingPoint& p : ring) {

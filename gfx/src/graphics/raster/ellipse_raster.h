@@ -4,7 +4,7 @@
 // (rows) around (0, 0), counter-clockwise on the screen from the point (a, 0):
 // every point once, each an 8-neighbour of the one before, and symmetric about
 // both axes. Offsets are screen offsets (y grows downwards). Radii 0 give the
-// line between the ends. ArcRange picks the part of the ring between two angles.
+// line between the ends. ArcSpanOf picks the part of a ring between two angles.
 #pragma once
 
 #include <cstddef>
@@ -84,10 +84,6 @@ ArcSpan ArcSpanOf(const Ring& ring, int32_t a, int32_t b, int start, int end) {
   while (k < l && from_start(k) <= length && from_start(k) >= 1e-9) ++k;
   return {first, k};
 }
-
-// The ring points of ArcSpanOf, in that order.
-std::vector<RingPoint> ArcPoints(const std::vector<RingPoint>& ring, int32_t a, int32_t b,
-                                 int start, int end);
 
 // Half the width of each row of the filled ellipse: row dy (-b..b) covers
 // dx = -half[dy + b] .. half[dy + b].

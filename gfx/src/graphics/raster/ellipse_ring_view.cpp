@@ -206,10 +206,9 @@ std::vector<EllipseRingView::Run> EllipseRingView::Runs(int64_t x0, int64_t y0, 
 std::vector<int32_t> EllipseRingView::RowHalves(int32_t from, int32_t to) const {
   std::vector<int32_t> halves(static_cast<size_t>(std::max(0, to - from + 1)), -1);
   if (!walked_.empty()) {
-    for (const RingPoint& p : walked_) {
-      if (p.dy < from || p.dy > to) continue;
-      int32_t& h = halves[static_cast<size_t>(p.dy - from)];
-      h = std::max(h, std::abs(p.dx));
+    const std::vector<int32_t> all = EllipseRowHalves(walked_, b_);
+    for (int32_t dy = std::max(from, -b_); dy <= std::min(to, b_); ++dy) {
+      halves[static_cast<size_t>(dy - from)] = all[static_cast<size_t>(dy + b_)];
     }
     return halves;
   }
