@@ -59,6 +59,9 @@ class PixelWriter {
     if (flip_ || !clip_.Contains(xa, ya) || !clip_.Contains(xb, yb)) return nullptr;
     return page_;
   }
+  // The page when pixels are set rather than flipped, so that a pixel known to
+  // lie in the clip may be stored straight away as Put would; else nullptr.
+  uint8_t* StorePage() const { return flip_ ? nullptr : page_; }
   uint8_t Color() const { return color_; }
   const ClipRect& Clip() const { return clip_; }
 

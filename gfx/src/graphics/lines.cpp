@@ -36,6 +36,13 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
       WalkLine(x1, y1, x2, y2, [&](int x, int y) {
         page[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = c;
       });
+    } else if (uint8_t* store = out.StorePage()) {
+      // The clipped walk gives only pixels inside the clip.
+      const uint8_t c = out.Color();
+      WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
+                 [&](int32_t x, int32_t y, int64_t) {
+                   store[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = c;
+                 });
     } else {
       WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
                  [&](int32_t x, int32_t y, int64_t) { out.Put(x, y); });
@@ -43,23 +50,29 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     return;
   }
   const bool x_major = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
+  auto plot = [&](int32_t x, int32_t y, int64_t k) {
+    const bool on = ((pattern >> (15 - (k & 15))) & 1) != 0;
+    if (!on) return;
+    out.Put(x, y);
+    if (!thick) return;
+    // Widened across the line's major direction.
+    if (x_major) {
+      out.Put(x, y - 1);
+      out.Put(x, y + 1);
+    } else {
+      out.Put(x - 1, y);
+      out.Put(x + 1, y);
+    }
+  };
+  if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+    int64_t k = 0;
+    WalkLine(x1, y1, x2, y2, [&](int x, int y) { plot(x, y, k++); });
+    return;
+  }
   // A thick pixel reaches one beyond the one walked.
   const int32_t reach = thick ? 1 : 0;
   WalkLineIn(x1, y1, x2, y2, clip.x0 - reach, clip.y0 - reach, clip.x1 + reach, clip.y1 + reach,
-             [&](int32_t x, int32_t y, int64_t k) {
-               const bool on = ((pattern >> (15 - (k & 15))) & 1) != 0;
-               if (!on) return;
-               out.Put(x, y);
-               if (!thick) return;
-               // Widened across the line's major direction.
-               if (x_major) {
-                 out.Put(x, y - 1);
-                 out.Put(x, y + 1);
-               } else {
-                 out.Put(x - 1, y);
-                 out.Put(x + 1, y);
-               }
-             });
+             plot);
 }
 }  // namespace detail
 

@@ -133,8 +133,12 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
     const auto [x1, y1] = place(s.x1, s.y1);
     const auto [x2, y2] = place(s.x2, s.y2);
     const detail::ClipRect& clip = out.Clip();
-    detail::WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
-                       [&](int32_t x, int32_t y, int64_t) { out.Put(x, y); });
+    if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+      detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) { out.Put(x, y); });
+    } else {
+      detail::WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
+                         [&](int32_t x, int32_t y, int64_t) { out.Put(x, y); });
+    }
   });
 }
 

@@ -98,26 +98,39 @@ void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int
   const int64_t major_at = x_major ? ax : ay, minor_at = x_major ? ay : ax;
   const int64_t major_lo = x_major ? bx0 : by0, major_hi = x_major ? bx1 : by1;
   const int64_t minor_lo = x_major ? by0 : bx0, minor_hi = x_major ? by1 : bx1;
-  // Steps i whose major coordinate lies in the box.
-  int64_t lo = std::max<int64_t>(0, major_lo - major_at);
-  int64_t hi = std::min<int64_t>(major, major_hi - major_at);
-  // The minor offsets m that lie in the box; m(i) = floor((2 i minor + major) /
-  // (2 major)) never falls, so they too are a range of steps.
-  const int64_t m_lo = step_minor > 0 ? minor_lo - minor_at : minor_at - minor_hi;
-  const int64_t m_hi = step_minor > 0 ? minor_hi - minor_at : minor_at - minor_lo;
-  if (minor == 0) {
-    if (m_lo > 0 || m_hi < 0) return;
-  } else {
-    const Wide two_minor = Wide{2} * minor;
-    // m(i) >= m_lo exactly when 2 i minor >= 2 major m_lo - major; m(i) <= m_hi
-    // exactly when 2 i minor < 2 major (m_hi + 1) - major.
-    lo = std::max(
-        lo, line_raster::Clamp64(line_raster::CeilDiv(Wide{2} * major * m_lo - major, two_minor),
-                                 INT64_MIN, INT64_MAX));
-    hi = std::min(
-        hi, line_raster::Clamp64(
-                line_raster::FloorDiv(Wide{2} * major * (Wide{m_hi} + 1) - major - 1, two_minor),
-                INT64_MIN, INT64_MAX));
+  int64_t lo = 0, hi = major;
+  const bool whole = std::min(x1, x2) >= bx0 && std::max(x1, x2) <= bx1 &&
+                     std::min(y1, y2) >= by0 && std::max(y1, y2) <= by1;
+  if (!whole) {
+    // Steps i whose major coordinate lies in the box.
+    lo = std::max<int64_t>(0, major_lo - major_at);
+    hi = std::min<int64_t>(major, major_hi - major_at);
+    // The minor offsets m that lie in the box; m(i) = floor((2 i minor + major) /
+    // (2 major)) never falls, so they too are a range of steps.
+    const int64_t m_lo = step_minor > 0 ? minor_lo - minor_at : minor_at - minor_hi;
+    const int64_t m_hi = step_minor > 0 ? minor_hi - minor_at : minor_at - minor_lo;
+    if (minor == 0) {
+      if (m_lo > 0 || m_hi < 0) return;
+    } else if (major < (int64_t{1} << 30) && std::abs(m_lo) < (int64_t{1} << 30) &&
+               std::abs(m_hi) < (int64_t{1} << 30)) {
+      // The same in 64 bits, where it fits: far cheaper than a 128-bit division.
+      const int64_t two_minor = 2 * minor;
+      const int64_t from = 2 * major * m_lo - major;
+      const int64_t to = 2 * major * (m_hi + 1) - major - 1;
+      lo = std::max(lo, from >= 0 ? (from + two_minor - 1) / two_minor : -(-from / two_minor));
+      hi = std::min(hi, to >= 0 ? to / two_minor : -((-to + two_minor - 1) / two_minor));
+    } else {
+      const Wide two_minor = Wide{2} * minor;
+      // m(i) >= m_lo exactly when 2 i minor >= 2 major m_lo - major; m(i) <= m_hi
+      // exactly when 2 i minor < 2 major (m_hi + 1) - major.
+      lo = std::max(
+          lo, line_raster::Clamp64(line_raster::CeilDiv(Wide{2} * major * m_lo - major, two_minor),
+                                   INT64_MIN, INT64_MAX));
+      hi = std::min(
+          hi, line_raster::Clamp64(
+                  line_raster::FloorDiv(Wide{2} * major * (Wide{m_hi} + 1) - major - 1, two_minor),
+                  INT64_MIN, INT64_MAX));
+    }
   }
   if (lo > hi) return;
   if (major == 0) {
@@ -126,9 +139,14 @@ void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int
   }
   const int64_t two_major = 2 * major, two_minor = 2 * minor;
   const int64_t start = flip ? hi : lo;
-  const Wide total = Wide{two_minor} * start + major;
-  int64_t offset = static_cast<int64_t>(total / two_major);
-  int64_t rem = static_cast<int64_t>(total % two_major);
+  // At either end the quotient is known: 0 at the first, minor at the last.
+  int64_t offset = start == 0 ? 0 : minor;
+  int64_t rem = major;
+  if (start != 0 && start != major) {
+    const Wide total = Wide{two_minor} * start + major;
+    offset = static_cast<int64_t>(total / two_major);
+    rem = static_cast<int64_t>(total % two_major);
+  }
   const int64_t count = hi - lo + 1;
   for (int64_t n = 0; n < count; ++n) {
     const int64_t i = flip ? hi - n : lo + n;
