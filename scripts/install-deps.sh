@@ -5,6 +5,8 @@
 #                                  checks and the Debian packages as well
 #   ... web                        the programs built for the browser (scripts/web.sh)
 #   ... browser                    and run in a headless browser (scripts/browser-test.sh)
+#   ... windows                    the Windows build (MinGW-w64), tested under Wine
+#                                  (scripts/windows-test.sh) and packaged as a zip
 # Several may be named: scripts/install-deps.sh all browser. While another apt holds
 # the lock, apt waits up to REGIONFX_APT_LOCK_TIMEOUT seconds (600) for it.
 # A library-only build (every REGIONFX_ option off) needs only cmake, ninja-build and g++.
@@ -24,6 +26,9 @@ rest=(
 )
 web=(emscripten node-acorn python3)
 browser=(chromium)
+# GoogleTest's sources (googletest) build the unit tests for Windows, as Debian
+# has no MinGW build of it.
+windows=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool googletest zip unzip)
 # Node and npm from Debian unless the machine has its own.
 command -v node >/dev/null || browser+=(nodejs)
 command -v npm >/dev/null || browser+=(npm)
@@ -34,7 +39,8 @@ for what in "${@:-all}"; do
     all) packages+=("${build[@]}" "${demo[@]}" "${rest[@]}") ;;
     web) packages+=("${build[@]}" "${web[@]}") ;;
     browser) packages+=("${build[@]}" "${web[@]}" "${browser[@]}") ;;
-    *) echo "usage: $0 [demo|all|web|browser]..." >&2; exit 2 ;;
+    windows) packages+=("${build[@]}" "${windows[@]}") ;;
+    *) echo "usage: $0 [demo|all|web|browser|windows]..." >&2; exit 2 ;;
   esac
 done
 

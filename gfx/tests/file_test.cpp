@@ -1,8 +1,6 @@
 #include "gfx/file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <cstdint>
@@ -12,6 +10,7 @@
 
 #include "gfx/testing.h"
 #include "program/platform_reset.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -23,9 +22,8 @@ class FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx::testing::ResetPlatform();
-    std::string pattern = (fs::temp_directory_path() / "gfx_file_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = regionfx::test::MakeTempDir("gfx_file_");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     gfx::testing::ResetPlatform();

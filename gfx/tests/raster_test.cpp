@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <set>
 #include <utility>
 #include <vector>
@@ -384,7 +385,7 @@ TEST(PolygonSpans, SelfCrossingStarLeavesItsCentreByEvenOdd) {
   // crossed twice and stays open; the points are filled.
   std::vector<gfx::detail::Vertex> star;
   for (int k = 0; k < 5; ++k) {
-    const double t = (90 + 144 * k) * M_PI / 180;
+    const double t = (90 + 144 * k) * std::numbers::pi / 180;
     star.push_back({static_cast<int>(std::lround(100 + 80 * std::cos(t))),
                     static_cast<int>(std::lround(100 - 80 * std::sin(t)))});
   }

@@ -240,7 +240,7 @@ TEST_F(TextStyleTest, UserFontsAreLookedForHereThenInTheInitGraphPath) {
       std::filesystem::path(::testing::TempDir()) / ("fonts" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   {
-    std::FILE* f = std::fopen((dir / "MINE.CHR").c_str(), "wb");
+    std::FILE* f = std::fopen((dir / "MINE.CHR").string().c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("not a font at all", f);
     std::fclose(f);

@@ -18,6 +18,7 @@
 #include "regionstore/store.h"
 #include "slots.h"
 #include "swapfile.h"
+#include "temp_dir.h"
 
 namespace regionstore::fixture {
 
@@ -43,10 +44,8 @@ class StoreTest : public ::testing::Test {
     StoreError = kNoError;
     StoreIoFailed = false;
     if (dir_.empty()) {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "regionstore-XXXXXX").string();
-      ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-      dir_ = pattern;
+      dir_ = regionfx::test::MakeTempDir("regionstore-");
+      ASSERT_FALSE(dir_.empty());
     }
     SwapDir = dir_.string() + "/";
   }

@@ -1,7 +1,5 @@
 #include "display/display.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "console/terminal.h"

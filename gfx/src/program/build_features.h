@@ -4,8 +4,8 @@
 
 namespace gfx::detail {
 
-bool WindowSupported();       // SDL2, or the web page's canvas in the browser build
-bool ScreenshotsSupported();  // libpng
+bool WindowSupported();       // SDL2, the web page's canvas, or the Win32 window
+bool ScreenshotsSupported();  // libpng, or the PNG writer of our own on Windows
 bool RecordingsSupported();   // giflib
 
 }  // namespace gfx::detail

@@ -1,12 +1,12 @@
 // Start-up for programs whose main is their own: the options come from the
 // environment, and the ends come through atexit.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gfx/program.h"
+#include "program/invocation.h"
 #include "program/options.h"
 #include "program/start.h"
 #ifdef __EMSCRIPTEN__
@@ -54,13 +54,13 @@ void EndAtExit() { detail::FinishProgram(); }
 void StartPlatform() {
   if (detail::PlatformStarted()) return;
   detail::MarkPlatformStarted();
-  const std::string_view name = program_invocation_short_name;
+  const std::string_view name = detail::InvocationName();
 #ifdef __EMSCRIPTEN__
   detail::TakeOptionsFromPage(kVariable);
 #endif
   const char* text = std::getenv(kVariable);
   std::vector<std::string> words = SplitWords(text != nullptr ? text : "");
-  std::vector<const char*> argv{program_invocation_name};
+  std::vector<const char*> argv{detail::InvocationPath().c_str()};
   for (const std::string& w : words) argv.push_back(w.c_str());
   detail::Options options;
   std::string error;

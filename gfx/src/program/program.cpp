@@ -1,11 +1,11 @@
 // Start-up from the command line, and every end of a program.
 #include "gfx/program.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "console/break_signals.h"
 #include "console/clock.h"
 #include "console/input_script.h"
 #include "console/keyboard.h"
@@ -13,6 +13,7 @@
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "display/display.h"
+#include "display/mouse_events.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "program/build_features.h"
@@ -26,16 +27,6 @@ namespace gfx {
 namespace {
 std::string g_screenshot;
 bool g_halting = false;
-
-void OnSignal(int /*sig*/) { detail::NoteBreak(); }
-
-void InstallBreakSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
 
 // An option that needs a library this build was made without: what to say.
 std::string MissingSupport(const detail::Options& options) {
@@ -108,6 +99,7 @@ void ResetServices(uint32_t speed, uint32_t heap_budget) {
   ResetRandom();
   ResetGraph();
   ResetSpeaker();
+  ResetMouse();
 }
 bool PlatformStarted() { return g_started; }
 std::string UnsupportedOption(const Options& options) { return MissingSupport(options); }
@@ -127,7 +119,7 @@ bool StartPlatformWith(const Options& options, std::string_view name) {
   detail::SetInputScript(options.mouse);
   detail::AllowTerminalKeys(!options.has_keys);
   detail::ChooseVideo(options.video, {std::string(name), options.scale, options.fullscreen});
-  InstallBreakSignals();
+  detail::InstallBreakSignals();
   g_screenshot = options.screenshot;
   return options.record.empty() || detail::StartRecording(options.record);
 }

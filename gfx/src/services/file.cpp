@@ -1,12 +1,8 @@
-// The file object over POSIX descriptors, with the pending status and the fault
-// seam that tests use to fail or shorten the k-th operation.
+// The file object over the system's files (services/file_system.h), with the
+// pending status and the fault seam that tests use to fail or shorten the k-th
+// operation.
 #include "gfx/file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -17,7 +13,7 @@
 #include "program/platform_reset.h"
 #include "services/directory_lock.h"
 #include "services/file_faults.h"
-#include "services/regular_file.h"
+#include "services/file_system.h"
 
 namespace gfx {
 namespace {
@@ -59,13 +55,12 @@ void Untrack(int fd) {
   }
 }
 
-// Releases the descriptor; returns the errno of a failed close, 0 on success.
-// close() is not retried on EINTR: Linux has released the descriptor already.
-int CloseDescriptor(File& file) {
+// Releases the descriptor; returns the status of a failed close, 0 on success.
+uint16_t CloseDescriptor(File& file) {
   const int fd = file.fd;
   file.fd = -1;
   Untrack(fd);
-  return ::close(fd) == 0 ? 0 : errno;
+  return detail::CloseFile(fd);
 }
 
 // A File whose fd is not ours (closed by a reset, or copied) is simply closed.
@@ -77,66 +72,11 @@ void DropIfOpen(File& file) {
   }
 }
 
-uint16_t StatusForErrno(int err, uint16_t fallback) {
-  switch (err) {
-    case ENOENT:
-      return kIoFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return kIoPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kIoTooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case EBUSY:
-    case ETXTBSY:
-      return kIoAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // over the file size limit: as good as a full disk
-      return kIoDiskFull;
-    default:
-      return fallback;
-  }
-}
-
 // Checks the bound name before a call that needs it; sets the status when unusable.
 bool NameUsable(const File& file) {
   if (file.name_ok) return true;
   Fail(file.name.empty() ? kIoNotAssigned : kIoPathNotFound);
   return false;
-}
-
-// An interrupted call is retried, unless a break waits: then the program must
-// get back to its key read instead of waiting on here.
-bool Retry(int err) { return err == EINTR && !detail::BreakPending(); }
-
-// With SIGXFSZ at its default, a write beyond `ulimit -f` kills the process;
-// ignored, the write fails with EFBIG. A handler someone installed stays.
-void IgnoreFileSizeSignal() {
-  static bool done = false;
-  if (std::exchange(done, true)) return;
-  struct sigaction current {};
-  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-      current.sa_handler == SIG_DFL) {
-    std::signal(SIGXFSZ, SIG_IGN);
-  }
-}
-
-int AccessFlags(FileAccess access, bool create) {
-  switch (access) {
-    case FileAccess::kRead:
-      return create ? O_RDWR : O_RDONLY;
-    case FileAccess::kWrite:
-      return O_WRONLY;
-    case FileAccess::kReadWrite:
-    default:
-      return O_RDWR;
-  }
 }
 
 void Open(File& file, bool create, FileAccess access) {
@@ -146,27 +86,14 @@ void Open(File& file, bool create, FileAccess access) {
   }
   DropIfOpen(file);
   if (!NameUsable(file)) return;
-  IgnoreFileSizeSignal();
-  const detail::RegularFileOpen opened =
-      detail::OpenRegularFile(file.name, {AccessFlags(access, create), create});
-  switch (opened.refusal) {
-    case detail::FileRefusal::kNone:
-      file.fd = opened.fd;
-      g_open.emplace_back(opened.fd, &file);
-      return;
-    case detail::FileRefusal::kMissing:
-      // With O_CREAT a missing entry can only be a directory on the way.
-      Fail(create ? kIoPathNotFound : kIoFileNotFound);
-      return;
-    case detail::FileRefusal::kSystem:
-      Fail(StatusForErrno(opened.error, create ? kIoDiskWrite : kIoDiskRead));
-      return;
-    case detail::FileRefusal::kNotRegular:
-    case detail::FileRefusal::kTooLarge:
-    default:
-      Fail(kIoAccessDenied);
-      return;
+  uint16_t status = kIoOk;
+  const int fd = detail::OpenForFileObject(file.name, create, access, status);
+  if (fd < 0) {
+    Fail(status);
+    return;
   }
+  file.fd = fd;
+  g_open.emplace_back(fd, &file);
 }
 
 // The count a transfer may move under an injected fault; nullopt when it must fail.
@@ -205,16 +132,14 @@ void BlockWrite(File& file, const void* data, uint16_t n, uint16_t& moved) {
   const auto* bytes = static_cast<const std::byte*>(data);
   std::size_t done = 0;
   while (done < *limit) {
-    const ssize_t r = ::write(file.fd, bytes + done, *limit - done);
-    if (r > 0) {
-      done += static_cast<std::size_t>(r);
-    } else if (r < 0 && Retry(errno)) {
-      continue;
-    } else {
+    uint16_t status = kIoOk;
+    const std::size_t r = detail::WriteSome(file.fd, bytes + done, *limit - done, status);
+    if (r == 0) {
       // Bytes already written make this a short write, which reports no status.
-      if (done == 0) Fail(StatusForErrno(r < 0 ? errno : EIO, kIoDiskWrite));
+      if (done == 0) Fail(status != kIoOk ? status : uint16_t{kIoDiskWrite});
       break;
     }
+    done += r;
   }
   moved = static_cast<uint16_t>(done);
 }
@@ -230,15 +155,14 @@ void BlockRead(File& file, void* data, uint16_t n, uint16_t& moved) {
   auto* bytes = static_cast<std::byte*>(data);
   std::size_t done = 0;
   while (done < *limit) {
-    const ssize_t r = ::read(file.fd, bytes + done, *limit - done);
-    if (r > 0) {
-      done += static_cast<std::size_t>(r);
-    } else if (r == 0) {
-      break;  // end of file: fewer bytes, no status
-    } else if (!Retry(errno)) {
-      Fail(StatusForErrno(errno, kIoDiskRead));
+    uint16_t status = kIoOk;
+    const std::size_t r = detail::ReadSome(file.fd, bytes + done, *limit - done, status);
+    if (r == 0) {
+      // The end of the file gives fewer bytes and no status.
+      if (status != kIoOk) Fail(status);
       break;
     }
+    done += r;
   }
   moved = static_cast<uint16_t>(done);
 }
@@ -252,11 +176,11 @@ void Close(File& file) {
     return;
   }
   // A failing close still releases the descriptor, as a real one does.
-  const int err = CloseDescriptor(file);
+  const uint16_t status = CloseDescriptor(file);
   if (fail) {
     Fail(fault->status);
-  } else if (err != 0) {
-    Fail(StatusForErrno(err, kIoDiskWrite));
+  } else if (status != kIoOk) {
+    Fail(status);
   }
 }
 
@@ -266,7 +190,7 @@ void Erase(File& file) {
     return;
   }
   if (!NameUsable(file)) return;
-  if (::unlink(file.name.c_str()) != 0) Fail(StatusForErrno(errno, kIoDiskWrite));
+  if (const uint16_t status = detail::EraseFile(file.name); status != kIoOk) Fail(status);
 }
 
 uint16_t IOResult() { return std::exchange(g_status, kIoOk); }
@@ -289,7 +213,7 @@ int OpenFiles() { return static_cast<int>(g_open.size()); }
 namespace detail {
 
 void ResetFiles() {
-  for (const auto& entry : g_open) ::close(entry.first);
+  for (const auto& entry : g_open) CloseFile(entry.first);
   g_open.clear();
   g_status = kIoOk;
   DisarmFileFaults();

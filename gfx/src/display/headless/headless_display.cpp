@@ -4,7 +4,8 @@
 // The --mouse script plays as the clock reaches its times; while it has events
 // to come, input is not over, and a wait for a key or a program that only
 // polls moves the clock on to the next of them, as real time would.
-#include <time.h>
+#include <chrono>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -71,8 +72,7 @@ class HeadlessDisplay final : public Display {
 #ifdef __EMSCRIPTEN__
         emscripten_sleep(100);
 #else
-        timespec pause{0, 100'000'000};
-        nanosleep(&pause, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
 #endif
       }
     }

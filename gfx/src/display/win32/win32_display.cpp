@@ -1,0 +1,627 @@
+// The window display on Windows: the frame in a Win32 window through an 8-bit
+// DIB (the frame's own indices with the palette as its colour table), keys and
+// the mouse from the window's messages, the speaker through waveOut, and real
+// time kept behind the virtual clock as the SDL window keeps it.
+//
+// Pacing: real time t corresponds to virtual time t - base_. At every sync
+// point the drawing time the clock did not see is added to it first, and
+// whatever the clock then runs ahead is slept on a high-resolution waitable
+// timer together with the message queue (MsgWaitForMultipleObjects), so a
+// 1 ms wait lasts 1 ms, messages are handled while the program waits and the
+// process sleeps between them.
+//
+// A changed picture is shown at most once per display refresh: the changed
+// rectangle is invalidated and painted from a copy of the frame.
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/win32/virtual_keys.h"
+#include "display/display.h"
+#include "display/mouse_events.h"
+#include "graphics/framebuffer.h"
+#include "recording/changed_rect.h"
+#include "services/win32/wide_name.h"
+
+namespace gfx::detail {
+namespace {
+
+using Micros = uint64_t;
+
+constexpr Micros kFramePeriod = 1'000'000 / 60;  // where the monitor names no refresh rate
+constexpr int kDefaultMaxScale = 2;              // larger only when asked
+constexpr Micros kQuietWait = 100'000;           // how often a wait looks at the break key
+constexpr wchar_t kClassName[] = L"regionfx-window";
+// Windows 10 1803 and later; MinGW's headers may not name it yet.
+constexpr DWORD kHighResolutionTimer = 0x00000002;
+
+Micros RealNow() {
+  static const LONGLONG frequency = [] {
+    LARGE_INTEGER f{};
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  // Split so that the product cannot overflow in a long run.
+  const LONGLONG seconds = now.QuadPart / frequency;
+  const LONGLONG rest = now.QuadPart % frequency;
+  return static_cast<Micros>(seconds) * 1'000'000 +
+         static_cast<Micros>(rest * 1'000'000 / frequency);
+}
+
+std::string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string out = "error " + std::to_string(error);
+  if (text != nullptr) {
+    char utf8[512] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    LocalFree(text);
+    out = utf8;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.')) {
+      out.pop_back();
+    }
+  }
+  return out;
+}
+
+// The speaker: a square wave, faded in and out over a few milliseconds so that
+// starting and stopping does not click, fed to waveOut from a thread of its own.
+// Without a device the tone is simply not heard.
+class SquareWave {
+ public:
+  SquareWave() {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = kRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = kRate * 2;
+    done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (done_ == nullptr) return;
+    if (waveOutOpen(&device_, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(done_), 0,
+                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+      device_ = nullptr;
+      return;
+    }
+    for (Buffer& b : buffers_) {
+      b.header.lpData = reinterpret_cast<LPSTR>(b.samples.data());
+      b.header.dwBufferLength = static_cast<DWORD>(b.samples.size() * sizeof(int16_t));
+      waveOutPrepareHeader(device_, &b.header, sizeof b.header);
+    }
+    feeder_ = std::thread([this] { Feed(); });
+  }
+
+  ~SquareWave() {
+    if (device_ != nullptr) {
+      hz_ = 0;
+      if (audible_) Sleep(2 * kRampMs + kBufferMs);  // let the fade-out play
+      stop_ = true;
+      SetEvent(done_);
+      feeder_.join();
+      waveOutReset(device_);
+      for (Buffer& b : buffers_) waveOutUnprepareHeader(device_, &b.header, sizeof b.header);
+      waveOutClose(device_);
+    }
+    if (done_ != nullptr) CloseHandle(done_);
+  }
+
+  SquareWave(const SquareWave&) = delete;
+  SquareWave& operator=(const SquareWave&) = delete;
+
+  void Play(uint16_t hz) { hz_ = hz; }
+
+ private:
+  static constexpr DWORD kRate = 48000;
+  static constexpr int kRampMs = 5;
+  static constexpr int kBufferMs = 10;
+  static constexpr float kVolume = 0.2f * 32767.0f;
+
+  struct Buffer {
+    WAVEHDR header{};
+    std::array<int16_t, kRate * kBufferMs / 1000> samples{};
+  };
+
+  // On the feeder thread: every buffer the device gave back is filled and queued again.
+  void Feed() {
+    for (Buffer& b : buffers_) Queue(b);
+    while (!stop_) {
+      WaitForSingleObject(done_, INFINITE);
+      for (Buffer& b : buffers_) {
+        if (!stop_ && (b.header.dwFlags & WHDR_DONE) != 0) Queue(b);
+      }
+    }
+  }
+
+  void Queue(Buffer& b) {
+    const uint16_t hz = hz_;
+    if (hz != 0) playing_hz_ = hz;
+    const float target = hz != 0 ? kVolume : 0.0f;
+    const float step = kVolume / (kRate * kRampMs / 1000.0f);
+    const float step_phase = static_cast<float>(playing_hz_) / kRate;
+    for (int16_t& s : b.samples) {
+      if (gain_ < target) gain_ = std::min(target, gain_ + step);
+      if (gain_ > target) gain_ = std::max(target, gain_ - step);
+      phase_ += step_phase;
+      if (phase_ >= 1.0f) phase_ -= 1.0f;
+      s = static_cast<int16_t>(phase_ < 0.5f ? gain_ : -gain_);
+    }
+    audible_ = gain_ > 0.0f;
+    b.header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    waveOutWrite(device_, &b.header, sizeof b.header);
+  }
+
+  HWAVEOUT device_ = nullptr;
+  HANDLE done_ = nullptr;
+  std::array<Buffer, 4> buffers_{};
+  std::thread feeder_;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint16_t> hz_{0};
+  std::atomic<bool> audible_{false};
+  // Feeder thread only.
+  uint16_t playing_hz_ = 0;
+  float gain_ = 0.0f;
+  float phase_ = 0.0f;
+};
+
+// Waits that are as short as asked: a high-resolution waitable timer where the
+// system has one, else an ordinary one with the system's timer period at 1 ms
+// for as long as the window is open.
+class PreciseTimer {
+ public:
+  PreciseTimer() {
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, TIMER_ALL_ACCESS);
+    if (timer_ == nullptr) {
+      timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+      period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    }
+  }
+  ~PreciseTimer() {
+    if (timer_ != nullptr) CloseHandle(timer_);
+    if (period_set_) timeEndPeriod(1);
+  }
+  PreciseTimer(const PreciseTimer&) = delete;
+  PreciseTimer& operator=(const PreciseTimer&) = delete;
+
+  // Sleeps up to micros, or until a message comes; true when one came.
+  bool WaitForMessage(Micros micros) {
+    if (timer_ == nullptr) {
+      const auto ms = static_cast<DWORD>((micros + 999) / 1000);
+      return MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT) == WAIT_OBJECT_0;
+    }
+    LARGE_INTEGER due{};
+    due.QuadPart = -static_cast<LONGLONG>(micros * 10);  // relative, in 100 ns
+    SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE);
+    const DWORD r = MsgWaitForMultipleObjects(1, &timer_, FALSE, INFINITE, QS_ALLINPUT);
+    CancelWaitableTimer(timer_);
+    return r == WAIT_OBJECT_0 + 1;
+  }
+
+ private:
+  HANDLE timer_ = nullptr;
+  bool period_set_ = false;
+};
+
+class Win32Display final : public Display {
+ public:
+  static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& why) {
+    auto display = std::unique_ptr<Win32Display>(new Win32Display());
+    if (!display->CreateTheWindow(options, why)) return nullptr;
+    return display;
+  }
+
+  ~Win32Display() override {
+    audio_.reset();
+    if (window_ != nullptr) {
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      DestroyWindow(window_);
+    }
+  }
+
+  void Sync(SyncPoint point) override {
+    Micros now = RealNow();
+    Micros due = base_ + last_clock_;
+    if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
+    TypeStopKeyIfDue(ClockNow());
+    if (point == SyncPoint::kPoll) PumpMessages();
+    if (FrameDue(now)) {
+      Present(now);
+    } else if (now >= next_frame_ && !Changed()) {
+      next_frame_ = now + frame_period_;
+    }
+    Micros target = base_ + ClockNow();
+    if (point == SyncPoint::kWait) SleepUntil(target);
+    // What starts before the next refresh is drawn now and shown with it.
+    while (point == SyncPoint::kDraw && target > next_frame_) {
+      SleepUntil(next_frame_);
+      now = RealNow();
+      if (Changed()) {
+        Present(now);
+      } else {
+        next_frame_ = now + frame_period_;
+      }
+    }
+    last_clock_ = ClockNow();
+  }
+
+  void WaitForKey() override {
+    PumpMessages();
+    while (!HasKey() && !BreakPending()) {
+      Micros now = RealNow();
+      TypeStopKeyIfDue(now - base_);
+      if (HasKey()) break;
+      if (FrameDue(now)) Present(now);
+      WaitMessages(now, WakeWhileWaiting(now));
+    }
+  }
+
+  void SetTone(uint16_t hz) override {
+    if (!audio_) {
+      if (hz == 0) return;
+      audio_ = std::make_unique<SquareWave>();
+    }
+    audio_->Play(hz);
+  }
+
+  // A key typed before the program ended does not end the hold; the stop key,
+  // due while the picture is held, does.
+  void HoldPicture() override {
+    if (BreakPending()) return;
+    Present(RealNow());
+    key_since_hold_ = false;
+    for (;;) {
+      Micros now = RealNow();
+      if (auto stop = StopKeyTime(); stop && now >= base_ + *stop) return;
+      if (FrameDue(now)) Present(now);
+      WaitMessages(now, WakeWhileWaiting(now));
+      if (key_since_hold_ || BreakPending()) return;
+    }
+  }
+
+  bool IsWindow() const override { return true; }
+
+ private:
+  Win32Display() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()) {}
+
+  bool CreateTheWindow(const DisplayOptions& options, std::string& why) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &Win32Display::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    wc.lpszClassName = kClassName;
+    if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+      why = "cannot register the window class: " + ErrorText(GetLastError());
+      return false;
+    }
+    RECT work{};
+    const bool known = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0;
+    const DWORD style = WS_OVERLAPPEDWINDOW;
+    RECT frame{0, 0, kWidth, kHeight};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const int extra_w = (frame.right - frame.left) - kWidth;
+    const int extra_h = (frame.bottom - frame.top) - kHeight;
+    const int work_w = static_cast<int>(work.right - work.left);
+    const int work_h = static_cast<int>(work.bottom - work.top);
+    int fits = 1;
+    if (known)
+      fits = std::max(1, std::min((work_w - extra_w) / kWidth, (work_h - extra_h) / kHeight));
+    int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
+    if (known && scale > fits) {
+      std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
+                   options.title.c_str(), scale, work_w, work_h, fits);
+      scale = fits;
+    }
+    const int w = kWidth * scale + extra_w;
+    const int h = kHeight * scale + extra_h;
+    const int x =
+        known ? static_cast<int>(work.left) + std::max(0, (work_w - w) / 2) : CW_USEDEFAULT;
+    const int y =
+        known ? static_cast<int>(work.top) + std::max(0, (work_h - h) / 2) : CW_USEDEFAULT;
+    const std::wstring title = WideName(options.title).value_or(L"regionfx");
+    window_ = CreateWindowExW(0, kClassName, title.c_str(), style, x, y, w, h, nullptr, nullptr,
+                              instance, this);
+    if (window_ == nullptr) {
+      why = "cannot open a window: " + ErrorText(GetLastError());
+      return false;
+    }
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) != 0 &&
+        mode.dmDisplayFrequency >= 30 && mode.dmDisplayFrequency <= 360) {
+      frame_period_ = 1'000'000 / static_cast<Micros>(mode.dmDisplayFrequency);
+    }
+    ShowWindow(window_, SW_SHOWNORMAL);
+    // The BGI window is the program's active window, for programs that call
+    // GetActiveWindow or MessageBox themselves.
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
+    if (options.fullscreen) ToggleFullscreen();
+    Present(RealNow());
+    PumpMessages();
+    return true;
+  }
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32Display*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, w, l);
+    return self->Handle(window, message, w, l);
+  }
+
+  LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+      case WM_CLOSE:
+        // The window stays: the program ends through its own key read.
+        NoteBreak();
+        key_since_hold_ = true;
+        return 0;
+      case WM_PAINT:
+        Paint(window);
+        return 0;
+      case WM_ERASEBKGND:
+        return 1;  // painted whole, margins included
+      case WM_SIZE:
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (KeyDown(static_cast<uint16_t>(w), (l & (1 << 30)) != 0)) return 0;
+        break;
+      case WM_CHAR:
+        if (std::exchange(swallow_char_, false)) return 0;
+        if (auto code = CodeOfTypedUnit(static_cast<char16_t>(w))) {
+          PushKey(*code);
+          key_since_hold_ = true;
+        }
+        return 0;
+      case WM_SYSCHAR:
+        // Alt+Enter is the display's; other Alt keys go to the system menu.
+        if (std::exchange(swallow_char_, false)) return 0;
+        break;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_RBUTTONDBLCLK:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+      case WM_MBUTTONDBLCLK:
+        Mouse(window, message, l);
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcW(window, message, w, l);
+  }
+
+  // True when the key press was the display's or the program's without a character.
+  bool KeyDown(uint16_t vk, bool repeat) {
+    VirtualKeyState state;
+    state.shift = GetKeyState(VK_SHIFT) < 0;
+    state.ctrl = GetKeyState(VK_CONTROL) < 0;
+    state.alt = GetKeyState(VK_MENU) < 0;
+    const VirtualKeyMeaning meaning = MeaningOfVirtualKey(vk, state);
+    switch (meaning.kind) {
+      case VirtualKeyMeaning::kNone:
+        return false;
+      case VirtualKeyMeaning::kExtended:
+        PushExtendedKey(meaning.code);
+        break;
+      case VirtualKeyMeaning::kBreak:
+        NoteBreak();
+        break;
+      case VirtualKeyMeaning::kToggleFullscreen:
+        if (!repeat) ToggleFullscreen();
+        break;
+    }
+    key_since_hold_ = key_since_hold_ || meaning.kind != VirtualKeyMeaning::kToggleFullscreen;
+    swallow_char_ = true;  // Shift+Tab's Tab, Ctrl+Break's ETX, Alt+Enter's Enter
+    return true;
+  }
+
+  void Mouse(HWND window, UINT message, LPARAM l) {
+    const int cx = static_cast<int16_t>(LOWORD(l));
+    const int cy = static_cast<int16_t>(HIWORD(l));
+    const Placement p = PlacementIn(window);
+    // A drag that leaves the window keeps its button's events.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+      SetCapture(window);
+    } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
+      ReleaseCapture();
+    }
+    PushMouseEvent(MouseEventAt(static_cast<uint16_t>(message), cx, cy, p.left, p.top, p.scale,
+                                kWidth, kHeight));
+  }
+
+  struct Placement {
+    int scale, left, top, width, height;
+  };
+
+  // The frame at the largest whole scale that fits the client area, centred.
+  static Placement PlacementIn(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int w = client.right - client.left;
+    const int h = client.bottom - client.top;
+    const int scale = std::max(1, std::min(w / kWidth, h / kHeight));
+    return {scale, (w - kWidth * scale) / 2, (h - kHeight * scale) / 2, w, h};
+  }
+
+  void Paint(HWND window) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    const Placement p = PlacementIn(window);
+    // The margins around the picture, black.
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const int right = p.left + kWidth * p.scale;
+    const int bottom = p.top + kHeight * p.scale;
+    const RECT margins[] = {{0, 0, p.width, p.top},
+                            {0, bottom, p.width, p.height},
+                            {0, p.top, p.left, bottom},
+                            {right, p.top, p.width, bottom}};
+    for (const RECT& m : margins) {
+      if (m.right > m.left && m.bottom > m.top) FillRect(dc, &m, black);
+    }
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colours[16];
+    } info{};
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = kWidth;
+    info.header.biHeight = -kHeight;  // top-down rows, as the frame holds them
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 8;
+    info.header.biCompression = BI_RGB;
+    info.header.biClrUsed = 16;
+    for (size_t i = 0; i < 16; ++i) {
+      const Rgb& c = presented_palette_[i];
+      info.colours[i] = RGBQUAD{c.b, c.g, c.r, 0};
+    }
+    StretchDIBits(dc, p.left, p.top, kWidth * p.scale, kHeight * p.scale, 0, 0, kWidth, kHeight,
+                  presented_.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                  SRCCOPY);
+    EndPaint(window, &ps);
+  }
+
+  void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  // Sleeps until a message comes or real time reaches wake, and handles what came.
+  void WaitMessages(Micros now, Micros wake) {
+    const Micros left = std::min(wake > now ? wake - now : 0, kQuietWait);
+    timer_.WaitForMessage(std::max<Micros>(left, 1));
+    PumpMessages();
+  }
+
+  void ToggleFullscreen() {
+    if (!full_) {
+      MONITORINFO monitor{};
+      monitor.cbSize = sizeof monitor;
+      if (GetWindowPlacement(window_, &windowed_) == 0 ||
+          GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0) {
+        return;
+      }
+      full_ = true;
+      const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+      SetWindowLongPtrW(window_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
+      // The monitor's whole area, over the task bar.
+      const RECT& r = monitor.rcMonitor;
+      SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    } else {
+      full_ = false;
+      const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+      SetWindowLongPtrW(window_, GWL_STYLE, style | WS_OVERLAPPEDWINDOW);
+      SetWindowPlacement(window_, &windowed_);
+      SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+
+  Micros WakeWhileWaiting(Micros now) const {
+    Micros wake = now + kQuietWait;
+    if (Changed()) wake = std::min(wake, next_frame_);
+    if (auto stop = StopKeyTime()) wake = std::min(wake, base_ + *stop);
+    return wake;
+  }
+
+  bool Changed() const { return FrameGeneration() != presented_generation_; }
+
+  bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
+
+  void SleepUntil(Micros target) {
+    for (;;) {
+      Micros now = RealNow();
+      if (FrameDue(now)) {
+        Present(now);
+        continue;
+      }
+      if (now >= target) return;
+      WaitMessages(now, Changed() ? std::min(target, next_frame_) : target);
+    }
+  }
+
+  // Copies what changed and has the window paint it: the changed rectangle,
+  // or all of it after a new palette.
+  void Present(Micros now) {
+    presented_generation_ = FrameGeneration();
+    next_frame_ = now + frame_period_;
+    const bool whole = first_ || Palette() != presented_palette_;
+    first_ = false;
+    const Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(Frame(), presented_);
+    presented_palette_ = Palette();
+    if (changed.Empty()) return;
+    const Pixels& frame = Frame();
+    for (int y = changed.y; y < changed.y + changed.h; ++y) {
+      const size_t at = static_cast<size_t>(y) * kWidth + static_cast<size_t>(changed.x);
+      std::memcpy(&presented_[at], &frame[at], static_cast<size_t>(changed.w));
+    }
+    const Placement p = PlacementIn(window_);
+    RECT area{p.left + changed.x * p.scale, p.top + changed.y * p.scale,
+              p.left + (changed.x + changed.w) * p.scale,
+              p.top + (changed.y + changed.h) * p.scale};
+    InvalidateRect(window_, whole ? nullptr : &area, FALSE);
+    UpdateWindow(window_);
+  }
+
+  HWND window_ = nullptr;
+  Pixels presented_{};
+  RgbPalette presented_palette_{};
+  std::unique_ptr<SquareWave> audio_;
+  PreciseTimer timer_;
+  Micros base_;
+  uint64_t last_clock_;
+  Micros frame_period_ = kFramePeriod;
+  Micros next_frame_ = 0;
+  uint64_t presented_generation_ = ~uint64_t{0};
+  bool first_ = true;
+  bool full_ = false;
+  bool swallow_char_ = false;
+  bool key_since_hold_ = false;
+  WINDOWPLACEMENT windowed_ = [] {
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    return p;
+  }();
+};
+
+}  // namespace
+
+std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why) {
+  return Win32Display::Open(options, why);
+}
+
+}  // namespace gfx::detail
