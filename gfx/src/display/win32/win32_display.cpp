@@ -324,9 +324,10 @@ class Win32Display final : public Display {
     const int extra_h = (frame.bottom - frame.top) - kHeight;
     const int work_w = static_cast<int>(work.right - work.left);
     const int work_h = static_cast<int>(work.bottom - work.top);
+    // As the SDL window counts: the caption and borders in height, while the
+    // thin side borders may reach past a screen exactly as wide as the picture.
     int fits = 1;
-    if (known)
-      fits = std::max(1, std::min((work_w - extra_w) / kWidth, (work_h - extra_h) / kHeight));
+    if (known) fits = std::max(1, std::min(work_w / kWidth, (work_h - extra_h) / kHeight));
     int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
     if (known && scale > fits) {
       std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
@@ -335,8 +336,7 @@ class Win32Display final : public Display {
     }
     const int w = kWidth * scale + extra_w;
     const int h = kHeight * scale + extra_h;
-    const int x =
-        known ? static_cast<int>(work.left) + std::max(0, (work_w - w) / 2) : CW_USEDEFAULT;
+    const int x = known ? static_cast<int>(work.left) + (work_w - w) / 2 : CW_USEDEFAULT;
     const int y =
         known ? static_cast<int>(work.top) + std::max(0, (work_h - h) / 2) : CW_USEDEFAULT;
     const std::wstring title = WideName(options.title).value_or(L"regionfx");
@@ -388,8 +388,10 @@ class Win32Display final : public Display {
       case WM_SIZE:
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-      case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
+        if (w == VK_F4) break;  // Alt+F4 closes the window, through WM_CLOSE
+        [[fallthrough]];
+      case WM_KEYDOWN:
         if (KeyDown(static_cast<uint16_t>(w), (l & (1 << 30)) != 0)) return 0;
         break;
       case WM_CHAR:
