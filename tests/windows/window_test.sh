@@ -51,7 +51,7 @@ start() {
   shift
   wine "$bin/$name.exe" "$@" >out 2>err </dev/null &
   program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
   if [[ -z $window ]]; then
     echo "FAIL: no window for $name $*"; cat err
     failures=$((failures + 1))

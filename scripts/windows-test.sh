@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The Windows build, tested under Wine: the cross build (preset mingw), the
+# unit tests as .exe files through CTest, the programs' headless runs against
+# the same runs of the Linux build (swap files byte for byte, screenshots pixel
+# for pixel), the classic examples against their golden PNGs, the Win32 window
+# under Xvfb, and the zip built and used as a user would. Prints its time last.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+start=$SECONDS
+scripts/install-deps.sh windows
+export WINEDEBUG=-all
+# The first Wine run makes its prefix (~/.wine), about 10 s.
+wine cmd /c exit >/dev/null 2>&1 || true
+
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
+ctest --preset mingw 2>&1 | tail -n 3
+win=$root/build-mingw/bin
+
+# The Linux programs the Windows runs are held against, and the X tool that
+# reads a window's pixels.
+cmake --preset default >/dev/null
+cmake --build --preset default --target fxshow winstack recall_demo x_window_tool
+linux=$root/build/bin
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+check() {  # description, condition status (0 = holds)
+  if [[ $2 == 0 ]]; then
+    passes=$((passes + 1))
+  else
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+  fi
+}
+
+# same_run NAME ARGS...: the Linux and the Windows program in directories of
+# their own; the same exit code, output and files, PNGs compared by pixel.
+same_run() {
+  local name=$1
+  shift
+  local l=$work/linux-$name-$passes-$failures w=$work/win-$name-$passes-$failures
+  mkdir -p "$l" "$w"
+  (cd "$l" && "$linux/$name" "$@" >out 2>err </dev/null; echo $? >rc) || true
+  (cd "$w" && wine "$win/$name.exe" "$@" >out.crlf 2>err.crlf </dev/null; echo $? >rc) || true
+  tr -d '\r' <"$w/out.crlf" >"$w/out"
+  tr -d '\r' <"$w/err.crlf" >"$w/err"
+  rm "$w/out.crlf" "$w/err.crlf"
+  local files ok=0 f
+  files=$(cd "$l" && ls)
+  [[ $files == $(cd "$w" && ls) ]] || ok=1
+  for f in $files; do
+    if [[ $f == *.png ]]; then
+      python3 tests/windows/png_pixels.py "$l/$f" "$w/$f" >/dev/null || ok=1
+    else
+      cmp -s "$l/$f" "$w/$f" || ok=1
+    fi
+  done
+  check "$name $* under Wine as on Linux (files: $(cd "$w" && ls | tr '\n' ' '); $(diff -r "$l" "$w" 2>&1 | head -c 300))" $ok
+}
+
+same_run fxshow --video=headless --speed=max '--keys=\e' --screenshot=shot.png
+same_run fxshow --video=headless --speed=max '--keys=        \e' --screenshot=shot.png
+same_run fxshow --video=headless '--keys=  \e' --screenshot=shot.png
+same_run winstack --video=headless --speed=max '--keys=  \e' --screenshot=shot.png
+same_run winstack --video=headless --speed=max '--keys=\c'
+same_run recall_demo --video=headless --speed=max '--keys= ' --screenshot=shot.png 3
+same_run fxshow --video=none
+same_run fxshow --bad-option
+
+# The classic examples, headless, against the golden PNGs of the Linux suite.
+for example in lines circles fills text palette pages; do
+  d=$work/example-$example
+  mkdir -p "$d"
+  status=0
+  (cd "$d" && REGIONFX_OPTIONS="--video=headless --speed=max --keys=' ' --screenshot=shot.png" \
+    wine "$win/bgi_$example.exe" >out 2>err </dev/null) || status=$?
+  check "bgi_$example ends with 0 under Wine (got $status: $(head -c 200 "$d/err"))" "$status"
+  python3 tests/windows/png_pixels.py "$d/shot.png" examples/bgi/golden/$example.png >"$d/cmp" 2>&1
+  check "bgi_$example draws its golden picture: $(cat "$d/cmp")" $?
+done
+
+echo "golden runs under Wine: $passes passed, $failures failed"
+window_status=0
+tests/windows/window_test.sh "$win" "$linux/x_window_tool" examples/bgi/golden || window_status=$?
+zip_status=0
+scripts/package-windows.sh
+tests/windows/zip_test.sh build-mingw/regionfx-*-win64.zip || zip_status=$?
+echo "windows: unit tests, golden runs, window and zip checks in $((SECONDS - start)) s"
+[[ $failures == 0 && $window_status == 0 && $zip_status == 0 ]]
