@@ -90,11 +90,13 @@ enum class LockResult : uint8_t {
                  ///< file system without locks
 };
 
-/// Takes an exclusive advisory lock (flock) on the directory dir itself, without
+/// Takes an exclusive advisory lock on the directory dir itself (flock on Linux;
+/// on Windows a named lock on the directory's volume and file index), without
 /// waiting and without creating a file, and holds it until the program ends
 /// (ResetPlatform releases it in tests). Another process that asks for the same
-/// directory gets kInUse until then. Does not count as a file operation, sets no
-/// I/O status, and is not inherited by programs this one starts.
+/// directory, by any of its names, gets kInUse until then; on Windows its holder
+/// stays unknown. Does not count as a file operation, sets no I/O status, and is
+/// not inherited by programs this one starts.
 REGIONFX_API LockResult LockDirectory(std::string_view dir, LockHolder& holder);
 
 }  // namespace gfx
