@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build, tested under Wine: the cross build (preset mingw), the
 # unit tests as .exe files through CTest, the programs' headless runs against
-# the same runs of the Linux build (swap files byte for byte, screenshots pixel
-# for pixel), the classic examples against their golden PNGs, the Win32 window
+# the same runs of the Linux build (swap files and recordings byte for byte,
+# screenshots pixel for pixel), the classic examples against their golden PNGs, the Win32 window
 # under Xvfb, and the zip built and used as a user would. Prints its time last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,8 +64,8 @@ same_run() {
 
 same_run fxshow --video=headless --speed=max '--keys=\e' --screenshot=shot.png
 same_run fxshow --video=headless --speed=max '--keys=        \e' --screenshot=shot.png
-same_run fxshow --video=headless '--keys=  \e' --screenshot=shot.png
-same_run winstack --video=headless --speed=max '--keys=  \e' --screenshot=shot.png
+same_run fxshow --video=headless '--keys=  \e' --screenshot=shot.png --record=run.gif
+same_run winstack --video=headless '--keys=  \e' --screenshot=shot.png --record=run.gif
 same_run winstack --video=headless --speed=max '--keys=\c'
 same_run recall_demo --video=headless --speed=max '--keys= ' --screenshot=shot.png 3
 same_run fxshow --video=none

@@ -9,8 +9,6 @@
 // back, as the end of the run may still shorten them. A change of the palette
 // recolours the whole picture: it makes a whole-screen frame that carries the
 // palette as its own colour table.
-#include <fcntl.h>
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +23,10 @@
 #include "console/clock.h"
 #include "graphics/framebuffer.h"
 #include "recording/changed_rect.h"
+#include "recording/gif_blocks.h"
 #include "recording/gif_lzw.h"
 #include "recording/recording.h"
+#include "recording/recording_file.h"
 
 namespace gfx::detail {
 namespace {
@@ -61,40 +61,13 @@ class GifRecorder {
   }
 
   ~GifRecorder() {
-    if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
     if (fd_ >= 0) close(fd_);
   }
 
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
-  // Everything giflib writes goes through sink_: the file's buffer, or the
-  // buffer of a trial coding.
-  bool Open() {
-    int error = 0;
-    gif_ = EGifOpen(this, &GifRecorder::Output, &error);
-    if (gif_ == nullptr) return false;
-    return WriteHead() && Flush();
-  }
-
-  bool WriteHead() {
-    std::array<GifColorType, 16> colours{};
-    for (size_t i = 0; i < colours.size(); ++i) {
-      colours[i] = {global_palette_[i].r, global_palette_[i].g, global_palette_[i].b};
-    }
-    ColorMapObject* map = GifMakeMapObject(16, colours.data());
-    if (map == nullptr) return false;
-    EGifSetGifVersion(gif_, true);
-    bool ok = EGifPutScreenDesc(gif_, kWidth, kHeight, 4, 0, map) == GIF_OK;
-    GifFreeMapObject(map);
-    // Loop forever, as a browser shows an animation.
-    static const unsigned char kApplication[] = "NETSCAPE2.0";
-    static const unsigned char kLoop[] = {1, 0, 0};
-    ok = ok && EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(gif_, 11, kApplication) == GIF_OK &&
-         EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_OK && EGifPutExtensionTrailer(gif_) == GIF_OK;
-    return ok;
-  }
+  bool Open() { return blocks_->Head(kWidth, kHeight, global_palette_, file_bytes_) && Flush(); }
 
   // The virtual clock went from before to after; the picture now on the screen
   // is the one seen in between.
@@ -131,10 +104,7 @@ class GifRecorder {
     while (pending_.size() > 1) WriteOldest();
     const PendingFrame& last = pending_.front();
     WriteFrame(last, std::max(end_cs - Centiseconds(last.start), kMinDelay));
-    sink_ = &file_bytes_;
-    int error = 0;
-    if (EGifCloseFile(gif_, &error) != GIF_OK) ok_ = false;
-    gif_ = nullptr;
+    if (!blocks_->Trailer(file_bytes_)) ok_ = false;
     if (!Flush()) ok_ = false;
     if (close(fd_) != 0) ok_ = false;
     fd_ = -1;
@@ -187,12 +157,6 @@ class GifRecorder {
     const PendingFrame& oldest = pending_.front();
     WriteFrame(oldest, Centiseconds(pending_[1].start) - Centiseconds(oldest.start));
     pending_.pop_front();
-  }
-
-  static int Output(GifFileType* gif, const GifByteType* bytes, int n) {
-    auto* self = static_cast<GifRecorder*>(gif->UserData);
-    self->sink_->insert(self->sink_->end(), bytes, bytes + n);
-    return n;
   }
 
   // Writes out the file's buffer; false when the disk refused it.
@@ -257,18 +221,7 @@ class GifRecorder {
     int transparent = first_image_ || opaque_ || recoloured ? -1 : TransparentIndex();
     first_image_ = false;
     written_palette_ = palette;
-    std::array<GifColorType, 16> colours{};
-    for (size_t i = 0; i < colours.size(); ++i) {
-      colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    }
-    ColorMapObject* local = nullptr;
-    if (palette != global_palette_) {
-      local = GifMakeMapObject(16, colours.data());
-      if (local == nullptr) {
-        ok_ = false;
-        return;
-      }
-    }
+    const RgbPalette* local = palette != global_palette_ ? &palette : nullptr;
     bool use_transparent = false;
     best_.clear();
     for (bool keep : {false, true}) {
@@ -281,26 +234,14 @@ class GifRecorder {
           choices.transparent = transparent;
           choices.min_free_run = run;
         }
-        if (!Code(r, choices, local, trial_)) {
-          if (local != nullptr) GifFreeMapObject(local);
-          return;
-        }
+        if (!Code(r, choices, local, trial_)) return;
         if (best_.empty() || trial_.size() < best_.size()) {
           std::swap(trial_, best_);
           use_transparent = run > 0;
         }
       }
     }
-    if (local != nullptr) GifFreeMapObject(local);
-    GraphicsControlBlock gcb{};
-    gcb.DisposalMode = DISPOSE_DO_NOT;
-    gcb.UserInputFlag = false;
-    gcb.DelayTime = static_cast<int>(delay);
-    gcb.TransparentColor = use_transparent ? transparent : NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    EGifGCBToExtension(&gcb, extension);
-    sink_ = &file_bytes_;
-    if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) != GIF_OK) {
+    if (!blocks_->Control(delay, use_transparent ? transparent : -1, file_bytes_)) {
       ok_ = false;
       return;
     }
@@ -310,27 +251,13 @@ class GifRecorder {
 
   // The image descriptor and the coded image_ (r.w x r.h) into out; pixels
   // marked in shown may be coded as transparent.
-  bool Code(const Rect& r, const LzwChoices& choices, const ColorMapObject* local,
+  bool Code(const Rect& r, const LzwChoices& choices, const RgbPalette* local,
             std::vector<uint8_t>& out) {
     out.clear();
-    sink_ = &out;
     lzw_.clear();
     LzwCode(image_.data(), image_.size(), choices, lzw_);
-    // giflib writes the descriptor and the code size; the blocks go as they are.
-    bool ok = EGifPutImageDesc(gif_, r.x, r.y, r.w, r.h, false, local) == GIF_OK;
-    // giflib keeps a copy of a frame's own table until the next one and never
-    // frees the last; the descriptor is written, so the copy goes now.
-    if (gif_->Image.ColorMap != nullptr) {
-      GifFreeMapObject(gif_->Image.ColorMap);
-      gif_->Image.ColorMap = nullptr;
-    }
-    for (size_t at = 0; ok && at < lzw_.size(); at += size_t{lzw_[at]} + 1) {
-      ok = (at == 0 ? EGifPutCode(gif_, kLzwMinCodeSize, &lzw_[at])
-                    : EGifPutCodeNext(gif_, &lzw_[at])) == GIF_OK;
-    }
-    ok = ok && EGifPutCodeNext(gif_, nullptr) == GIF_OK;
-    if (!ok) ok_ = false;
-    return ok;
+    if (!blocks_->Image(r, local, lzw_, out)) ok_ = false;
+    return ok_;
   }
 
   // The transparent index: one that no pixel the file does not show yet uses,
@@ -361,10 +288,9 @@ class GifRecorder {
   static constexpr std::array<size_t, 4> kFreeRuns = {0, 1, 4, 16};
 
   int fd_;
-  GifFileType* gif_ = nullptr;
+  std::unique_ptr<GifBlocks> blocks_ = MakeGifBlocks();
   std::vector<uint8_t> file_bytes_;  // written, not yet in the file
-  std::vector<uint8_t>* sink_ = &file_bytes_;
-  std::vector<uint8_t> best_;  // the smallest coding of a frame so far
+  std::vector<uint8_t> best_;        // the smallest coding of a frame so far
   std::vector<uint8_t> trial_;
   std::vector<uint8_t> image_;       // the frame's indices, row by row
   std::vector<uint8_t> shown_mask_;  // 1 where the file already shows that pixel
@@ -390,7 +316,7 @@ bool g_opaque = false;
 
 bool StartRecording(const std::string& path) {
   g_recorder.reset();
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = CreateRecordingFile(path);
   if (fd < 0) {
     std::fprintf(stderr, "recording %s: %s\n", path.c_str(), std::strerror(errno));
     return false;

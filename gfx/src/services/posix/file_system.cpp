@@ -114,12 +114,12 @@ std::size_t ReadSome(int fd, void* data, std::size_t n, uint16_t& status) {
 
 // close() is not retried on EINTR: Linux has released the descriptor already.
 uint16_t CloseFile(int fd) {
-  return ::close(fd) == 0 ? kIoOk : StatusForErrno(errno, kIoDiskWrite);
+  return ::close(fd) == 0 ? uint16_t{kIoOk} : StatusForErrno(errno, kIoDiskWrite);
 }
 
 // unlink, not remove: a directory of the name stays.
 uint16_t EraseFile(const std::string& name) {
-  return ::unlink(name.c_str()) == 0 ? kIoOk : StatusForErrno(errno, kIoDiskWrite);
+  return ::unlink(name.c_str()) == 0 ? uint16_t{kIoOk} : StatusForErrno(errno, kIoDiskWrite);
 }
 
 }  // namespace gfx::detail
