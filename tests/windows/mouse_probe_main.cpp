@@ -1,21 +1,34 @@
-// Prints the mouse events the window delivers, one "kind x y" line each (kind
-// in hex, as the Win32 message), and the keys it reads; Esc ends it.
+// Prints the mouse events the window delivers to the dialect's queues, one
+// "kind x y" line each (kind in hex, as the Win32 message) in the order they
+// came, and the keys it reads; Esc ends it.
 #include <cstdio>
+#include <utility>
 
-#include "display/mouse_events.h"
+#include "console/mouse.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/program.h"
 
 namespace {
+template <int Kind>
+void Print(int x, int y) {
+  std::printf("%04x %d %d\n", Kind, x, y);
+}
+
+template <int... Kinds>
+void PrintEvery(std::integer_sequence<int, Kinds...> /*kinds*/) {
+  (gfx::detail::SetMouseHandler(gfx::detail::kFirstMouseKind + Kinds,
+                                &Print<gfx::detail::kFirstMouseKind + Kinds>),
+   ...);
+}
+
 void Body() {
   int16_t driver = gfx::kDetect;
   int16_t mode = 0;
   gfx::InitGraph(driver, mode, "");
+  PrintEvery(std::make_integer_sequence<int, gfx::detail::kLastMouseKind -
+                                                 gfx::detail::kFirstMouseKind + 1>{});
   for (;;) {
-    while (auto e = gfx::detail::PopMouseEvent()) {
-      std::printf("%04x %d %d\n", e->kind, e->x, e->y);
-    }
     std::fflush(stdout);
     if (gfx::KeyPressed()) {
       const uint8_t key = gfx::ReadKey();

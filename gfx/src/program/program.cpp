@@ -13,7 +13,6 @@
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "display/display.h"
-#include "display/mouse_events.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "program/build_features.h"
@@ -99,7 +98,6 @@ void ResetServices(uint32_t speed, uint32_t heap_budget) {
   ResetRandom();
   ResetGraph();
   ResetSpeaker();
-  ResetMouse();
 }
 bool PlatformStarted() { return g_started; }
 std::string UnsupportedOption(const Options& options) { return MissingSupport(options); }

@@ -32,7 +32,7 @@
 #include "console/keyboard.h"
 #include "console/win32/virtual_keys.h"
 #include "display/display.h"
-#include "display/mouse_events.h"
+#include "display/window_mouse.h"
 #include "graphics/framebuffer.h"
 #include "recording/changed_rect.h"
 #include "services/win32/wide_name.h"
@@ -458,8 +458,8 @@ class Win32Display final : public Display {
     } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
       ReleaseCapture();
     }
-    PushMouseEvent(MouseEventAt(static_cast<uint16_t>(message), cx, cy, p.left, p.top, p.scale,
-                                kWidth, kHeight));
+    const MousePoint at = FramePixelAt(cx, cy, p.left, p.top, p.scale, kWidth, kHeight);
+    DeliverMouseEvent(static_cast<int>(message), at.x, at.y);
   }
 
   struct Placement {
