@@ -9,13 +9,20 @@ cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 scripts/install-deps.sh windows
-export WINEDEBUG=-all
-# The first Wine run makes its prefix (~/.wine), about 10 s.
+# Wine of our own: a prefix in the build folder (the first run makes it, about
+# 10 s), and its server kept running for the whole script, so that none of the
+# many short runs meets a server on its way out.
+export WINEDEBUG=-all WINEPREFIX=$root/build-mingw/wine
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 || true
 
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
-ctest --preset mingw 2>&1 | tail -n 3
+# The whole list on a failure, else its summary.
+ctest --preset mingw >build-mingw/ctest.log 2>&1 || { cat build-mingw/ctest.log; exit 1; }
+tail -n 3 build-mingw/ctest.log
 win=$root/build-mingw/bin
 
 # The Linux programs the Windows runs are held against, and the X tool that
@@ -25,7 +32,7 @@ cmake --build --preset default --target fxshow winstack recall_demo x_window_too
 linux=$root/build/bin
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
 failures=0
 passes=0
 check() {  # description, condition status (0 = holds)
@@ -85,6 +92,10 @@ done
 
 echo "golden runs under Wine: $passes passed, $failures failed"
 window_status=0
+# Wine sizes its desktop by the X display its server first met: the window
+# tests start a server of their own on their virtual X server.
+wineserver -k 2>/dev/null || true
+wineserver -w
 tests/windows/window_test.sh "$win" "$linux/x_window_tool" examples/bgi/golden || window_status=$?
 zip_status=0
 scripts/package-windows.sh

@@ -6,6 +6,8 @@
 # active.
 #
 # Usage: window_test.sh WINDOWS_BIN_DIR X_WINDOW_TOOL GOLDEN_DIR
+# Run it with no Wine server running for the prefix (wineserver -k): a running
+# one keeps the desktop size of the display it started on.
 set -u
 bin=$(realpath "$1")
 tool=$(realpath "$2")
