@@ -208,5 +208,13 @@ REGIONFX_OPTIONS="--video=window" start win32_calls && {
     "$([[ $(lines) == "active: win32_calls" && $rc == 0 ]]; echo $?)"
 }
 
+# No window where one was asked for (no X server answers at :65000): why, then
+# the error.
+DISPLAY=:65000 wine "$bin/gfx_probe.exe" --video=window >out 2>err </dev/null
+rc=$?
+check "a window that cannot open: exit 1, a line saying why first (got $rc: $(head -c 300 err))" \
+  "$([[ $rc == 1 ]] && tr -d '\r' <err | head -n 1 | grep -q '^gfx_probe: no window: ' &&
+     tr -d '\r' <err | tail -n 1 | grep -q '^BGI Error'; echo $?)"
+
 echo "window tests under Wine: $passes passed, $failures failed"
 [[ $failures == 0 ]]

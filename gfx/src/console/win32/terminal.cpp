@@ -38,7 +38,8 @@ void ConsoleKey(const KEY_EVENT_RECORD& key) {
   state.shift = (mods & SHIFT_PRESSED) != 0;
   state.ctrl = (mods & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
   state.alt = (mods & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
-  for (WORD i = 0; i < (key.wRepeatCount == 0 ? 1 : key.wRepeatCount); ++i) {
+  const int repeat = key.wRepeatCount == 0 ? 1 : key.wRepeatCount;
+  for (int i = 0; i < repeat; ++i) {
     const VirtualKeyMeaning meaning = MeaningOfVirtualKey(key.wVirtualKeyCode, state);
     switch (meaning.kind) {
       case VirtualKeyMeaning::kExtended:

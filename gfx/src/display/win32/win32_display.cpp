@@ -343,7 +343,11 @@ class Win32Display final : public Display {
     window_ = CreateWindowExW(0, kClassName, title.c_str(), style, x, y, w, h, nullptr, nullptr,
                               instance, this);
     if (window_ == nullptr) {
-      why = "cannot open a window: " + ErrorText(GetLastError());
+      // Without a reason the system has no desktop at all (Wine without an X
+      // display, a service's session).
+      const DWORD error = GetLastError();
+      why = error != 0 ? "cannot open a window: " + ErrorText(error)
+                       : "no desktop to open it on (the system has no display)";
       return false;
     }
     DEVMODEW mode{};
