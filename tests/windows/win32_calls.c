@@ -1,7 +1,8 @@
 /* A classic program that calls Win32 itself, as many written for Windows do:
    windows.h beside graphics.h, Sleep, GetAsyncKeyState and GetActiveWindow,
-   which names the BGI window while graphics is open. Prints the active
-   window's title, then waits for a key. */
+   which names the BGI window while graphics is open, and MessageBox owned by
+   it. Prints the active window's title and what the message box returned,
+   then waits for a key. */
 #include <windows.h>
 #include <conio.h>
 #include <graphics.h>
@@ -19,6 +20,9 @@ int main(void) {
   active = GetActiveWindow();
   if (active != NULL) GetWindowTextA(active, title, sizeof title);
   printf("active: %s\n", active != NULL ? title : "(none)");
+  fflush(stdout);
+  printf("message box: %d\n", MessageBoxA(active, "Hello from graphics.h", "win32_calls says",
+                                           MB_OK));
   fflush(stdout);
   getch();
   closegraph();

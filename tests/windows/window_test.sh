@@ -202,10 +202,18 @@ REGIONFX_OPTIONS="--video=window" start bgi_lines && {
 # Win32 calls beside graphics.h: the BGI window is the active one.
 REGIONFX_OPTIONS="--video=window" start win32_calls && {
   wait_for_lines 1
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name "^win32_calls says\$" 2>/dev/null |
+    head -n 1)
+  check "MessageBox opens over the BGI window" "$([[ -n $box ]]; echo $?)"
+  [[ -n $box ]] && xdotool windowactivate --sync "$box" 2>/dev/null
+  sleep 0.3
+  keys Return
+  wait_for_lines 2
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   keys space
   finish
-  check "GetActiveWindow names the BGI window (got: $(lines), exit $rc)" \
-    "$([[ $(lines) == "active: win32_calls" && $rc == 0 ]]; echo $?)"
+  check "GetActiveWindow names the BGI window, MessageBox returns IDOK (got: $(lines | tr '\n' '/'), exit $rc)" \
+    "$([[ $(lines | tr '\n' '/') == "active: win32_calls/message box: 1/" && $rc == 0 ]]; echo $?)"
 }
 
 # No window where one was asked for (no X server answers at :65000): why, then
