@@ -90,6 +90,19 @@ for example in lines circles fills text palette pages; do
   check "bgi_$example draws its golden picture: $(cat "$d/cmp")" $?
 done
 
+# Keys from a redirected standard input, as on Linux: a pipe (CR LF is one
+# Enter) and a file (an escape sequence is the key it names); a stream at its
+# end is the break key.
+got=$(printf 'ab\r\ncd\n' | wine "$win/gfx_probe.exe" --video=headless 2>/dev/null | tr -d '\r' | tr '\n' ' ')
+check "keys from a pipe (got: $got)" "$([[ $got == "97 98 13 " ]]; echo $?)"
+printf 'x\033[Ay\n' >"$work/keys.txt"
+got=$(wine "$win/gfx_probe.exe" --video=headless <"$work/keys.txt" 2>/dev/null | tr -d '\r' | tr '\n' ' ')
+check "keys from a file (got: $got)" "$([[ $got == "120 0 72 121 13 " ]]; echo $?)"
+status=0
+wine "$win/gfx_probe.exe" --video=headless </dev/null >/dev/null 2>"$work/err" || status=$?
+check "an input at its end is the break key (got $status: $(tr -d '\r' <"$work/err"))" \
+  "$([[ $status == 255 ]] && tr -d '\r' <"$work/err" | grep -qx '\^C'; echo $?)"
+
 echo "golden runs under Wine: $passes passed, $failures failed"
 window_status=0
 # Wine sizes its desktop by the X display its server first met: the window

@@ -104,10 +104,11 @@ start gfx_probe --video=window --scale=1 && {
   check "nothing on standard error: $(head -c 300 err)" "$([[ ! -s err ]]; echo $?)"
 }
 
-start gfx_probe --video=window && {
+start gfx_probe --video=window --record=window.gif && {
   keys ctrl+c
   finish
   check "Ctrl+C is code 3 (got $(codes), exit $rc)" "$([[ $(codes) == "3 " && $rc == 0 ]]; echo $?)"
+  check "a window run records too" "$([[ $(head -c 6 window.gif) == GIF89a ]]; echo $?)"
 }
 
 start gfx_probe --video=window && {

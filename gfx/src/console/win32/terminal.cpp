@@ -91,8 +91,15 @@ void PollStream(int timeout_ms) {
     DWORD ready = 0;
     for (;;) {
       if (PeekNamedPipe(g_input, nullptr, 0, nullptr, &ready, nullptr) == 0) {
-        EndStream();  // the writer closed it
-        return;
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) {
+          EndStream();  // the writer closed it
+          return;
+        }
+        // A pipe that cannot be looked into (Wine's for a Unix pipe) is read
+        // as a file: each read waits for what comes.
+        g_source = Source::kFile;
+        break;
       }
       if (ready > 0 || wait <= 0 || BreakPending()) break;
       Sleep(10);
