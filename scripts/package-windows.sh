@@ -16,9 +16,13 @@ trap 'rm -rf "$stage"' EXIT
 top=$stage/$name
 mkdir -p "$top/include" "$top/lib" "$top/bin"
 
-cp gfx/include/bgi/*.h "$top/include/"
 for lib in gfx regionstore boxfx; do cp -r $lib/include/. "$top/include/"; done
 rm -rf "$top/include/bgi"
+# The classic headers at the top, so that -Iinclude finds them; beside the C++
+# headers they name export.h from there.
+for header in gfx/include/bgi/*.h; do
+  sed 's|#include "\.\./gfx/export\.h"|#include "gfx/export.h"|' "$header" >"$top/include/$(basename "$header")"
+done
 strip=x86_64-w64-mingw32-strip
 for lib in gfx bgi; do $strip -g -o "$top/lib/libregionfx-$lib.a" "$build/gfx/libregionfx-$lib.a"; done
 for lib in regionstore boxfx; do

@@ -87,7 +87,8 @@ for example in lines circles fills text palette pages; do
     wine "$win/bgi_$example.exe" >out 2>err </dev/null) || status=$?
   check "bgi_$example ends with 0 under Wine (got $status: $(head -c 200 "$d/err"))" "$status"
   python3 tests/windows/png_pixels.py "$d/shot.png" examples/bgi/golden/$example.png >"$d/cmp" 2>&1
-  check "bgi_$example draws its golden picture: $(cat "$d/cmp")" $?
+  status=$?
+  check "bgi_$example draws its golden picture: $(cat "$d/cmp")" $status
 done
 
 # Keys from a redirected standard input, as on Linux: a pipe (CR LF is one

@@ -119,9 +119,9 @@ TEST(ConsoleBreak, EndsAProgramThatOnlyDrawsAtItsNextCall) {
 // While a file is open the end waits, so what the file was doing finishes:
 // the program ends at the first drawing call after the file is closed.
 TEST(ConsoleBreak, WaitsForTheOpenFileToBeClosed) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("break_file_" + std::to_string(getpid())))
-          .string();
+  // In the test's working directory, a name of its own there: on Windows the
+  // death test's child runs the test over from its start, with a pid of its own.
+  const std::string path = (std::filesystem::current_path() / "break_file_wait.tmp").string();
   EXPECT_EXIT(
       {
         gfx::testing::StartGraphics();

@@ -1,59 +1,91 @@
 // Win32 virtual keys to the key codes a program reads, checked on any system:
-// the same codes the SDL window gives for the keys without a character.
+// the codes of the classic keyboard table, as the SDL window gives them.
 #include "console/win32/virtual_keys.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+using gfx::detail::ActionOfVirtualKey;
 using gfx::detail::CodeOfTypedUnit;
-using gfx::detail::MeaningOfVirtualKey;
-using gfx::detail::VirtualKeyMeaning;
-using gfx::detail::VirtualKeyState;
-using M = VirtualKeyMeaning;
+using gfx::detail::KeyAction;
+using gfx::detail::Modifiers;
+
+constexpr Modifiers kNone{};
+constexpr Modifiers kShift{.shift = true};
+constexpr Modifiers kCtrl{.ctrl = true};
+constexpr Modifiers kAlt{.alt = true};
+
+KeyAction Ext(uint8_t scan) { return {KeyAction::kExtended, scan}; }
+KeyAction Key(uint8_t code) { return {KeyAction::kKey, code}; }
 
 struct Case {
   uint16_t vk;
-  VirtualKeyState state;
-  VirtualKeyMeaning meaning;
+  Modifiers held;
+  KeyAction action;
 };
 
-TEST(VirtualKeys, KeysWithoutACharacterGiveTheirScanCodes) {
-  const VirtualKeyState none{};
+TEST(VirtualKeys, KeysWithoutACharacterGiveTheTablesScanCodes) {
   const Case cases[] = {
-      {0x26, none, {M::kExtended, 72}},   // Up
-      {0x28, none, {M::kExtended, 80}},   // Down
-      {0x25, none, {M::kExtended, 75}},   // Left
-      {0x27, none, {M::kExtended, 77}},   // Right
-      {0x24, none, {M::kExtended, 71}},   // Home
-      {0x23, none, {M::kExtended, 79}},   // End
-      {0x21, none, {M::kExtended, 73}},   // PgUp
-      {0x22, none, {M::kExtended, 81}},   // PgDn
-      {0x2D, none, {M::kExtended, 82}},   // Ins
-      {0x2E, none, {M::kExtended, 83}},   // Del
-      {0x0C, none, {M::kExtended, 76}},   // keypad 5 without Num Lock
-      {0x70, none, {M::kExtended, 59}},   // F1
-      {0x78, none, {M::kExtended, 67}},   // F9
-      {0x79, none, {M::kExtended, 68}},   // F10
-      {0x7A, none, {M::kExtended, 133}},  // F11
-      {0x7B, none, {M::kExtended, 134}},  // F12
-      {0x09, {.shift = true}, {M::kExtended, 15}},
+      {0x26, kNone, Ext(72)},   // Up
+      {0x28, kNone, Ext(80)},   // Down
+      {0x25, kNone, Ext(75)},   // Left
+      {0x25, kCtrl, Ext(115)},  // Ctrl+Left
+      {0x27, kCtrl, Ext(116)},  // Ctrl+Right
+      {0x24, kNone, Ext(71)},   // Home
+      {0x24, kCtrl, Ext(119)},  // Ctrl+Home
+      {0x23, kNone, Ext(79)},   // End
+      {0x21, kNone, Ext(73)},   // PgUp
+      {0x21, kCtrl, Ext(132)},  // Ctrl+PgUp
+      {0x22, kNone, Ext(81)},   // PgDn
+      {0x2D, kNone, Ext(82)},   // Ins
+      {0x2E, kNone, Ext(83)},   // Del
+      {0x0C, kNone, Ext(76)},   // keypad 5 without Num Lock
+      {0x70, kNone, Ext(59)},   // F1
+      {0x70, kShift, Ext(84)},  // Shift+F1
+      {0x70, kCtrl, Ext(94)},   // Ctrl+F1
+      {0x70, kAlt, Ext(104)},   // Alt+F1
+      {0x78, kNone, Ext(67)},   // F9
+      {0x79, kNone, Ext(68)},   // F10
+      {0x7A, kNone, Ext(133)},  // F11
+      {0x7B, kNone, Ext(134)},  // F12
+      {0x7B, kAlt, Ext(140)},   // Alt+F12
+      {'Q', kAlt, Ext(16)},     // Alt+letters by their keys
+      {'A', kAlt, Ext(30)},    {'M', kAlt, Ext(50)},
+      {'1', kAlt, Ext(120)},                            // Alt+digits 120..129
+      {'0', kAlt, Ext(129)},   {0xBD, kAlt, Ext(130)},  // Alt+-
+      {0xBB, kAlt, Ext(131)},                           // Alt+=
   };
-  for (const Case& c : cases) EXPECT_EQ(MeaningOfVirtualKey(c.vk, c.state), c.meaning) << c.vk;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ActionOfVirtualKey(c.vk, c.held), c.action) << "vk " << c.vk;
+  }
 }
 
-TEST(VirtualKeys, TheDisplaysOwnKeysAndTheBreakKey) {
-  EXPECT_EQ(MeaningOfVirtualKey(0x0D, {.alt = true}), (M{M::kToggleFullscreen}));
-  EXPECT_EQ(MeaningOfVirtualKey(0x03, {.ctrl = true}), (M{M::kBreak}));  // VK_CANCEL
-  EXPECT_EQ(MeaningOfVirtualKey(0x13, {.ctrl = true}), (M{M::kBreak}));  // Ctrl+Pause
-  EXPECT_EQ(MeaningOfVirtualKey(0x13, {}), (M{M::kNone})) << "Pause alone is no break";
+TEST(VirtualKeys, ControlKeysTheDisplaysOwnAndTheBreakKey) {
+  const Case cases[] = {
+      {0x0D, kNone, Key(13)},
+      {0x0D, kCtrl, Key(10)},
+      {0x0D, kAlt, {KeyAction::kToggleFullscreen}},
+      {0x1B, kNone, Key(27)},
+      {0x08, kNone, Key(8)},
+      {0x08, kCtrl, Key(127)},
+      {0x09, kNone, Key(9)},
+      {0x09, kShift, Ext(15)},
+      {0x03, kCtrl, {KeyAction::kBreak}},  // VK_CANCEL
+      {0x13, kCtrl, {KeyAction::kBreak}},  // Ctrl+Pause
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ActionOfVirtualKey(c.vk, c.held), c.action) << "vk " << c.vk;
+  }
+  EXPECT_EQ(ActionOfVirtualKey(0x13, kNone), std::nullopt) << "Pause alone is no break";
 }
 
 TEST(VirtualKeys, KeysThatTypeACharacterAreLeftToIt) {
-  // Enter, Esc, Backspace, Tab, Ctrl+C and letters come as characters.
-  for (uint16_t vk : {uint16_t{0x0D}, uint16_t{0x1B}, uint16_t{0x08}, uint16_t{0x09}, uint16_t{'C'},
-                      uint16_t{'A'}, uint16_t{'1'}, uint16_t{0x20}}) {
-    EXPECT_EQ(MeaningOfVirtualKey(vk, {}), (M{M::kNone})) << vk;
-    EXPECT_EQ(MeaningOfVirtualKey(vk, {.ctrl = vk == 'C'}), (M{M::kNone})) << vk;
+  // Letters, digits, space and Ctrl+letters come as characters (WM_CHAR gives
+  // Ctrl+C as 3), and so does AltGr (Ctrl and Alt together) typing one.
+  for (uint16_t vk : {uint16_t{'A'}, uint16_t{'1'}, uint16_t{0x20}, uint16_t{0xBD}}) {
+    EXPECT_EQ(ActionOfVirtualKey(vk, kNone), std::nullopt) << vk;
+    EXPECT_EQ(ActionOfVirtualKey(vk, kCtrl), std::nullopt) << vk;
+    EXPECT_EQ(ActionOfVirtualKey(vk, {.ctrl = true, .alt = true}), std::nullopt) << vk;
   }
 }
 

@@ -91,15 +91,16 @@ wait_for_lines() {  # count: until out has that many lines, at most 10 s
   return 1
 }
 
-# Keys in order: text, Shift, extended keys as 0 and the scan code, Alt+Enter
-# (full screen and back) reaching nobody, and Esc ending it.
+# Keys in order: text, Shift, extended keys as 0 and the scan code (with Ctrl,
+# Alt and Shift as the classic table has them), Alt+Enter (full screen and
+# back) and Alt alone reaching nobody, and a control key ending it.
 start gfx_probe --video=window --scale=1 && {
   size=$("$tool" size "$window")
-  keys a shift+a Up F12 alt+Return b alt+Return shift+Tab
+  keys a shift+a Up F12 alt+Return b alt+Return ctrl+Left alt+x shift+F1 alt shift+Tab
   finish
   check "--scale=1 gives 640x480 (got $size)" "$([[ $size == 640x480 ]]; echo $?)"
   check "keys reach the program in order (got: $(codes))" \
-    "$([[ $(codes) == "97 65 0 72 0 134 98 0 15 " ]]; echo $?)"
+    "$([[ $(codes) == "97 65 0 72 0 134 98 0 115 0 45 0 84 0 15 " ]]; echo $?)"
   check "a control key ends the probe with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
   check "nothing on standard error: $(head -c 300 err)" "$([[ ! -s err ]]; echo $?)"
 }
@@ -144,7 +145,8 @@ start gfx_probe --video=window --screenshot=held.png && {
   sleep 0.5
   check "the error end holds the picture" "$(running; echo $?)"
   "$tool" compare "$window" held.png >compare.txt 2>&1
-  check "the window shows the frame: $(cat compare.txt)" $?
+  status=$?
+  check "the window shows the frame: $(cat compare.txt)" $status
   keys x
   finish
   check "a key after the error end exits with the program's code (got $rc)" \
@@ -194,7 +196,8 @@ done
 REGIONFX_OPTIONS="--video=window" start bgi_lines && {
   sleep 1
   "$tool" compare "$window" "$golden/lines.png" >compare.txt 2>&1
-  check "the classic example shows its golden picture: $(cat compare.txt)" $?
+  status=$?
+  check "the classic example shows its golden picture: $(cat compare.txt)" $status
   keys space
   finish
   check "the classic example ends with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"

@@ -34,10 +34,12 @@ check "the DLL exports initgraph, outtextxy and getch" \
 cc=x86_64-w64-mingw32-gcc-posix
 cp "$root/examples/bgi/lines.c" .
 $cc lines.c -I"$top/include" -L"$top/lib" -lregionfx-bgi -o with_dll.exe 2>build-dll.txt
-check "a classic program builds against the DLL: $(head -c 300 build-dll.txt)" $?
+status=$?
+check "a classic program builds against the DLL: $(head -c 300 build-dll.txt)" $status
 $cc lines.c -I"$top/include" -L"$top/lib" -static -lregionfx-bgi -lregionfx-gfx -lstdc++ -lgdi32 \
   -luser32 -lwinmm -o static.exe 2>build-static.txt
-check "a classic program builds statically: $(head -c 300 build-static.txt)" $?
+status=$?
+check "a classic program builds statically: $(head -c 300 build-static.txt)" $status
 cp "$top/bin/regionfx-bgi.dll" .
 for exe in with_dll static; do
   rm -f shot.png
@@ -46,7 +48,8 @@ for exe in with_dll static; do
   status=$?
   check "$exe.exe ends with 0 (got $status: $(head -c 200 err))" $status
   python3 "$here/png_pixels.py" shot.png "$root/examples/bgi/golden/lines.png" >cmp 2>&1
-  check "$exe.exe draws the golden picture: $(cat cmp)" $?
+  status=$?
+  check "$exe.exe draws the golden picture: $(cat cmp)" $status
 done
 rm regionfx-bgi.dll
 wine ./with_dll.exe >/dev/null 2>&1 </dev/null

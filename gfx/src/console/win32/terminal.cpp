@@ -27,31 +27,25 @@ bool g_allowed = false;
 Source g_source = Source::kUnset;
 HANDLE g_input = INVALID_HANDLE_VALUE;
 DWORD g_saved_mode = 0;
+DWORD g_raw_mode = 0;
 bool g_raw = false;
+bool g_announced = false;
 KeyBytes g_bytes;
 bool g_after_return = false;  // a stream's CR LF is one Enter
 
 void ConsoleKey(const KEY_EVENT_RECORD& key) {
   if (key.bKeyDown == 0) return;
   const DWORD mods = key.dwControlKeyState;
-  VirtualKeyState state;
-  state.shift = (mods & SHIFT_PRESSED) != 0;
-  state.ctrl = (mods & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
-  state.alt = (mods & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+  Modifiers held;
+  held.shift = (mods & SHIFT_PRESSED) != 0;
+  held.ctrl = (mods & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+  held.alt = (mods & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
   const int repeat = key.wRepeatCount == 0 ? 1 : key.wRepeatCount;
   for (int i = 0; i < repeat; ++i) {
-    const VirtualKeyMeaning meaning = MeaningOfVirtualKey(key.wVirtualKeyCode, state);
-    switch (meaning.kind) {
-      case VirtualKeyMeaning::kExtended:
-        PushExtendedKey(meaning.code);
-        continue;
-      case VirtualKeyMeaning::kBreak:
-        NoteBreak();
-        continue;
-      case VirtualKeyMeaning::kToggleFullscreen:  // nothing to toggle here
-        continue;
-      case VirtualKeyMeaning::kNone:
-        break;
+    if (auto action = ActionOfVirtualKey(key.wVirtualKeyCode, held)) {
+      // Alt+Enter toggles nothing in a console.
+      if (action->kind != KeyAction::kToggleFullscreen) DeliverToProgram(*action);
+      continue;
     }
     if (auto code = CodeOfTypedUnit(static_cast<char16_t>(key.uChar.UnicodeChar))) PushKey(*code);
   }
@@ -122,7 +116,7 @@ void PollStream(int timeout_ms) {
 
 void AllowTerminalKeys(bool allowed) { g_allowed = allowed; }
 
-void StartTerminalKeys(std::string_view program) {
+void StartTerminalKeys() {
   if (g_source != Source::kUnset) return;
   g_input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD mode = 0;
@@ -146,12 +140,17 @@ void StartTerminalKeys(std::string_view program) {
   }
   g_source = Source::kNone;
   g_saved_mode = mode;
-  const DWORD raw =
+  g_raw_mode =
       mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
-  if (SetConsoleMode(g_input, raw) == 0) return;
+  if (SetConsoleMode(g_input, g_raw_mode) == 0) return;
   g_source = Source::kConsole;
   g_raw = true;
   std::atexit(RestoreTerminal);
+}
+
+void AnnounceTerminalKeys(std::string_view program) {
+  if (g_source != Source::kConsole || g_announced) return;
+  g_announced = true;
   std::fprintf(stderr,
                "%.*s: running headless (no window); keys typed here reach it, Esc ends it\n",
                static_cast<int>(program.size()), program.data());
@@ -165,6 +164,12 @@ bool InputOver() { return g_source == Source::kEnded; }
 
 void PollTerminalKeys(int timeout_ms) {
   if (g_source == Source::kConsole) {
+    // Raw again after the console was given back between key calls; what was
+    // typed meanwhile is still there to read.
+    if (!g_raw) {
+      if (SetConsoleMode(g_input, g_raw_mode) == 0) return;
+      g_raw = true;
+    }
     PollConsole(timeout_ms);
   } else if (g_source == Source::kPipe || g_source == Source::kFile) {
     PollStream(timeout_ms);

@@ -1,17 +1,18 @@
 #include "console/win32/virtual_keys.h"
 
-#include "display/key_codes.h"
-
 namespace gfx::detail {
 namespace {
 
 // Virtual-key codes (WinUser.h), spelt here so the mapping builds and is tested
 // anywhere.
 enum : uint16_t {
-  kVkTab = 0x09,
-  kVkReturn = 0x0D,
   kVkCancel = 0x03,  // Ctrl+Break
+  kVkBack = 0x08,
+  kVkTab = 0x09,
+  kVkClear = 0x0C,  // keypad 5 without Num Lock
+  kVkReturn = 0x0D,
   kVkPause = 0x13,
+  kVkEscape = 0x1B,
   kVkPrior = 0x21,
   kVkNext = 0x22,
   kVkEnd = 0x23,
@@ -22,37 +23,77 @@ enum : uint16_t {
   kVkDown = 0x28,
   kVkInsert = 0x2D,
   kVkDelete = 0x2E,
-  kVkClear = 0x0C,
   kVkF1 = 0x70,
+  kVkF12 = 0x7B,
+  kVkOemPlus = 0xBB,   // the = and + key
+  kVkOemMinus = 0xBD,  // the - and _ key
 };
 
-struct ScanEntry {
-  uint16_t vk;
-  uint8_t scan;
-};
+// Without Num Lock the keypad sends these keys too.
+std::optional<NamedKey> NamedKeyOf(uint16_t vk) {
+  switch (vk) {
+    case kVkUp:
+      return NamedKey::kUp;
+    case kVkDown:
+      return NamedKey::kDown;
+    case kVkLeft:
+      return NamedKey::kLeft;
+    case kVkRight:
+      return NamedKey::kRight;
+    case kVkHome:
+      return NamedKey::kHome;
+    case kVkEnd:
+      return NamedKey::kEnd;
+    case kVkPrior:
+      return NamedKey::kPageUp;
+    case kVkNext:
+      return NamedKey::kPageDown;
+    case kVkInsert:
+      return NamedKey::kInsert;
+    case kVkDelete:
+      return NamedKey::kDelete;
+    default:
+      break;
+  }
+  if (vk >= kVkF1 && vk <= kVkF12) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::kF1) + (vk - kVkF1));
+  }
+  return std::nullopt;
+}
 
-// The same scan codes the SDL window gives for these keys.
-constexpr ScanEntry kScanCodes[] = {
-    {kVkUp, 72},       {kVkDown, 80},     {kVkLeft, 75},   {kVkRight, 77},  {kVkHome, 71},
-    {kVkEnd, 79},      {kVkPrior, 73},    {kVkNext, 81},   {kVkInsert, 82}, {kVkDelete, 83},
-    {kVkF1, 59},       {kVkF1 + 1, 60},   {kVkF1 + 2, 61}, {kVkF1 + 3, 62}, {kVkF1 + 4, 63},
-    {kVkF1 + 5, 64},   {kVkF1 + 6, 65},   {kVkF1 + 7, 66}, {kVkF1 + 8, 67}, {kVkF1 + 9, 68},
-    {kVkF1 + 10, 133}, {kVkF1 + 11, 134}, {kVkClear, 76},
-};
+// The character of a key Alt is held with: letters and digits name themselves.
+std::optional<char32_t> AltCharacterOf(uint16_t vk) {
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return vk;
+  if (vk == kVkOemMinus) return '-';
+  if (vk == kVkOemPlus) return '=';
+  return std::nullopt;
+}
 
 }  // namespace
 
-VirtualKeyMeaning MeaningOfVirtualKey(uint16_t vk, VirtualKeyState state) {
-  using M = VirtualKeyMeaning;
-  if (vk == kVkReturn && state.alt) return {M::kToggleFullscreen};
-  if (vk == kVkCancel || (vk == kVkPause && state.ctrl)) return {M::kBreak};
-  // Shift+Tab is the back-tab key; Tab itself types its character.
-  if (vk == kVkTab && state.shift) return {M::kExtended, 15};
-  // Without Num Lock the keypad sends these keys too (its 5 as VK_CLEAR).
-  for (const ScanEntry& e : kScanCodes) {
-    if (e.vk == vk) return {M::kExtended, e.scan};
+std::optional<KeyAction> ActionOfVirtualKey(uint16_t vk, Modifiers held) {
+  if (vk == kVkCancel || (vk == kVkPause && held.ctrl)) return KeyAction{KeyAction::kBreak};
+  switch (vk) {
+    case kVkReturn:
+      return ControlKeyAction(ControlKey::kEnter, held);
+    case kVkEscape:
+      return ControlKeyAction(ControlKey::kEscape, held);
+    case kVkBack:
+      return ControlKeyAction(ControlKey::kBackspace, held);
+    case kVkTab:
+      return ControlKeyAction(ControlKey::kTab, held);
+    case kVkClear:
+      return KeyAction{KeyAction::kExtended, 76};  // the keypad's centre
+    default:
+      break;
   }
-  return {};
+  if (auto key = NamedKeyOf(vk)) return KeyAction{KeyAction::kExtended, ScanCodeOf(*key, held)};
+  if (held.alt && !held.ctrl) {
+    if (auto c = AltCharacterOf(vk)) {
+      if (auto scan = AltScanCodeOf(*c)) return KeyAction{KeyAction::kExtended, *scan};
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<uint8_t> CodeOfTypedUnit(char16_t unit) {

@@ -1,35 +1,22 @@
 // Win32 virtual keys to the platform's key codes, shared by the console and the
-// window so that both give a program the same codes as the SDL window: the keys
-// without a character as 0 and their PC scan code, control keys as their codes.
-// Free of any window or console, so the whole mapping is checked on its own.
+// window so that both give a program the codes of the classic keyboard table
+// (display/key_codes.h) that the SDL window and the web page give. Free of any
+// window or console, so the whole mapping is checked on its own.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "display/key_codes.h"
+
 namespace gfx::detail {
 
-// The modifiers held with a key.
-struct VirtualKeyState {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
-
-// What one key press means in place of its character: a key without a
-// character (0 then scan), the break key (Ctrl+Break) or Alt+Enter. The
-// character the press also types, if any, is then not the program's.
-struct VirtualKeyMeaning {
-  enum Kind { kNone, kExtended, kBreak, kToggleFullscreen };
-  Kind kind = kNone;
-  uint8_t code = 0;
-  friend bool operator==(const VirtualKeyMeaning&, const VirtualKeyMeaning&) = default;
-};
-
-// The meaning of virtual key vk pressed with state; kNone where the typed
-// character (WM_CHAR, or the console's) says what it is: printable keys,
-// Enter 13, Esc 27, Backspace 8, Tab 9, Ctrl+letters 1..26.
-VirtualKeyMeaning MeaningOfVirtualKey(uint16_t vk, VirtualKeyState state);
+// What virtual key vk pressed with held means in place of the character it
+// types: the control keys, the keys without a character (with Shift, Ctrl or
+// Alt as the table has them), Alt with a letter or digit, the break key
+// (Ctrl+Break) and Alt+Enter. Nothing where the typed character (WM_CHAR, or
+// the console's) says what the key is: printable keys and Ctrl+letters.
+std::optional<KeyAction> ActionOfVirtualKey(uint16_t vk, Modifiers held);
 
 // The 8-bit code of a typed UTF-16 unit that the font draws, control
 // characters included (Ctrl+letter gives 1..26); nothing otherwise.

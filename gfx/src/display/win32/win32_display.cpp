@@ -32,6 +32,7 @@
 #include "console/keyboard.h"
 #include "console/win32/virtual_keys.h"
 #include "display/display.h"
+#include "display/refresh_ticker.h"
 #include "display/window_mouse.h"
 #include "graphics/framebuffer.h"
 #include "recording/changed_rect.h"
@@ -229,6 +230,7 @@ class Win32Display final : public Display {
   }
 
   ~Win32Display() override {
+    ticker_.reset();
     audio_.reset();
     if (window_ != nullptr) {
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -236,13 +238,18 @@ class Win32Display final : public Display {
     }
   }
 
+  // As the SDL window: real time may run behind the clock by less than a frame
+  // while the program draws; a wait is slept in full. Drawing is shown at the
+  // next wait, or once the program has drawn for two refreshes without one.
   void Sync(SyncPoint point) override {
     Micros now = RealNow();
     Micros due = base_ + last_clock_;
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
     TypeStopKeyIfDue(ClockNow());
-    if (point == SyncPoint::kPoll) PumpMessages();
-    if (FrameDue(now)) {
+    const bool waits = point != SyncPoint::kDraw;
+    // A poll that is to yield reads the messages in its wait.
+    if (point == SyncPoint::kPoll && empty_polls_ < kEmptyPollsBeforeYield) PumpMessages();
+    if (FrameDue(now) && (waits || DrawnLong(now))) {
       Present(now);
     } else if (now >= next_frame_ && !Changed()) {
       next_frame_ = now + frame_period_;
@@ -250,19 +257,28 @@ class Win32Display final : public Display {
     Micros target = base_ + ClockNow();
     if (point == SyncPoint::kWait) SleepUntil(target);
     // What starts before the next refresh is drawn now and shown with it.
-    while (point == SyncPoint::kDraw && target > next_frame_) {
+    while (point == SyncPoint::kDraw && target > next_frame_ && !BreakNoted()) {
       SleepUntil(next_frame_);
       now = RealNow();
-      if (Changed()) {
+      if (Changed() && DrawnLong(now)) {
         Present(now);
-      } else {
+      } else if (now >= next_frame_) {
         next_frame_ = now + frame_period_;
       }
     }
+    if (point == SyncPoint::kPoll) YieldAfterEmptyPolls();
+    if (waits) last_wait_ = RealNow();
     last_clock_ = ClockNow();
   }
 
+  void WhileDrawing() override {
+    PumpMessages();
+    Micros now = RealNow();
+    if (FrameDue(now) && DrawnLong(now)) Present(now);
+  }
+
   void WaitForKey() override {
+    TickerRest rest(ticker_.get());
     PumpMessages();
     while (!HasKey() && !BreakPending()) {
       Micros now = RealNow();
@@ -271,6 +287,7 @@ class Win32Display final : public Display {
       if (FrameDue(now)) Present(now);
       WaitMessages(now, WakeWhileWaiting(now));
     }
+    last_wait_ = RealNow();
   }
 
   void SetTone(uint16_t hz) override {
@@ -285,6 +302,7 @@ class Win32Display final : public Display {
   // due while the picture is held, does.
   void HoldPicture() override {
     if (BreakPending()) return;
+    TickerRest rest(ticker_.get());
     Present(RealNow());
     key_since_hold_ = false;
     for (;;) {
@@ -299,7 +317,32 @@ class Win32Display final : public Display {
   bool IsWindow() const override { return true; }
 
  private:
-  Win32Display() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()) {}
+  // A program that keeps asking for a key with nothing drawn in between waits
+  // for one: after this many empty polls each one sleeps until a message comes
+  // or kPollYield passes, so a key still arrives at once.
+  static constexpr int kEmptyPollsBeforeYield = 1000;
+  static constexpr Micros kPollYield = 10'000;
+
+  Win32Display() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
+
+  // Longer than two refreshes since the program last waited.
+  bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * frame_period_; }
+
+  void YieldAfterEmptyPolls() {
+    if (HasKey() || BreakPending() || FrameGeneration() != polled_generation_) {
+      empty_polls_ = 0;
+      polled_generation_ = FrameGeneration();
+      return;
+    }
+    if (empty_polls_ < kEmptyPollsBeforeYield) {
+      ++empty_polls_;
+      return;
+    }
+    Micros now = RealNow();
+    Micros wake = now + kPollYield;
+    if (auto stop = StopKeyTime()) wake = std::min(wake, std::max(now, base_ + *stop));
+    if (wake > now) WaitMessages(now, wake);
+  }
 
   bool CreateTheWindow(const DisplayOptions& options, std::string& why) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -364,6 +407,7 @@ class Win32Display final : public Display {
     if (options.fullscreen) ToggleFullscreen();
     Present(RealNow());
     PumpMessages();
+    ticker_ = std::make_unique<RefreshTicker>(frame_period_);
     return true;
   }
 
@@ -399,16 +443,17 @@ class Win32Display final : public Display {
         if (KeyDown(static_cast<uint16_t>(w), (l & (1 << 30)) != 0)) return 0;
         break;
       case WM_CHAR:
-        if (std::exchange(swallow_char_, false)) return 0;
         if (auto code = CodeOfTypedUnit(static_cast<char16_t>(w))) {
           PushKey(*code);
           key_since_hold_ = true;
         }
         return 0;
-      case WM_SYSCHAR:
-        // Alt+Enter is the display's; other Alt keys go to the system menu.
-        if (std::exchange(swallow_char_, false)) return 0;
+      case WM_SYSCOMMAND:
+        // Alt alone would open the (absent) window menu and take the next key.
+        if ((w & 0xFFF0) == SC_KEYMENU) return 0;
         break;
+      case WM_SYSCHAR:
+        return 0;  // no system menu by Alt and a letter: those keys are the program's
       case WM_MOUSEMOVE:
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
@@ -427,28 +472,25 @@ class Win32Display final : public Display {
     return DefWindowProcW(window, message, w, l);
   }
 
-  // True when the key press was the display's or the program's without a character.
+  // True when the key press means something in place of its character.
   bool KeyDown(uint16_t vk, bool repeat) {
-    VirtualKeyState state;
-    state.shift = GetKeyState(VK_SHIFT) < 0;
-    state.ctrl = GetKeyState(VK_CONTROL) < 0;
-    state.alt = GetKeyState(VK_MENU) < 0;
-    const VirtualKeyMeaning meaning = MeaningOfVirtualKey(vk, state);
-    switch (meaning.kind) {
-      case VirtualKeyMeaning::kNone:
-        return false;
-      case VirtualKeyMeaning::kExtended:
-        PushExtendedKey(meaning.code);
-        break;
-      case VirtualKeyMeaning::kBreak:
-        NoteBreak();
-        break;
-      case VirtualKeyMeaning::kToggleFullscreen:
-        if (!repeat) ToggleFullscreen();
-        break;
+    Modifiers held;
+    held.shift = GetKeyState(VK_SHIFT) < 0;
+    held.ctrl = GetKeyState(VK_CONTROL) < 0;
+    held.alt = GetKeyState(VK_MENU) < 0;
+    const auto action = ActionOfVirtualKey(vk, held);
+    if (!action) return false;
+    if (DeliverToProgram(*action)) {
+      key_since_hold_ = true;
+    } else if (!repeat) {
+      ToggleFullscreen();
     }
-    key_since_hold_ = key_since_hold_ || meaning.kind != VirtualKeyMeaning::kToggleFullscreen;
-    swallow_char_ = true;  // Shift+Tab's Tab, Ctrl+Break's ETX, Alt+Enter's Enter
+    // The character the press also types (TranslateMessage has queued it by
+    // now, ahead of any later key's) is not the program's.
+    MSG typed;
+    while (PeekMessageW(&typed, window_, WM_CHAR, WM_CHAR, PM_REMOVE) != 0 ||
+           PeekMessageW(&typed, window_, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE) != 0) {
+    }
     return true;
   }
 
@@ -608,14 +650,17 @@ class Win32Display final : public Display {
   RgbPalette presented_palette_{};
   std::unique_ptr<SquareWave> audio_;
   PreciseTimer timer_;
+  std::unique_ptr<RefreshTicker> ticker_;
   Micros base_;
   uint64_t last_clock_;
+  Micros last_wait_;  // real time when the program last waited or polled
+  int empty_polls_ = 0;
+  uint64_t polled_generation_ = 0;
   Micros frame_period_ = kFramePeriod;
   Micros next_frame_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
   bool first_ = true;
   bool full_ = false;
-  bool swallow_char_ = false;
   bool key_since_hold_ = false;
   WINDOWPLACEMENT windowed_ = [] {
     WINDOWPLACEMENT p{};
