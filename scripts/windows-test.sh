@@ -23,6 +23,9 @@ cmake --build --preset mingw
 # The whole list on a failure, else its summary.
 ctest --preset mingw >build-mingw/ctest.log 2>&1 || { cat build-mingw/ctest.log; exit 1; }
 tail -n 3 build-mingw/ctest.log
+# A test is run once more when it fails (the preset says why); say how many were.
+retried=$(grep -c -E '\*\*\*(Failed|Exception|Timeout)' build-mingw/ctest.log || true)
+echo "unit tests under Wine: $retried passed only on a second run"
 win=$root/build-mingw/bin
 
 # The Linux programs the Windows runs are held against, and the X tool that
