@@ -345,6 +345,9 @@ class Win32Display final : public Display {
   }
 
   bool CreateTheWindow(const DisplayOptions& options, std::string& why) {
+    // Pixels as they are: on a scaled desktop the system would otherwise blur
+    // the whole window up to its scale.
+    SetProcessDPIAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
