@@ -57,14 +57,16 @@ measure() {
   if ! timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" >/dev/null 2>&1; then
     echo "no window came up"; cat "$dir/err"; return 2
   fi
-  # utime + stime of the whole process (all its threads), in clock ticks.
-  cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-  local hz start_ticks start_ns end_ticks end_ns
+  # utime + stime of a whole process (all its threads), in clock ticks.
+  cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+  local hz start_ticks start_ns end_ticks end_ns start_x end_x
   hz=$(getconf CLK_TCK)
-  start_ticks=$(cpu_ticks)
+  start_ticks=$(cpu_ticks "$program_pid")
+  start_x=$(cpu_ticks "$xvfb_pid")
   start_ns=$(date +%s%N)
   sleep "$seconds"
-  end_ticks=$(cpu_ticks)
+  end_ticks=$(cpu_ticks "$program_pid")
+  end_x=$(cpu_ticks "$xvfb_pid")
   end_ns=$(date +%s%N)
   # SIGTERM is the break key: the program ends at its next key read.
   kill -TERM "$program_pid" 2>/dev/null || true
@@ -74,11 +76,14 @@ measure() {
   program_pid=
   share=$(awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
     'BEGIN { printf "%.3f", 100 * t / hz / (ns / 1e9) }')
-  awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
-      -v name="$(basename "$program")${CLASSIC_LOOP:+ $CLASSIC_LOOP} $*" -v limit="$limit" 'BEGIN {
+  # The X server's share is the window's counterpart of the browser's compositing
+  # (its renderer and GPU processes): shown beside the program's, not limited.
+  awk -v t=$((end_ticks - start_ticks)) -v x=$((end_x - start_x)) -v hz="$hz" \
+      -v ns=$((end_ns - start_ns)) -v limit="$limit" \
+      -v name="$(basename "$program")${CLASSIC_LOOP:+ $CLASSIC_LOOP} $*" 'BEGIN {
     cpu = t / hz; wall = ns / 1e9; share = 100 * cpu / wall
-    printf "%s in a window: %.2f s of CPU in %.1f s, %.2f %% of one core (limit %d %%)\n",
-           name, cpu, wall, share, limit
+    printf "%s in a window: %.2f s of CPU in %.1f s, %.2f %% of one core (limit %d %%); " \
+           "X server %.2f %%\n", name, cpu, wall, share, limit, 100 * x / hz / wall
     exit share >= limit ? 1 : 0
   }'
 }

@@ -90,12 +90,30 @@ export async function canvasPixel(page, x, y) {
   }, x, y);
 }
 
+async function processList(browser) {
+  const cdp = await browser.target().createCDPSession();
+  const list = (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  await cdp.detach();
+  return list;
+}
+
+// A page of its own renderer process, for cpuShares: the renderers that ran
+// before it (the browser's first tab, pages already closed) are not its own.
+export async function openMeasuredPage(browser) {
+  const earlier = (await processList(browser)).filter((p) => p.type === 'renderer');
+  const page = await openPage(browser);
+  page.earlierRenderers = new Set(earlier.map((p) => p.id));
+  return page;
+}
+
 // The share of one core a page costs over a stretch of real time: its main
 // thread's tasks (CDP metrics) and the CPU of each kind of browser process (the
-// renderer, the GPU process, the browser) from the process list.
+// renderer, the GPU process, the browser) from the process list. For a page
+// from openMeasuredPage, "renderer" is its own; the others are "other renderers".
 export async function cpuShares(page, seconds) {
   const cdp = await page.browser().target().createCDPSession();
   const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  const earlier = page.earlierRenderers || new Set();
   const before = await page.metrics();
   const start = await processes();
   const t0 = performance.now();
@@ -107,7 +125,7 @@ export async function cpuShares(page, seconds) {
   const shares = {main: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp)};
   for (const p of end) {
     const was = start.find((q) => q.id === p.id);
-    const kind = p.type === 'GPU' ? 'gpu' : p.type;
+    const kind = p.type === 'GPU' ? 'gpu' : earlier.has(p.id) ? 'other renderers' : p.type;
     shares[kind] = (shares[kind] || 0) + (p.cpuTime - (was ? was.cpuTime : 0)) / elapsed;
   }
   return shares;
