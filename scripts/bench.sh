@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the three benchmarks of a build; each prints its floor beside it and a
-# table of ratios and targets at the end.
+# Runs the benchmarks of a build; each prints its floor beside it and a table of
+# ratios and targets at the end. The last, bench_classic, is a classic C program
+# built with the pkg-config line against the build installed as a user would.
 # Usage: scripts/bench.sh [BUILD_DIR [BENCHMARK_OPTION...]]   (default: build)
 # Each benchmark runs ten times, the repetitions of all of them interleaved, and
 # a ratio compares the fastest repetition of each side: a burst of load on a
@@ -25,7 +26,7 @@ done
 echo "   caches seen by core 0: ${caches[*]:-unknown}"
 flags=$(grep -m 1 '^flags' /proc/cpuinfo 2>/dev/null || true)
 wide=()
-for f in sse2 avx2 avx512bw bmi2 lzcnt abm; do
+for f in sse2 avx2 avx512bw avx512vbmi gfni bmi2 lzcnt abm; do
   [[ " $flags " == *" $f "* ]] && wide+=("$f")
 done
 echo "   vector and bit instructions: ${wide[*]:-none found}"
@@ -34,3 +35,11 @@ for b in bench_gfx bench_bgi bench_codec bench_store; do
   "$build/bin/$b" --benchmark_color=false --benchmark_repetitions=10 \
     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 "$@"
 done
+echo "== bench_classic"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+# shellcheck disable=SC2046
+PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig gcc -std=c99 -O2 -Wall -Wextra bench/bench_classic.c \
+  -o "$work/bench_classic" $(PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig pkg-config --cflags --libs regionfx-bgi)
+REGIONFX_OPTIONS="--video=headless --speed=max" "$work/bench_classic"
