@@ -1,5 +1,6 @@
 // Circles, arcs, ellipses and the filled wedges and ellipses.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -105,6 +106,75 @@ void DrawCurve(const Stretch& s, int32_t cx, int32_t cy) {
   }
 }
 
+// An ellipse with both radii above 0 that lies wholly in the clip, drawn with
+// a thin line, needs no ring: the four mirror images of its first quadrant's
+// walk are the ring's pixels, stored straight to the page. Else nullptr, and
+// the ring is walked.
+uint8_t* WhollyInside(const detail::PixelWriter& out, int32_t cx, int32_t cy, int32_t a,
+                      int32_t b) {
+  if (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0) return nullptr;
+  return out.UnclippedPage(cx - a, cy - b, cx + a, cy + b);
+}
+
+template <typename Wide>
+void MirroredQuadrant(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  uint8_t* centre = page + static_cast<ptrdiff_t>(cy) * detail::kWidth + cx;
+  detail::WalkQuadrant<Wide>(a, b, [&](int32_t x, int32_t y) {
+    uint8_t* up = centre - static_cast<ptrdiff_t>(y) * detail::kWidth;
+    uint8_t* down = centre + static_cast<ptrdiff_t>(y) * detail::kWidth;
+    up[x] = c;
+    up[-x] = c;
+    down[x] = c;
+    down[-x] = c;
+  });
+}
+
+// The thin outline of an ellipse wholly in the clip; false (nothing drawn)
+// for any other.
+bool ThinOutlineInside(int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  const detail::PixelWriter out(detail::Graph().color, false);
+  uint8_t* page = WhollyInside(out, cx, cy, a, b);
+  if (page == nullptr) return false;
+  if (a < detail::kNarrowRadius && b < detail::kNarrowRadius) {
+    MirroredQuadrant<int64_t>(page, out.Color(), cx, cy, a, b);
+  } else {
+    MirroredQuadrant<detail::WideTerm>(page, out.Color(), cx, cy, a, b);
+  }
+  return true;
+}
+
+// Each row of a filled ellipse wholly in the clip, from the quadrant walk: a
+// row's half width is the quadrant's last x on it, as EllipseRowHalves finds
+// from the ring. The thin outline's points on a row lie within that row's
+// fill, so storing them right after it leaves what drawing the whole ring after
+// every row would.
+template <typename Wide>
+void FillRowsInside(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  const detail::SpanFiller fill;
+  int32_t row = b, first = 0, last = 0;
+  auto draw_row = [&](int32_t y) {
+    fill.Fill(y, cx - last, cx + last);
+    uint8_t* centre = page + static_cast<ptrdiff_t>(y) * detail::kWidth + cx;
+    for (int32_t x = first; x <= last; ++x) {
+      centre[x] = c;
+      centre[-x] = c;
+    }
+  };
+  auto flush = [&] {
+    draw_row(cy - row);
+    if (row != 0) draw_row(cy + row);
+  };
+  detail::WalkQuadrant<Wide>(a, b, [&](int32_t px, int32_t py) {
+    if (py != row) {
+      flush();
+      row = py;
+      first = px;
+    }
+    last = px;
+  });
+  flush();
+}
+
 void NoteArc(int16_t x, int16_t y, const Stretch& arc) {
   detail::ArcEnds& e = detail::Graph().arc;
   e = {x, y, x, y, x, y};
@@ -166,8 +236,12 @@ void DrawWedge(int16_t x, int16_t y, int start, int end, int32_t xr, int32_t yr)
 
 void Circle(int16_t x, int16_t y, uint16_t radius) {
   detail::RequireGraphics();
-  const detail::EllipseRingView ring = RingFor(radius, AspectRadius(radius));
-  DrawCurve({ring, 0, ring.size()}, detail::OriginX() + x, detail::OriginY() + y);
+  const int32_t yr = AspectRadius(radius);
+  const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
+  if (!ThinOutlineInside(cx, cy, radius, yr)) {
+    const detail::EllipseRingView ring = RingFor(radius, yr);
+    DrawCurve({ring, 0, ring.size()}, cx, cy);
+  }
   detail::MarkFrameChanged();
 }
 
@@ -183,8 +257,20 @@ void Ellipse(int16_t x, int16_t y, int16_t start, int16_t end, uint16_t xr, uint
 
 void FillEllipse(int16_t x, int16_t y, uint16_t xr, uint16_t yr) {
   detail::RequireGraphics();
-  const detail::EllipseRingView ring = RingFor(xr, yr);
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
+  {
+    const detail::PixelWriter out(detail::Graph().color, false);
+    if (uint8_t* page = WhollyInside(out, cx, cy, xr, yr)) {
+      if (xr < detail::kNarrowRadius && yr < detail::kNarrowRadius) {
+        FillRowsInside<int64_t>(page, out.Color(), cx, cy, xr, yr);
+      } else {
+        FillRowsInside<detail::WideTerm>(page, out.Color(), cx, cy, xr, yr);
+      }
+      detail::MarkFrameChanged();
+      return;
+    }
+  }
+  const detail::EllipseRingView ring = RingFor(xr, yr);
   const detail::SpanFiller fill;
   const detail::ClipRect clip = detail::CurrentClip();
   const int32_t from = std::max(-int32_t{yr}, clip.y0 - cy);

@@ -7,32 +7,16 @@
 
 namespace gfx::detail {
 namespace {
-// Radii reach 65535, so the squared terms need more than 64 bits.
-__extension__ using Wide = __int128;
 
-// The first quadrant with y upwards, from (0, b) to (a, 0), each point an
-// 8-neighbour of the one before.
+// The first quadrant with y upwards, from (0, b) to (a, 0).
 std::vector<RingPoint> Quadrant(int32_t a, int32_t b) {
   std::vector<RingPoint> q;
-  const Wide a2 = Wide{a} * a, b2 = Wide{b} * b;
-  int32_t x = 0, y = b;
-  // Where the slope is above -1, x steps and y follows the midpoint below.
-  while (b2 * 2 * (x + 1) < a2 * (2 * y - 1)) {
-    q.push_back({x, y});
-    const Wide mid = 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
-    ++x;
-    if (mid >= 0) --y;
+  auto add = [&](int32_t x, int32_t y) { q.push_back({x, y}); };
+  if (a < kNarrowRadius && b < kNarrowRadius) {
+    WalkQuadrant<int64_t>(a, b, add);
+  } else {
+    WalkQuadrant<WideTerm>(a, b, add);
   }
-  // Then y steps and x follows the midpoint beside.
-  while (y >= 0) {
-    q.push_back({x, y});
-    if (y == 0) break;
-    const Wide mid = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
-    --y;
-    if (mid < 0) ++x;
-  }
-  // The walk ends on the axis; the last columns up to a lie on it.
-  while (q.back().dx < a) q.push_back({q.back().dx + 1, 0});
   return q;
 }
 }  // namespace

@@ -17,6 +17,57 @@ struct RingPoint {
   int32_t dx, dy;
 };
 
+// The midpoint walk of the first quadrant with y upwards, a > 0 and b > 0: calls
+// point(x, y) from (0, b) to (a, 0), each point an 8-neighbour of the one
+// before, x never falling and y never rising. Wide must hold 4 a^2 b^2 with room
+// to spare. EllipseRing is this quadrant mirrored; drawing code that needs only
+// the points' set walks it without building the ring.
+// The midpoint tests are kept as running sums, each step adding the change of
+// its square, so the walk multiplies nothing per point and decides exactly as
+// the closed forms in the comments would.
+template <typename Wide, typename Point>
+inline void WalkQuadrant(int32_t a, int32_t b, Point&& point) {
+  const Wide a2 = Wide{a} * a, b2 = Wide{b} * b, both = 4 * a2 * b2;
+  int32_t x = 0, y = b;
+  // Where the slope is above -1, x steps and y follows the midpoint below:
+  // while 2 b2 (x + 1) < a2 (2y - 1), mid = 4 b2 (x + 1)^2 + a2 (2y - 1)^2 - 4 a2 b2.
+  Wide slope_x = 2 * b2, slope_y = a2 * (2 * y - 1);
+  Wide mid_x = 4 * b2, mid_y = a2 * (2 * y - 1) * (2 * y - 1);
+  while (slope_x < slope_y) {
+    point(x, y);
+    const bool below = mid_x + mid_y - both >= 0;
+    mid_x += 4 * b2 * (2 * x + 3);
+    slope_x += 2 * b2;
+    ++x;
+    if (below) {
+      mid_y -= 8 * a2 * (y - 1);
+      slope_y -= 2 * a2;
+      --y;
+    }
+  }
+  // Then y steps and x follows the midpoint beside:
+  // mid = b2 (2x + 1)^2 + 4 a2 (y - 1)^2 - 4 a2 b2.
+  Wide side_x = b2 * (2 * x + 1) * (2 * x + 1), side_y = 4 * a2 * (y - 1) * (y - 1);
+  while (y >= 0) {
+    point(x, y);
+    if (y == 0) break;
+    const bool inside = side_x + side_y - both < 0;
+    side_y += 4 * a2 * (3 - 2 * y);
+    --y;
+    if (inside) {
+      side_x += 8 * b2 * (x + 1);
+      ++x;
+    }
+  }
+  // The walk ends on the axis; the last columns up to a lie on it.
+  while (x < a) point(++x, 0);
+}
+
+// Below this radius the walk's terms fit in 64 bits; radii reach 65535, and
+// beyond it they need more.
+inline constexpr int32_t kNarrowRadius = 16384;
+__extension__ using WideTerm = __int128;
+
 std::vector<RingPoint> EllipseRing(int32_t a, int32_t b);
 
 // The parametric angle of a ring point in degrees, 0 <= angle < 360, counted
