@@ -37,21 +37,16 @@ void FloodFill(int16_t x, int16_t y, uint16_t border) {
   detail::RequireGraphics();
   const detail::ClipRect clip = detail::CurrentClip();
   if (clip.Empty()) return;
-  // The region is found first and filled afterwards: the fill may leave pixels
-  // of any colour, even the border's, without changing what the region was.
-  struct Span {
-    int32_t y, x0, x1;
-  };
-  std::vector<Span> spans;
-  spans.reserve(static_cast<size_t>(clip.y1 - clip.y0 + 1) * 4);
+  // Kept from fill to fill, so that a small fill costs only its own rows.
+  static detail::FloodScratch scratch;
   const detail::FloodArea area{
       detail::ActivePage().data(), detail::kWidth, clip.x0, clip.y0, clip.x1, clip.y1};
-  detail::FloodSpans(area, detail::OriginX() + x, detail::OriginY() + y,
-                     static_cast<uint8_t>(border & 0x0F), [&](int32_t row, int32_t xa, int32_t xb) {
-                       spans.push_back({row, xa, xb});
-                     });
+  // Each span is filled as it comes: the search has read its pixels by then, so
+  // a fill that leaves any colour, even the border's, changes nothing it finds.
   const detail::SpanFiller fill;
-  for (const Span& s : spans) fill.Fill(s.y, s.x0, s.x1);
+  detail::FloodSpans(area, detail::OriginX() + x, detail::OriginY() + y,
+                     static_cast<uint8_t>(border & 0x0F), scratch,
+                     [&](int32_t row, int32_t xa, int32_t xb) { fill.Fill(row, xa, xb); });
   detail::MarkFrameChanged();
 }
 

@@ -1,17 +1,14 @@
 // A span fill over a bit mask of the rectangle, a 64-bit word per 64 pixels:
 // border pixels and pixels already in a span are set in it, so the search for a
-// span's ends and for the open runs beside it reads 64 pixels at a time.
+// span's ends and for the open runs beside it reads 64 pixels at a time. A row's
+// mask is made when the fill first reaches the row.
 #include "graphics/raster/flood_spans.h"
 
 #include <algorithm>
 #include <bit>
 #include <vector>
 
-#include "graphics/pixel_words.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "graphics/raster/border_masks.h"
 
 namespace gfx::detail {
 namespace {
@@ -19,32 +16,6 @@ constexpr uint64_t kAll = ~uint64_t{0};
 
 // Bits at and above x mod 64.
 uint64_t From(int32_t x) { return kAll << (x & 63); }
-
-// Bit i set where in[i] is the border colour, for i < n <= 64.
-uint64_t BorderBits(const uint8_t* in, int32_t n, uint8_t border) {
-  uint64_t bits = 0;
-  int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128i b = _mm_set1_epi8(static_cast<char>(border));
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const auto m = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)));
-    bits |= uint64_t{m} << i;
-  }
-#endif
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  for (; i + 8 <= n; i += 8) {
-    const uint64_t v = LoadPixels8(in + i) ^ (kEachPixel * border);  // 0 bytes: the border
-    // The top bit of each byte: whether it is nonzero, no carry crossing bytes.
-    const uint64_t ones = (((((v & kLow7) + kLow7) | v) >> 7) & kEachPixel) ^ kEachPixel;
-    // Pixel k's bit to bit 56 + k, no two partial products meeting.
-    bits |= ((ones * 0x0102040810204080ull) >> 56) << i;
-  }
-  for (; i < n; ++i) {
-    if (in[i] == border) bits |= uint64_t{1} << i;
-  }
-  return bits;
-}
 
 // A row of the mask. Each row has at least one bit past the rectangle's width,
 // set, so a search to the right always stops inside the row.
@@ -100,35 +71,41 @@ struct MaskRow {
 };
 }  // namespace
 
-void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t border,
-                const std::function<void(int32_t, int32_t, int32_t)>& emit) {
+void FloodSpansWith(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t border,
+                    FloodScratch& scratch, void (*emit)(void*, int32_t, int32_t, int32_t),
+                    void* context) {
   if (seed_x < area.x0 || seed_x > area.x1 || seed_y < area.y0 || seed_y > area.y1) return;
   const int32_t width = area.x1 - area.x0 + 1;
   const int32_t height = area.y1 - area.y0 + 1;
-  const int32_t words = width / 64 + 1;
+  const auto words = static_cast<size_t>(width / 64 + 1);
+  const auto rows = static_cast<size_t>(height);
   // Set where a pixel is border or already taken; the region's pixels may keep
   // any colour, so the picture itself cannot say which were taken.
-  std::vector<uint64_t> mask(static_cast<size_t>(words) * static_cast<size_t>(height));
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* in =
-        area.pixels + static_cast<size_t>(area.y0 + y) * area.stride + static_cast<size_t>(area.x0);
-    uint64_t* out = &mask[static_cast<size_t>(y) * static_cast<size_t>(words)];
-    for (int32_t i = 0; i < words - 1; ++i) out[i] = BorderBits(in + i * 64, 64, border);
-    const int32_t rest = width - (words - 1) * 64;  // 0 .. 63
-    out[words - 1] = BorderBits(in + (words - 1) * 64, rest, border) | From(rest);
+  std::vector<uint64_t>& mask = scratch.mask_;
+  std::vector<uint32_t>& read = scratch.read_;
+  if (mask.size() < words * rows) mask.resize(words * rows);
+  if (read.size() < rows) read.resize(rows, 0);
+  // A row belongs to this fill once its mark is this fill's number.
+  if (++scratch.fill_ == 0) {
+    std::fill(read.begin(), read.end(), 0);
+    scratch.fill_ = 1;
   }
+  const uint32_t fill = scratch.fill_;
   auto row = [&](int32_t y) {
-    return MaskRow{&mask[static_cast<size_t>(y) * static_cast<size_t>(words)]};
+    uint64_t* w = &mask[static_cast<size_t>(y) * words];
+    if (read[static_cast<size_t>(y)] != fill) {
+      read[static_cast<size_t>(y)] = fill;
+      BorderMask(area.pixels + static_cast<size_t>(area.y0 + y) * area.stride +
+                     static_cast<size_t>(area.x0),
+                 width, border, w);
+    }
+    return MaskRow{w};
   };
-  struct Seed {
-    int32_t x, y;              // within the rectangle
-    int32_t from_y;            // the row of the span that pushed it
-    int32_t from_x0, from_x1;  // that span, empty for the first seed
-  };
+  using Seed = FloodScratch::Seed;
   // A seed is pushed once per open run beside a span, and every span takes its
   // pixels for good, so the list stays within a few times the area.
-  std::vector<Seed> work;
-  work.reserve(static_cast<size_t>(height) * 4);
+  std::vector<Seed>& work = scratch.work_;
+  work.clear();
   work.push_back({seed_x - area.x0, seed_y - area.y0, -1, 0, -1});
   // Pushes a seed per open run of row ny within [a, b].
   auto open_runs = [&](const MaskRow n, int32_t ny, int32_t a, int32_t b, int32_t y, int32_t l,
@@ -148,7 +125,6 @@ void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t b
     const int32_t left = r.PrevSet(s.x) + 1;
     const int32_t right = r.NextSet(s.x) - 1;
     r.Set(left, right);
-    emit(area.y0 + s.y, area.x0 + left, area.x0 + right);
     for (int32_t ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height) continue;
       const MaskRow n = row(ny);
@@ -161,6 +137,8 @@ void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t b
       open_runs(n, ny, left, std::min(right, s.from_x0 - 1), s.y, left, right);
       open_runs(n, ny, std::max(left, s.from_x1 + 1), right, s.y, left, right);
     }
+    // Last: both rows beside it are read, so emit may change the span's pixels.
+    emit(context, area.y0 + s.y, area.x0 + left, area.x0 + right);
   }
 }
 
