@@ -124,6 +124,7 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
   detail::PixelWriter out(g.color, g.write_mode == 1);
+  const uint8_t color = g.color;
   // A point of the unturned box, in screen coordinates.
   auto place = [&](int32_t px, int32_t py) {
     return vertical ? std::pair{box.left + py, box.top + box.height - 1 - px}
@@ -132,8 +133,14 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
   detail::StrokeText(font, text, CurrentStrokeScale(), [&](const detail::Stroke& s) {
     const auto [x1, y1] = place(s.x1, s.y1);
     const auto [x2, y2] = place(s.x2, s.y2);
+    // A line's pixels lie in the box of its ends: inside the clip, set ones go
+    // straight to the page.
     const detail::ClipRect& clip = out.Clip();
-    if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
+    if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
+      detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+        page[static_cast<size_t>(y) * detail::kWidth + static_cast<size_t>(x)] = color;
+      });
+    } else if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
       detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) { out.Put(x, y); });
     } else {
       detail::WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,

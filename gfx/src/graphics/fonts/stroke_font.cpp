@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "graphics/fonts/stroke_font_data.h"
@@ -42,6 +43,31 @@ int32_t ToPixels(int64_t units, UnitScale s, bool round_up = false) {
   return Saturate(q);
 }
 
+// floor(units * num / den) as ToPixels gives it, without a 64-bit division:
+// below 2^50 the product times the reciprocal is within a quarter of the
+// quotient, and exact integer checks settle the last step.
+class FloorScale {
+ public:
+  explicit FloorScale(UnitScale s) : s_(s), inverse_(1.0 / static_cast<double>(s.den)) {}
+
+  int32_t operator()(int64_t units) const {
+    constexpr int64_t kExact = int64_t{1} << 50;
+    int64_t product = 0;
+    if (__builtin_mul_overflow(units, s_.num, &product) || product <= -kExact ||
+        product >= kExact) {
+      return ToPixels(units, s_);
+    }
+    auto q = static_cast<int64_t>(static_cast<double>(product) * inverse_);
+    while (q * s_.den > product) --q;
+    while ((q + 1) * s_.den <= product) ++q;
+    return Saturate(q);
+  }
+
+ private:
+  UnitScale s_;
+  double inverse_;
+};
+
 const StrokeFont::Glyph* GlyphOf(const StrokeFont& font, unsigned char code) {
   const StrokeFont::Glyph& glyph = font.glyphs[code];
   return glyph.present ? &glyph : nullptr;
@@ -79,10 +105,12 @@ int32_t StrokeTextBaseline(const StrokeFont& font, const StrokeScale& scale) {
   return ToPixels(font.baseline, Combined(font, scale, true));
 }
 
-void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale& scale,
-                const std::function<void(const Stroke&)>& emit) {
-  const UnitScale sx = Combined(font, scale, false);
-  const UnitScale sy = Combined(font, scale, true);
+void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeScale& scale,
+                    void (*emit)(void*, const Stroke*, size_t), void* context) {
+  const FloorScale sx(Combined(font, scale, false));
+  const FloorScale sy(Combined(font, scale, true));
+  Stroke batch[64];
+  size_t n = 0;
   int64_t pen = 0;
   for (unsigned char code : text) {
     const StrokeFont::Glyph* glyph = GlyphOf(font, code);
@@ -91,18 +119,25 @@ void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale
       continue;
     }
     // A glyph's first draw starts from its origin on the baseline.
-    int32_t x = ToPixels(pen, sx);
-    int32_t y = ToPixels(font.baseline, sy);
+    int32_t x = sx(pen);
+    int32_t y = sy(font.baseline);
     for (uint32_t i = 0; i < glyph->count; ++i) {
       const StrokeFont::Point& p = font.points[glyph->first + i];
-      const int32_t px = ToPixels(pen + p.x, sx);
-      const int32_t py = ToPixels(p.y, sy);
-      if (p.draw) emit(Stroke{x, y, px, py});
+      const int32_t px = sx(pen + p.x);
+      const int32_t py = sy(p.y);
+      if (p.draw) {
+        batch[n++] = Stroke{x, y, px, py};
+        if (n == std::size(batch)) {
+          emit(context, batch, n);
+          n = 0;
+        }
+      }
       x = px;
       y = py;
     }
     pen += glyph->advance;
   }
+  if (n > 0) emit(context, batch, n);
 }
 
 void StrokeFontDeleter::operator()(const StrokeFont* font) const { delete font; }

@@ -8,11 +8,12 @@
 // outside the font's own tables, whatever the text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace gfx::detail {
 
@@ -53,9 +54,23 @@ int32_t StrokeTextHeight(const StrokeFont& font, const StrokeScale& scale);
 // The baseline's distance from the top of the box at that scale.
 int32_t StrokeTextBaseline(const StrokeFont& font, const StrokeScale& scale);
 
-// Calls `emit` once per pen stroke of the text, in drawing order.
+// Calls emit(context, strokes, n) with the text's pen strokes in drawing order,
+// a few dozen at a time, so that drawing them costs no call per stroke.
+void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeScale& scale,
+                    void (*emit)(void*, const Stroke*, size_t), void* context);
+
+// Calls emit(stroke) once per pen stroke of the text, in drawing order.
+template <typename Emit>
 void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale& scale,
-                const std::function<void(const Stroke&)>& emit);
+                Emit&& emit) {
+  StrokeTextWith(
+      font, text, scale,
+      [](void* f, const Stroke* strokes, size_t n) {
+        auto& each = *static_cast<std::remove_reference_t<Emit>*>(f);
+        for (size_t i = 0; i < n; ++i) each(strokes[i]);
+      },
+      static_cast<void*>(&emit));
+}
 
 // Frees a font that ParseChrFont returned (the type is opaque outside fonts/).
 struct StrokeFontDeleter {
