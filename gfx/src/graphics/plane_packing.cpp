@@ -37,6 +37,12 @@ constexpr PlaneForms kPortableForms{PackGroupsPortable, UnpackGroupsPortable};
 // False leaves forms as it was.
 bool FormsFor(PlanePath path, PlaneForms& forms) {
 #ifdef REGIONFX_X86_PLANES
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                      __builtin_cpu_supports("avx512vl");
+  if ((path == PlanePath::kFastest || path == PlanePath::kAvx512) && avx512) {
+    forms = {PackGroupsAvx512, UnpackGroupsAvx512};
+    return true;
+  }
   const bool avx2 = __builtin_cpu_supports("avx2");
   if ((path == PlanePath::kFastest || path == PlanePath::kAvx2) && avx2) {
     forms = {PackGroupsAvx2, UnpackGroupsAvx2};
