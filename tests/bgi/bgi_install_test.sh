@@ -74,6 +74,11 @@ CMAKE
 fi
 
 gcc -std=c99 -Wall -Werror tests/bgi/posix_random.c -o "$work/posix"
+# The classic benchmark builds the same way; one short pass shows it runs (its
+# times are for scripts/bench.sh, not for a test).
+# shellcheck disable=SC2086
+gcc -std=c99 -O2 -Wall -Wextra -Wpedantic -Werror bench/bench_classic.c -o "$work/bench_classic" $flags
+REGIONFX_OPTIONS="--video=headless --speed=max" "$work/bench_classic" --quick | grep -q '^circle x40 '
 "$work/posix"
 
 cd "$work"

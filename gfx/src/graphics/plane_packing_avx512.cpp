@@ -57,7 +57,8 @@ template <bool kWhole>
       bits = static_cast<uint64_t>(
           _mm_cvtsi128_si64(_mm_maskz_loadu_epi8(bytes, in + k * plane_bytes)));
     }
-    v = _mm512_or_si512(v, _mm512_maskz_mov_epi8(bits, _mm512_set1_epi8(static_cast<char>(1 << k))));
+    v = _mm512_or_si512(v,
+                        _mm512_maskz_mov_epi8(bits, _mm512_set1_epi8(static_cast<char>(1 << k))));
   }
   const __mmask64 live = kWhole ? ~__mmask64{0} : (__mmask64{1} << (8 * groups)) - 1;
   _mm512_mask_storeu_epi8(pixels, live, ReverseGroups(v));
@@ -71,8 +72,8 @@ template <bool kWhole>
 // end there, redoing at most 7 groups with the same result. Fewer than 8 groups
 // go through masks.
 [[gnu::target("avx512f,avx512bw,avx512vl")]] void PackGroupsAvx512(const uint8_t* pixels,
-                                                                  size_t groups, uint8_t* out,
-                                                                  size_t plane_bytes) {
+                                                                   size_t groups, uint8_t* out,
+                                                                   size_t plane_bytes) {
   if (groups < 8) {
     if (groups > 0) Pack<false>(pixels, groups, out, plane_bytes);
     return;
@@ -83,9 +84,9 @@ template <bool kWhole>
 }
 
 [[gnu::target("avx512f,avx512bw,avx512vl")]] void UnpackGroupsAvx512(const uint8_t* in,
-                                                                    size_t groups,
-                                                                    size_t plane_bytes,
-                                                                    uint8_t* pixels) {
+                                                                     size_t groups,
+                                                                     size_t plane_bytes,
+                                                                     uint8_t* pixels) {
   if (groups < 8) {
     if (groups > 0) Unpack<false>(in, groups, plane_bytes, pixels);
     return;

@@ -59,8 +59,8 @@ void MaskPortable(const uint8_t* in, int32_t width, uint8_t border, uint64_t* ou
   const int32_t full = width / 64;
   for (int32_t k = 0; k < full; ++k) {
     const auto* p = reinterpret_cast<const __m256i*>(in + 64 * k);
-    const auto lo = static_cast<uint32_t>(
-        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(p), b)));
+    const auto lo =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(p), b)));
     const auto hi = static_cast<uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(p + 1), b)));
     out[k] = uint64_t{hi} << 32 | lo;

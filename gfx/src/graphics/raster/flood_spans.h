@@ -57,7 +57,9 @@ void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t b
                 FloodScratch& scratch, Emit&& emit) {
   FloodSpansWith(
       area, seed_x, seed_y, border, scratch,
-      [](void* f, int32_t y, int32_t a, int32_t b) { (*static_cast<std::remove_reference_t<Emit>*>(f))(y, a, b); },
+      [](void* f, int32_t y, int32_t a, int32_t b) {
+        (*static_cast<std::remove_reference_t<Emit>*>(f))(y, a, b);
+      },
       static_cast<void*>(&emit));
 }
 
