@@ -57,16 +57,19 @@ struct Clip {
   bool In(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
+// A viewport inside the screen (one reaching past it is refused).
 Clip RandomViewport(std::mt19937& rng) {
   if (rng() % 3 == 0) {
     SetViewport(0, 0, kW - 1, kH - 1, true);
     return {0, 0, kW - 1, kH - 1, 0, 0};
   }
   const auto l = static_cast<int16_t>(rng() % 400), t = static_cast<int16_t>(rng() % 300);
-  const auto r = static_cast<int16_t>(l + 20 + rng() % 300);
-  const auto b = static_cast<int16_t>(t + 20 + rng() % 250);
+  const auto r =
+      static_cast<int16_t>(std::min<int>(kW - 1, l + 20 + static_cast<int>(rng() % 300)));
+  const auto b =
+      static_cast<int16_t>(std::min<int>(kH - 1, t + 20 + static_cast<int>(rng() % 250)));
   SetViewport(l, t, r, b, true);
-  return {l, t, std::min<int>(r, kW - 1), std::min<int>(b, kH - 1), l, t};
+  return {l, t, r, b, l, t};
 }
 
 void Scribble(std::mt19937& rng) {
@@ -102,9 +105,7 @@ int32_t Radius(std::mt19937& rng) {
 }
 
 TEST_F(ShapeReferences, CirclesAndFilledEllipsesSetTheRingsPixels) {
-  // Past 77 trials the reference and the drawing part on a case not yet
-  // understood (the code before the quadrant walk parted the same way).
-  for (int trial = 0; trial < 77; ++trial) {
+  for (int trial = 0; trial < 300; ++trial) {
     if (trial % 50 == 0) Scribble(rng_);
     const Clip clip = RandomViewport(rng_);
     const auto color = static_cast<uint8_t>(rng_() % 16);
@@ -173,9 +174,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBorderPath, FloodReferences, ::testing::ValuesIn(k
 // fill that leaves the border's colour changes nothing it found, and one fill
 // after another (the memory kept between them) finds each region afresh.
 TEST_P(FloodReferences, FloodFillFillsTheSearchedRegion) {
-  // Past 60 trials the reference and the fill part on a case not yet
-  // understood (the fill before the lazy rows parted the same way).
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 150; ++trial) {
     if (trial % 10 == 0) {
       Scribble(rng_);
       SetColor(static_cast<uint16_t>(rng_() % 16));
@@ -289,9 +288,7 @@ TEST(StrokeReferences, EveryFontsStrokesLandWhereThePlainDivisionPutsThem) {
 TEST_F(ShapeReferences, StrokedTextSetsItsStrokesPixels) {
   const detail::StrokeFont* f = detail::BuiltinStrokeFont(kTriplexFont);
   if (f == nullptr) GTEST_SKIP() << "no stroked font is built in";
-  // Past 71 trials the reference and the drawing part on a case not yet
-  // understood (the drawing before the batched strokes parted the same way).
-  for (int trial = 0; trial < 71; ++trial) {
+  for (int trial = 0; trial < 200; ++trial) {
     if (trial % 50 == 0) Scribble(rng_);
     const Clip clip = RandomViewport(rng_);
     const auto size = static_cast<int16_t>(1 + rng_() % 10);
