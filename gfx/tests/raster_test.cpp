@@ -132,6 +132,74 @@ TEST(WalkLineIn, FarEndsVisitOnlyWhatShows) {
   EXPECT_TRUE(ClippedLine(0, 0, 10, 10, 5, 5, 4, 9).empty()) << "an empty box";
 }
 
+// The walk for pixels that are only set gives WalkLine's pixels, each once, for
+// every line between two points of a 33 x 33 square and for long ones.
+TEST(LineRaster, TheSetWalkGivesWalkLinesPixels) {
+  auto check = [](int x1, int y1, int x2, int y2) {
+    auto want = LinePixels(x1, y1, x2, y2);
+    std::vector<Pixel> got;
+    gfx::detail::WalkLineSet(x1, y1, x2, y2, [&](int x, int y) { got.emplace_back(x, y); });
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    ASSERT_EQ(got, want) << x1 << "," << y1 << " to " << x2 << "," << y2;
+  };
+  for (int x2 = -16; x2 <= 16; ++x2) {
+    for (int y2 = -16; y2 <= 16; ++y2) check(0, 0, x2, y2);
+  }
+  for (const LineCase& c : {LineCase{-300, 7, 639, 479}, LineCase{639, 0, 0, 479},
+                            LineCase{5, 470, 9, -3}, LineCase{600, 1, 2, 2}}) {
+    check(c.x1, c.y1, c.x2, c.y2);
+  }
+}
+
+// The quadrant walk as a closed form per point, as it was before the running
+// sums: the walk must take every step the same way.
+std::vector<Pixel> ClosedFormQuadrant(int32_t a, int32_t b) {
+  std::vector<Pixel> q;
+  const gfx::detail::WideTerm a2 = gfx::detail::WideTerm{a} * a, b2 = gfx::detail::WideTerm{b} * b;
+  int32_t x = 0, y = b;
+  while (b2 * 2 * (x + 1) < a2 * (2 * y - 1)) {
+    q.emplace_back(x, y);
+    const auto mid = 4 * b2 * (x + 1) * (x + 1) + a2 * (2 * y - 1) * (2 * y - 1) - 4 * a2 * b2;
+    ++x;
+    if (mid >= 0) --y;
+  }
+  while (y >= 0) {
+    q.emplace_back(x, y);
+    if (y == 0) break;
+    const auto mid = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    --y;
+    if (mid < 0) ++x;
+  }
+  while (q.back().first < a) q.emplace_back(q.back().first + 1, 0);
+  return q;
+}
+
+TEST(EllipseRaster, TheQuadrantWalkStepsAsTheClosedForm) {
+  std::vector<std::pair<int32_t, int32_t>> radii;
+  for (int32_t a = 1; a <= 40; ++a) {
+    for (int32_t b = 1; b <= 40; ++b) radii.emplace_back(a, b);
+  }
+  for (int32_t r : {100, 333, 1000, 16383, 16384, 40000, 65535}) {
+    radii.emplace_back(r, r);
+    radii.emplace_back(r, 7);
+    radii.emplace_back(3, r);
+  }
+  for (const auto& [a, b] : radii) {
+    const auto want = ClosedFormQuadrant(a, b);
+    std::vector<Pixel> narrow, wide;
+    auto into = [](std::vector<Pixel>& v) {
+      return [&v](int32_t x, int32_t y) { v.emplace_back(x, y); };
+    };
+    gfx::detail::WalkQuadrant<gfx::detail::WideTerm>(a, b, into(wide));
+    ASSERT_EQ(wide, want) << a << " x " << b;
+    if (a < gfx::detail::kNarrowRadius && b < gfx::detail::kNarrowRadius) {
+      gfx::detail::WalkQuadrant<int64_t>(a, b, into(narrow));
+      ASSERT_EQ(narrow, want) << a << " x " << b << " in 64 bits";
+    }
+  }
+}
+
 struct Radii {
   int a, b;
 };

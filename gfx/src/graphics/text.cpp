@@ -137,7 +137,7 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
     // straight to the page.
     const detail::ClipRect& clip = out.Clip();
     if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
-      detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) {
+      detail::WalkLineSet(x1, y1, x2, y2, [&](int x, int y) {
         page[static_cast<size_t>(y) * detail::kWidth + static_cast<size_t>(x)] = color;
       });
     } else if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {

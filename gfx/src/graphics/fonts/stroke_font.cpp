@@ -3,6 +3,7 @@
 #include "graphics/fonts/stroke_font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -68,6 +69,57 @@ class FloorScale {
   double inverse_;
 };
 
+// v * num as q * den + r with 0 <= r < den, for a font's coordinates v: each
+// distinct value divided once per text, the small ones kept in a table. Then a
+// glyph's x at pen + v is the pen's quotient plus v's, plus one when the two
+// remainders reach den, as floor((pen + v) * num / den) is.
+class SplitCoordinates {
+ public:
+  struct Split {
+    int64_t q, r;
+  };
+
+  explicit SplitCoordinates(UnitScale s) : s_(s) {}
+
+  // Whether a value of pen in font units splits without leaving 62 bits.
+  bool Fits(int64_t pen) const {
+    int64_t product = 0;
+    return s_.num < kSmall && s_.den < kSmall && !__builtin_mul_overflow(pen, s_.num, &product) &&
+           product > -kLarge && product < kLarge;
+  }
+  Split Of(int64_t v) const {
+    const int64_t product = v * s_.num;
+    int64_t q = product / s_.den, r = product % s_.den;
+    if (r < 0) {
+      r += s_.den;
+      --q;
+    }
+    return {q, r};
+  }
+  // A point's value (16 bits).
+  Split Point(int32_t v) {
+    const auto at = static_cast<size_t>(v + kHalf);
+    if (at >= kTable) return Of(v);
+    if (!known_[at]) {
+      table_[at] = Of(v);
+      known_[at] = true;
+    }
+    return table_[at];
+  }
+  int32_t Sum(Split pen, Split point) const {
+    return Saturate(pen.q + point.q + (pen.r + point.r >= s_.den ? 1 : 0));
+  }
+
+ private:
+  static constexpr int64_t kSmall = int64_t{1} << 40;  // num and den: v * num stays in 56 bits
+  static constexpr int64_t kLarge = int64_t{1} << 61;
+  static constexpr int32_t kHalf = 256;
+  static constexpr size_t kTable = 2 * kHalf;
+  UnitScale s_;
+  std::array<Split, kTable> table_;
+  std::array<bool, kTable> known_{};
+};
+
 const StrokeFont::Glyph* GlyphOf(const StrokeFont& font, unsigned char code) {
   const StrokeFont::Glyph& glyph = font.glyphs[code];
   return glyph.present ? &glyph : nullptr;
@@ -109,6 +161,10 @@ void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeS
                     void (*emit)(void*, const Stroke*, size_t), void* context) {
   const FloorScale sx(Combined(font, scale, false));
   const FloorScale sy(Combined(font, scale, true));
+  SplitCoordinates split_x(Combined(font, scale, false));
+  SplitCoordinates split_y(Combined(font, scale, true));
+  const bool y_splits = split_y.Fits(0);
+  const SplitCoordinates::Split zero{0, 0};
   Stroke batch[64];
   size_t n = 0;
   int64_t pen = 0;
@@ -118,19 +174,23 @@ void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeS
       pen += font.missing_advance;
       continue;
     }
+    // The pen far out (or a scale far from any font's) takes the general way.
+    const bool splits = y_splits && split_x.Fits(pen);
+    const SplitCoordinates::Split origin = splits ? split_x.Of(pen) : zero;
     // A glyph's first draw starts from its origin on the baseline.
     int32_t x = sx(pen);
     int32_t y = sy(font.baseline);
     for (uint32_t i = 0; i < glyph->count; ++i) {
       const StrokeFont::Point& p = font.points[glyph->first + i];
-      const int32_t px = sx(pen + p.x);
-      const int32_t py = sy(p.y);
-      if (p.draw) {
-        batch[n++] = Stroke{x, y, px, py};
-        if (n == std::size(batch)) {
-          emit(context, batch, n);
-          n = 0;
-        }
+      const int32_t px = splits ? split_x.Sum(origin, split_x.Point(p.x)) : sx(pen + p.x);
+      const int32_t py = splits ? split_y.Sum(zero, split_y.Point(p.y)) : sy(p.y);
+      // Written always and kept only when the pen draws: whether it does is
+      // no pattern a branch could learn.
+      batch[n] = Stroke{x, y, px, py};
+      n += p.draw ? 1 : 0;
+      if (n == std::size(batch)) {
+        emit(context, batch, n);
+        n = 0;
       }
       x = px;
       y = py;

@@ -173,4 +173,47 @@ void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int
   }
 }
 
+// The pixels of WalkLine, in 32-bit steps and always from the end WalkLine
+// chooses them from, so with no turn to make: for callers that only set
+// pixels and whose ends lie within a screen (coordinates below 2^29).
+template <class Emit>
+void WalkLineSet(int x1, int y1, int x2, int y2, Emit&& emit) {
+  int dx = x2 - x1, dy = y2 - y1;
+  if (std::abs(dx) >= std::abs(dy)) {
+    if (dx < 0 || (dx == 0 && dy < 0)) {
+      x1 = x2;
+      y1 = y2;
+      dx = -dx;
+      dy = -dy;
+    }
+    const int step = dy >= 0 ? 1 : -1, two_minor = 2 * std::abs(dy), two_major = 2 * dx;
+    int rem = dx, y = y1;
+    for (int i = 0; i <= dx; ++i) {
+      emit(x1 + i, y);
+      rem += two_minor;
+      if (rem >= two_major) {
+        rem -= two_major;
+        y += step;
+      }
+    }
+    return;
+  }
+  if (dy < 0) {
+    x1 = x2;
+    y1 = y2;
+    dx = -dx;
+    dy = -dy;
+  }
+  const int step = dx >= 0 ? 1 : -1, two_minor = 2 * std::abs(dx), two_major = 2 * dy;
+  int rem = dy, x = x1;
+  for (int i = 0; i <= dy; ++i) {
+    emit(x, y1 + i);
+    rem += two_minor;
+    if (rem >= two_major) {
+      rem -= two_major;
+      x += step;
+    }
+  }
+}
+
 }  // namespace gfx::detail
