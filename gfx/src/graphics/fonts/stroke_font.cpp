@@ -70,54 +70,65 @@ class FloorScale {
 };
 
 // v * num as q * den + r with 0 <= r < den, for a font's coordinates v: each
-// distinct value divided once per text, the small ones kept in a table. Then a
-// glyph's x at pen + v is the pen's quotient plus v's, plus one when the two
-// remainders reach den, as floor((pen + v) * num / den) is.
+// small value divided once per text and kept in a table. A glyph's x at
+// pen + v is then the pen's quotient plus v's, plus one when the two remainders
+// reach den, as floor((pen + v) * num / den) is. Used only where every part
+// stays far inside 32 bits, so nothing needs saturating.
 class SplitCoordinates {
  public:
   struct Split {
-    int64_t q, r;
+    int32_t q, r;  // r < 0: not worked out yet
   };
 
-  explicit SplitCoordinates(UnitScale s) : s_(s) {}
-
-  // Whether a value of pen in font units splits without leaving 62 bits.
-  bool Fits(int64_t pen) const {
-    int64_t product = 0;
-    return s_.num < kSmall && s_.den < kSmall && !__builtin_mul_overflow(pen, s_.num, &product) &&
-           product > -kLarge && product < kLarge;
+  explicit SplitCoordinates(UnitScale s)
+      : den_(static_cast<int32_t>(std::min<int64_t>(s.den, kLimit))),
+        num_(static_cast<int32_t>(std::min<int64_t>(s.num, kLimit))),
+        usable_(s.num < kLimit && s.den < kLimit && s.num <= s.den * (int64_t{1} << 20)) {
+    table_.fill({0, -1});
   }
-  Split Of(int64_t v) const {
-    const int64_t product = v * s_.num;
-    int64_t q = product / s_.den, r = product % s_.den;
+
+  // The pen's split, when it and every table value sum inside 32 bits.
+  bool SplitPen(int64_t pen, Split& out) const {
+    int64_t product = 0;
+    if (!usable_ || __builtin_mul_overflow(pen, int64_t{num_}, &product)) return false;
+    int64_t q = product / den_, r = product % den_;
     if (r < 0) {
-      r += s_.den;
+      r += den_;
       --q;
     }
-    return {q, r};
+    if (q <= -kBound || q >= kBound) return false;
+    out = {static_cast<int32_t>(q), static_cast<int32_t>(r)};
+    return true;
   }
-  // A point's value (16 bits).
-  Split Point(int32_t v) {
+  // A point's value, false when it lies outside the table.
+  bool Point(int32_t v, Split& out) {
     const auto at = static_cast<size_t>(v + kHalf);
-    if (at >= kTable) return Of(v);
-    if (!known_[at]) {
-      table_[at] = Of(v);
-      known_[at] = true;
+    if (at >= kTable) return false;
+    Split& s = table_[at];
+    if (s.r < 0) {
+      const int64_t product = int64_t{v} * num_;  // below 2^29 den
+      int64_t q = product / den_, r = product % den_;
+      if (r < 0) {
+        r += den_;
+        --q;
+      }
+      s = {static_cast<int32_t>(q), static_cast<int32_t>(r)};
     }
-    return table_[at];
+    out = s;
+    return true;
   }
   int32_t Sum(Split pen, Split point) const {
-    return Saturate(pen.q + point.q + (pen.r + point.r >= s_.den ? 1 : 0));
+    return pen.q + point.q + (pen.r >= den_ - point.r ? 1 : 0);
   }
 
  private:
-  static constexpr int64_t kSmall = int64_t{1} << 40;  // num and den: v * num stays in 56 bits
-  static constexpr int64_t kLarge = int64_t{1} << 61;
+  static constexpr int64_t kLimit = int64_t{1} << 30;
+  static constexpr int64_t kBound = int64_t{1} << 30;
   static constexpr int32_t kHalf = 256;
   static constexpr size_t kTable = 2 * kHalf;
-  UnitScale s_;
+  int32_t den_, num_;
+  bool usable_;
   std::array<Split, kTable> table_;
-  std::array<bool, kTable> known_{};
 };
 
 const StrokeFont::Glyph* GlyphOf(const StrokeFont& font, unsigned char code) {
@@ -163,8 +174,8 @@ void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeS
   const FloorScale sy(Combined(font, scale, true));
   SplitCoordinates split_x(Combined(font, scale, false));
   SplitCoordinates split_y(Combined(font, scale, true));
-  const bool y_splits = split_y.Fits(0);
-  const SplitCoordinates::Split zero{0, 0};
+  SplitCoordinates::Split zero{0, 0};
+  const bool y_splits = split_y.SplitPen(0, zero);
   Stroke batch[64];
   size_t n = 0;
   int64_t pen = 0;
@@ -174,16 +185,24 @@ void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeS
       pen += font.missing_advance;
       continue;
     }
-    // The pen far out (or a scale far from any font's) takes the general way.
-    const bool splits = y_splits && split_x.Fits(pen);
-    const SplitCoordinates::Split origin = splits ? split_x.Of(pen) : zero;
+    SplitCoordinates::Split origin{0, 0};
+    const bool splits = y_splits && split_x.SplitPen(pen, origin);
     // A glyph's first draw starts from its origin on the baseline.
     int32_t x = sx(pen);
     int32_t y = sy(font.baseline);
     for (uint32_t i = 0; i < glyph->count; ++i) {
       const StrokeFont::Point& p = font.points[glyph->first + i];
-      const int32_t px = splits ? split_x.Sum(origin, split_x.Point(p.x)) : sx(pen + p.x);
-      const int32_t py = splits ? split_y.Sum(zero, split_y.Point(p.y)) : sy(p.y);
+      SplitCoordinates::Split at_x{}, at_y{};
+      int32_t px = 0, py = 0;
+      if (splits && split_x.Point(p.x, at_x) && split_y.Point(p.y, at_y)) {
+        px = split_x.Sum(origin, at_x);
+        py = split_y.Sum(zero, at_y);
+      } else {
+        // The pen far out, a coordinate beyond the table or a scale far from
+        // any font's take the general way.
+        px = sx(pen + p.x);
+        py = sy(p.y);
+      }
       // Written always and kept only when the pen draws: whether it does is
       // no pattern a branch could learn.
       batch[n] = Stroke{x, y, px, py};
