@@ -106,15 +106,16 @@ void FloodSpansWith(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8
   // pixels for good, so the list stays within a few times the area.
   std::vector<Seed>& work = scratch.work_;
   work.clear();
-  work.push_back({seed_x - area.x0, seed_y - area.y0, -1, 0, -1});
+  work.push_back({seed_x - area.x0, seed_y - area.y0, -1, -1, 0, -1});
   // Pushes a seed per open run of row ny within [a, b].
   auto open_runs = [&](const MaskRow n, int32_t ny, int32_t a, int32_t b, int32_t y, int32_t l,
                        int32_t r) {
     for (int32_t x = a; x <= b;) {
       x = n.NextClear(x, b + 1);
       if (x > b) break;
-      work.push_back({x, ny, y, l, r});
-      x = n.NextSet(x);
+      const int32_t end = n.NextSet(x);
+      work.push_back({x, ny, end - 1, y, l, r});
+      x = end;
     }
   };
   while (!work.empty()) {
@@ -122,8 +123,10 @@ void FloodSpansWith(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8
     work.pop_back();
     const MaskRow r = row(s.y);
     if (r.Test(s.x)) continue;
+    // A span takes the whole open run it lies in, and bits are only ever set:
+    // while s.x is open, its run still ends where it did when it was pushed.
     const int32_t left = r.PrevSet(s.x) + 1;
-    const int32_t right = r.NextSet(s.x) - 1;
+    const int32_t right = s.end >= 0 ? s.end : r.NextSet(s.x) - 1;
     r.Set(left, right);
     for (int32_t ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height) continue;

@@ -31,6 +31,7 @@ class FloodScratch {
  public:
   struct Seed {
     int32_t x, y;              // within the rectangle
+    int32_t end;               // the last pixel of x's open run when pushed, -1 unknown
     int32_t from_y;            // the row of the span that pushed it
     int32_t from_x0, from_x1;  // that span, empty for the first seed
   };
