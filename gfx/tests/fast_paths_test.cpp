@@ -122,6 +122,7 @@ struct NamedPath {
   friend void PrintTo(const NamedPath& p, std::ostream* os) { *os << p.name; }
 };
 constexpr NamedPath kPlanePaths[] = {{detail::PlanePath::kFastest, "Fastest"},
+                                     {detail::PlanePath::kGfni, "Gfni"},
                                      {detail::PlanePath::kAvx512, "Avx512"},
                                      {detail::PlanePath::kAvx2, "Avx2"},
                                      {detail::PlanePath::kSse2, "Sse2"},

@@ -39,6 +39,12 @@ bool FormsFor(PlanePath path, PlaneForms& forms) {
 #ifdef REGIONFX_X86_PLANES
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                       __builtin_cpu_supports("avx512vl");
+  const bool gfni =
+      avx512 && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
+  if ((path == PlanePath::kFastest || path == PlanePath::kGfni) && gfni) {
+    forms = {PackGroupsGfni, UnpackGroupsGfni};
+    return true;
+  }
   if ((path == PlanePath::kFastest || path == PlanePath::kAvx512) && avx512) {
     forms = {PackGroupsAvx512, UnpackGroupsAvx512};
     return true;

@@ -1,6 +1,6 @@
 // Packing of 8-bit pixels into the four bit planes of an image block row and
-// back. Each has a portable form and, where the CPU has them, SSE2, AVX2 and
-// AVX-512BW forms chosen at run time; all give the same bytes.
+// back. Each has a portable form and, where the CPU has them, SSE2, AVX2,
+// AVX-512BW and GFNI forms chosen at run time; all give the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@ void UnpackPlanes(const uint8_t* in, std::size_t groups, std::size_t plane_bytes
 // The forms, so that tests can hold each against the portable one.
 enum class PlanePath {
   kFastest,  // the default: the widest the CPU has
+  kGfni,     // GFNI and AVX-512VBMI on AVX-512BW
   kAvx512,
   kAvx2,
   kSse2,

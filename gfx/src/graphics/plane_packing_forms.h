@@ -27,6 +27,10 @@ void PackGroupsAvx512(const uint8_t* pixels, std::size_t groups, uint8_t* out,
                       std::size_t plane_bytes);
 void UnpackGroupsAvx512(const uint8_t* in, std::size_t groups, std::size_t plane_bytes,
                         uint8_t* pixels);
+void PackGroupsGfni(const uint8_t* pixels, std::size_t groups, uint8_t* out,
+                    std::size_t plane_bytes);
+void UnpackGroupsGfni(const uint8_t* in, std::size_t groups, std::size_t plane_bytes,
+                      uint8_t* pixels);
 #endif
 
 }  // namespace gfx::detail
