@@ -124,7 +124,7 @@ class SplitCoordinates {
  private:
   static constexpr int64_t kLimit = int64_t{1} << 30;
   static constexpr int64_t kBound = int64_t{1} << 30;
-  static constexpr int32_t kHalf = 256;
+  static constexpr int32_t kHalf = 128;  // a .CHR font's 7 bits, with room
   static constexpr size_t kTable = 2 * kHalf;
   int32_t den_, num_;
   bool usable_;
