@@ -5,7 +5,7 @@
  * A floor sets the very pixels the call changes, each run of changed pixels
  * with one memset (a copy or an XOR loop for images), into a buffer of its own.
  * The runs are read off the screen with getpixel: the picture before the call
- * against the picture after it. Every row runs ten times, the rows and their
+ * against the picture after it. Every row runs thirty times, the rows and their
  * floors interleaved, and a ratio compares the fastest of each side, so a burst
  * of load on a shared machine falls on both alike.
  *
@@ -358,8 +358,8 @@ static double floor_batch(const Row* r, const Result* out, long n) {
 int main(int argc, char** argv) {
   int gd = DETECT, gm = 0, i, rep;
   const int quick = argc > 1 && strcmp(argv[1], "--quick") == 0;
-  const int repetitions = quick ? 1 : 10;
-  const double least = quick ? 1e-4 : 5e-3; /* seconds a batch takes at least */
+  const int repetitions = quick ? 1 : 30;
+  const double least = quick ? 1e-4 : 2e-3; /* seconds a batch takes at least */
   const Result* empty;
   const Result* square_row;
 
