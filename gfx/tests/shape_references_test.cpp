@@ -223,8 +223,8 @@ int64_t FloorDiv(int64_t v, int64_t d) {
 std::vector<detail::Stroke> ReferenceStrokes(const detail::StrokeFont& font,
                                              const std::string& text,
                                              const detail::StrokeScale& s) {
-  const int64_t nx = int64_t{std::abs(s.mult_x)} * font.units_num;
-  const int64_t dx = int64_t{std::max(std::abs(s.div_x), 1)} * font.units_den;
+  const int64_t nx = int64_t{std::abs(s.mult_x)} * font.units_num * font.across_num;
+  const int64_t dx = int64_t{std::max(std::abs(s.div_x), 1)} * font.units_den * font.across_den;
   const int64_t ny = int64_t{std::abs(s.mult_y)} * font.units_num;
   const int64_t dy = int64_t{std::max(std::abs(s.div_y), 1)} * font.units_den;
   std::vector<detail::Stroke> out;
