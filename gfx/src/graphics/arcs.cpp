@@ -129,17 +129,38 @@ void MirroredQuadrant(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t 
   });
 }
 
-// The thin outline of an ellipse wholly in the clip; false (nothing drawn)
-// for any other.
-bool ThinOutlineInside(int32_t cx, int32_t cy, int32_t a, int32_t b) {
-  const detail::PixelWriter out(detail::Graph().color, false);
-  uint8_t* page = WhollyInside(out, cx, cy, a, b);
-  if (page == nullptr) return false;
-  if (a < detail::kNarrowRadius && b < detail::kNarrowRadius) {
-    MirroredQuadrant<int64_t>(page, out.Color(), cx, cy, a, b);
-  } else {
-    MirroredQuadrant<detail::WideTerm>(page, out.Color(), cx, cy, a, b);
+template <typename Wide>
+void MirroredQuadrant(detail::PixelWriter& out, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  detail::WalkQuadrant<Wide>(a, b, [&](int32_t x, int32_t y) {
+    out.Put(cx + x, cy - y);
+    out.Put(cx - x, cy - y);
+    out.Put(cx - x, cy + y);
+    out.Put(cx + x, cy + y);
+  });
+}
+
+// The thin outline of an ellipse from its quadrant's walk: stored straight to
+// the page when it lies wholly in the clip, put pixel by pixel when it is
+// clipped but no longer round than the clip, where walking all of it costs
+// little. False (nothing drawn) for any other, whose ring is looked at only
+// where the clip shows it.
+bool ThinOutline(int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  detail::PixelWriter out(detail::Graph().color, false);
+  const bool narrow = a < detail::kNarrowRadius && b < detail::kNarrowRadius;
+  if (uint8_t* page = WhollyInside(out, cx, cy, a, b)) {
+    if (narrow) {
+      MirroredQuadrant<int64_t>(page, out.Color(), cx, cy, a, b);
+    } else {
+      MirroredQuadrant<detail::WideTerm>(page, out.Color(), cx, cy, a, b);
+    }
+    return true;
   }
+  const detail::ClipRect& clip = out.Clip();
+  if (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0 || !narrow ||
+      int64_t{a} + b > int64_t{clip.x1} - clip.x0 + clip.y1 - clip.y0 + 2) {
+    return false;
+  }
+  MirroredQuadrant<int64_t>(out, cx, cy, a, b);
   return true;
 }
 
@@ -238,7 +259,7 @@ void Circle(int16_t x, int16_t y, uint16_t radius) {
   detail::RequireGraphics();
   const int32_t yr = AspectRadius(radius);
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
-  if (!ThinOutlineInside(cx, cy, radius, yr)) {
+  if (!ThinOutline(cx, cy, radius, yr)) {
     const detail::EllipseRingView ring = RingFor(radius, yr);
     DrawCurve({ring, 0, ring.size()}, cx, cy);
   }
