@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/testing.h"
-#include "program/platform_reset.h"
+#include "services/file_reset.h"
 #include "temp_dir.h"
 
 namespace {

@@ -204,7 +204,7 @@ TEST_F(ModesTest, PaletteChangesTheScreenshotNotTheIndices) {
   EXPECT_EQ(GetPalette().colors[0], 36);
   EXPECT_EQ(GetBkColor(), 1);
   const std::string png = TempName("palette.png");
-  ASSERT_TRUE(gfx::detail::WritePng(png, gfx::testing::Screen().data()));
+  ASSERT_TRUE(gfx::detail::WritePng(png, gfx::detail::ShownFrame(), gfx::detail::Palette()));
   const auto image = regionfx_test::ReadIndexedPng(png);
   std::remove(png.c_str());
   ASSERT_TRUE(image.has_value());

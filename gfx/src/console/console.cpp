@@ -10,8 +10,8 @@
 #include "console/terminal.h"
 #include "display/display.h"
 #include "gfx/program.h"
+#include "graphics/call_trace.h"
 #include "graphics/graph_state.h"
-#include "program/trace.h"
 
 namespace gfx {
 namespace {

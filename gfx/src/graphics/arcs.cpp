@@ -118,10 +118,10 @@ uint8_t* WhollyInside(const detail::PixelWriter& out, int32_t cx, int32_t cy, in
 
 template <typename Wide>
 void MirroredQuadrant(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t a, int32_t b) {
-  uint8_t* centre = page + static_cast<ptrdiff_t>(cy) * detail::kWidth + cx;
+  uint8_t* centre = page + static_cast<ptrdiff_t>(cy) * detail::FrameWidth() + cx;
   detail::WalkQuadrant<Wide>(a, b, [&](int32_t x, int32_t y) {
-    uint8_t* up = centre - static_cast<ptrdiff_t>(y) * detail::kWidth;
-    uint8_t* down = centre + static_cast<ptrdiff_t>(y) * detail::kWidth;
+    uint8_t* up = centre - static_cast<ptrdiff_t>(y) * detail::FrameWidth();
+    uint8_t* down = centre + static_cast<ptrdiff_t>(y) * detail::FrameWidth();
     up[x] = c;
     up[-x] = c;
     down[x] = c;
@@ -175,7 +175,7 @@ void FillRowsInside(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t a,
   int32_t row = b, first = 0, last = 0;
   auto draw_row = [&](int32_t y) {
     fill.Fill(y, cx - last, cx + last);
-    uint8_t* centre = page + static_cast<ptrdiff_t>(y) * detail::kWidth + cx;
+    uint8_t* centre = page + static_cast<ptrdiff_t>(y) * detail::FrameWidth() + cx;
     for (int32_t x = first; x <= last; ++x) {
       centre[x] = c;
       centre[-x] = c;

@@ -11,8 +11,8 @@ namespace gfx::detail {
 
 ClipRect ScreenRect() {
   const ModeInfo* m = FindMode(Graph().mode);
-  const int32_t w = m != nullptr ? m->width : kWidth;
-  const int32_t h = m != nullptr ? m->height : kHeight;
+  const int32_t w = m != nullptr ? m->width : FrameWidth();
+  const int32_t h = m != nullptr ? m->height : FrameHeight();
   return {0, 0, w - 1, h - 1};
 }
 
@@ -39,12 +39,13 @@ void PixelWriter::Finish() {
   if (flips_.empty()) return;
   std::sort(flips_.begin(), flips_.end());
   flips_.erase(std::unique(flips_.begin(), flips_.end()), flips_.end());
-  uint8_t* page = ActivePage().data();
+  uint8_t* page = page_;
   for (uint32_t at : flips_) page[at] ^= color_;
   flips_.clear();
 }
 
-SpanFiller::SpanFiller() : clip_(CurrentClip()), page_(ActivePage().data()) {
+SpanFiller::SpanFiller()
+    : clip_(CurrentClip()), page_(ActivePixels()), stride_(static_cast<size_t>(FrameWidth())) {
   const GraphState& g = Graph();
   const Pattern& bits = CurrentFillBits();
   for (size_t r = 0; r < 8; ++r) words_[r] = kBitsToPixels[bits[r]] * g.fill_color;
@@ -57,7 +58,7 @@ void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {
   xb = std::min(xb, clip_.x1);
   if (xa > xb) return;
   const uint64_t word = RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa));
-  FillPixels(page_ + static_cast<size_t>(y) * kWidth + static_cast<size_t>(xa),
+  FillPixels(page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
              static_cast<size_t>(xb - xa + 1), word);
 }
 

@@ -26,7 +26,9 @@ ClipRect ScreenRect();
 int32_t OriginX();
 int32_t OriginY();
 
-inline uint8_t* PageRow(int32_t y) { return &ActivePage()[static_cast<size_t>(y) * kWidth]; }
+inline uint8_t* PageRow(int32_t y) {
+  return ActivePixels() + static_cast<size_t>(y) * static_cast<size_t>(FrameWidth());
+}
 
 // Sets or flips pixels of one shape inside the clip. Flipped pixels are
 // gathered and each flipped once when the shape is done, so a shape that meets
@@ -35,7 +37,11 @@ inline uint8_t* PageRow(int32_t y) { return &ActivePage()[static_cast<size_t>(y)
 class PixelWriter {
  public:
   PixelWriter(uint8_t color, bool flip)
-      : clip_(CurrentClip()), page_(ActivePage().data()), color_(color), flip_(flip) {}
+      : clip_(CurrentClip()),
+        page_(ActivePixels()),
+        stride_(static_cast<uint32_t>(FrameWidth())),
+        color_(color),
+        flip_(flip) {}
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
   ~PixelWriter() { Finish(); }
@@ -44,9 +50,9 @@ class PixelWriter {
   void Put(int32_t x, int32_t y) {
     if (!clip_.Contains(x, y)) return;
     if (flip_) {
-      flips_.push_back(static_cast<uint32_t>(y) * kWidth + static_cast<uint32_t>(x));
+      flips_.push_back(static_cast<uint32_t>(y) * stride_ + static_cast<uint32_t>(x));
     } else {
-      page_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = color_;
+      page_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x)] = color_;
     }
   }
   // Row y from xa to xb (any order), screen coordinates.
@@ -64,10 +70,13 @@ class PixelWriter {
   uint8_t* StorePage() const { return flip_ ? nullptr : page_; }
   uint8_t Color() const { return color_; }
   const ClipRect& Clip() const { return clip_; }
+  // Pixels from one row of the page to the next.
+  size_t Stride() const { return stride_; }
 
  private:
   ClipRect clip_;
   uint8_t* page_;
+  uint32_t stride_;
   uint8_t color_;
   bool flip_;
   std::vector<uint32_t> flips_;
@@ -84,6 +93,7 @@ class SpanFiller {
  private:
   ClipRect clip_;
   uint8_t* page_;
+  size_t stride_;
   std::array<uint64_t, 8> words_{};  // pattern row r as 8 pixels from a column 0 mod 8
 };
 

@@ -5,13 +5,13 @@
 
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
+#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/lines.h"
 #include "graphics/patterns.h"
 #include "graphics/pixel_words.h"
-#include "program/trace.h"
 
 namespace gfx {
 namespace {

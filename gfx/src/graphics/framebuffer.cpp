@@ -1,13 +1,43 @@
 #include "graphics/framebuffer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <new>
+#include <vector>
 
 namespace gfx::detail {
 namespace {
-std::array<Pixels, kMaxPages> g_pages{};
+constexpr int kClassicWidth = 640;
+constexpr int kClassicHeight = 480;
+
+struct Frame {
+  int width = kClassicWidth;
+  int height = kClassicHeight;
+  PixelKind kind = PixelKind::kIndexed;
+  // One allocation for every page, each page right after the one before; kept
+  // 8-byte aligned so RGB pixels can be read as uint32_t.
+  std::vector<uint64_t> store;
+  int pages = kMaxPages;
+  size_t page_bytes = 0;
+};
+
+Frame g_frame;
+uint8_t* g_active_bytes = nullptr;
+uint8_t* g_visual_bytes = nullptr;
 int g_active = 0;
 int g_visual = 0;
 uint64_t g_generation = 0;
+
+uint8_t* PageStart(int n) {
+  return reinterpret_cast<uint8_t*>(g_frame.store.data()) +
+         static_cast<size_t>(n) * g_frame.page_bytes;
+}
+
+void PointAtPages() {
+  g_active_bytes = PageStart(g_active);
+  g_visual_bytes = PageStart(g_visual);
+}
 
 struct Rgb6 {
   uint8_t r, g, b;
@@ -52,23 +82,69 @@ void Recompute() {
 }
 }  // namespace
 
-Pixels& Frame() { return g_pages[static_cast<std::size_t>(g_visual)]; }
-Pixels& ActivePage() { return g_pages[static_cast<std::size_t>(g_active)]; }
-Pixels& Page(int n) { return g_pages[static_cast<std::size_t>(n)]; }
-void SetActivePage(int n) { g_active = n; }
+bool MakeFrame(int width, int height, int pages, PixelKind kind) {
+  if (width < 1 || height < 1 || width > kMaxFrameSide || height > kMaxFrameSide || pages < 1 ||
+      pages > kMaxPages) {
+    return false;
+  }
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
+                       (kind == PixelKind::kRgb ? 4U : 1U);
+  const size_t words = (bytes + 7) / 8;
+  Frame next{width, height, kind, {}, pages, words * 8};
+  try {
+    next.store.assign(words * static_cast<size_t>(pages), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  g_frame = std::move(next);
+  g_active = 0;
+  g_visual = 0;
+  PointAtPages();
+  ++g_generation;
+  return true;
+}
+
+void MakeClassicFrame() {
+  if (g_frame.width == kClassicWidth && g_frame.height == kClassicHeight &&
+      g_frame.kind == PixelKind::kIndexed && g_frame.pages == kMaxPages && !g_frame.store.empty()) {
+    ClearPages();
+    return;
+  }
+  MakeFrame(kClassicWidth, kClassicHeight, kMaxPages, PixelKind::kIndexed);
+}
+
+int FrameWidth() { return g_frame.width; }
+int FrameHeight() { return g_frame.height; }
+int FramePages() { return g_frame.pages; }
+PixelKind FrameKind() { return g_frame.kind; }
+
+uint8_t* ActivePixels() { return g_frame.kind == PixelKind::kIndexed ? g_active_bytes : nullptr; }
+uint32_t* ActiveRgbPixels() {
+  return g_frame.kind == PixelKind::kRgb ? reinterpret_cast<uint32_t*>(g_active_bytes) : nullptr;
+}
+uint8_t* PageBytes(int n) { return PageStart(n); }
+
+void SetActivePage(int n) {
+  g_active = n;
+  PointAtPages();
+}
 void SetVisualPage(int n) {
   g_visual = n;
+  PointAtPages();
   ++g_generation;
 }
 int ActivePageNumber() { return g_active; }
 int VisualPageNumber() { return g_visual; }
 
 void ClearPages() {
-  for (Pixels& p : g_pages) p.fill(0);
+  std::fill(g_frame.store.begin(), g_frame.store.end(), 0);
   g_active = 0;
   g_visual = 0;
+  PointAtPages();
   ++g_generation;
 }
+
+FrameView ShownFrame() { return {g_frame.width, g_frame.height, g_frame.kind, g_visual_bytes}; }
 
 uint64_t FrameGeneration() { return g_generation; }
 void MarkFrameChanged() { ++g_generation; }
@@ -106,5 +182,16 @@ void ResetPalette() {
   for (int i = 0; i < kColourRegisters; ++i) g_colours[static_cast<std::size_t>(i)] = EgaColour(i);
   Recompute();
 }
+
+void ResetFrame() {
+  MakeClassicFrame();
+  ResetPalette();
+}
+
+namespace {
+// Drawing may begin before any mode is set (tests, the console): the classic
+// frame is there from the start.
+const bool g_frame_made = (MakeClassicFrame(), true);
+}  // namespace
 
 }  // namespace gfx::detail

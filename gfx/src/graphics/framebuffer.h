@@ -1,26 +1,42 @@
-// The video memory: up to four pages of colour indices 0..15, the page that is
-// shown and the page that is drawn into, and the palette that turns indices into
-// colours. Every page is 640 x 480; a mode with fewer rows uses the top ones and
-// leaves the rest 0, so displays always show a 640 x 480 picture.
+// The frame: the pages drawing goes to and the page that is shown, of any size and
+// pixel kind, and the palette that turns indices into colours. Graphics owns it;
+// everything outside graphics/ reads it through frame_view.h only.
+//
+// Classic modes use four 640 x 480 indexed pages (a mode with fewer rows uses the
+// top ones and leaves the rest 0, so displays show a 640 x 480 picture); a window
+// of the Windows dialect has a frame of its own size holding RGB pixels.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "graphics/frame_view.h"
 
 namespace gfx::detail {
 
-inline constexpr int kWidth = 640;
-inline constexpr int kHeight = 480;
 inline constexpr int kMaxPages = 4;
+// The largest frame side; bigger frames are refused before anything is allocated.
+inline constexpr int kMaxFrameSide = 4096;
 
-using Pixels = std::array<uint8_t, kWidth * kHeight>;
+// Replaces the frame: every page cleared to 0, page 0 both active and shown.
+// False, leaving the frame as it was, when a side is outside 1..kMaxFrameSide or
+// pages outside 1..kMaxPages, or the memory cannot be had.
+bool MakeFrame(int width, int height, int pages, PixelKind kind);
+// The classic frame: four 640 x 480 indexed pages.
+void MakeClassicFrame();
 
-// The picture shown: the visual page. Displays, screenshots and recordings read it.
-Pixels& Frame();
-// The page drawing goes to: the active page.
-Pixels& ActivePage();
-// Page n, 0 <= n < kMaxPages.
-Pixels& Page(int n);
+int FrameWidth();
+int FrameHeight();
+int FramePages();
+PixelKind FrameKind();
+inline bool RgbFrame() { return FrameKind() == PixelKind::kRgb; }
+
+// The active page's pixels, rows of FrameWidth() pixels: bytes on an indexed
+// frame, RGB values on an RGB one (nullptr on the other kind).
+uint8_t* ActivePixels();
+uint32_t* ActiveRgbPixels();
+// Page n's bytes, 0 <= n < FramePages().
+uint8_t* PageBytes(int n);
 void SetActivePage(int n);
 void SetVisualPage(int n);
 int ActivePageNumber();
@@ -28,19 +44,8 @@ int VisualPageNumber();
 // Every page cleared to 0, page 0 both active and shown.
 void ClearPages();
 
-// Bumped on every change of the picture or the palette, so displays and
-// recordings can skip unchanged frames cheaply.
-uint64_t FrameGeneration();
 void MarkFrameChanged();
 
-struct Rgb {
-  uint8_t r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-using RgbPalette = std::array<Rgb, 16>;
-
-// The colours the 16 indices show now.
-const RgbPalette& Palette();
 // The standard 16-colour palette.
 const RgbPalette& DefaultPalette();
 
@@ -53,5 +58,8 @@ void SetPaletteRegister(int index, uint8_t colour);
 void SetColourRegister(int colour, uint8_t red6, uint8_t green6, uint8_t blue6);
 // Registers back to the standard palette.
 void ResetPalette();
+
+// The classic frame, cleared, and the standard palette: the start state.
+void ResetFrame();
 
 }  // namespace gfx::detail

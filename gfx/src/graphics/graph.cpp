@@ -5,22 +5,24 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/attention.h"
 #include "display/display.h"
 #include "gfx/program.h"
+#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/text_state.h"
 #include "graphics/wrap16.h"
-#include "program/trace.h"
 
 namespace gfx {
 namespace detail {
 namespace {
 GraphState g_state;
-Pixels g_closed_picture{};
+std::vector<uint8_t> g_closed_picture;
+FrameView g_closed_view;
 bool g_has_closed_picture = false;
 // Driver numbers InstallUserDriver gave out, 11 on; they run as VGA.
 constexpr int16_t kFirstUserDriver = 11;
@@ -38,7 +40,7 @@ ModeId Resolve(int16_t driver, int16_t mode) {
 
 void EnterMode(GraphState& g, ModeId id) {
   g.mode = id;
-  ClearPages();
+  MakeClassicFrame();
   ApplyDefaults(g);
   MarkFrameChanged();
 }
@@ -71,9 +73,10 @@ void ApplyDefaults(GraphState& g) {
   ResetPalette();
 }
 
-bool ClosedPicture(const uint8_t** pixels) {
+bool ClosedPicture(FrameView* picture) {
   if (!g_has_closed_picture) return false;
-  *pixels = g_closed_picture.data();
+  *picture = g_closed_view;
+  picture->pixels = g_closed_picture.data();
   return true;
 }
 
@@ -83,9 +86,7 @@ void ResetGraph() {
   g_user_drivers = 0;
   g_graph_buf_size = 4096;
   ResetTextFonts();
-  ResetPalette();
-  ClearPages();
-  MarkFrameChanged();
+  ResetFrame();
 }
 }  // namespace detail
 
@@ -166,7 +167,9 @@ const char* GraphErrorMsg(int16_t code) {
 void CloseGraph() {
   if (detail::Tracing()) detail::TraceCall("CloseGraph", {});
   if (!detail::g_state.initialised) return;
-  detail::g_closed_picture = detail::Frame();
+  const detail::FrameView shown = detail::ShownFrame();
+  detail::g_closed_picture.assign(shown.pixels, shown.pixels + shown.Bytes());
+  detail::g_closed_view = shown;
   detail::g_has_closed_picture = true;
   detail::g_state.initialised = false;
 }
@@ -301,7 +304,9 @@ void ClearViewport() {
 
 void ClearDevice() {
   detail::RequireGraphics();
-  detail::ActivePage().fill(0);
+  std::memset(
+      detail::ActivePixels(), 0,
+      static_cast<size_t>(detail::FrameWidth()) * static_cast<size_t>(detail::FrameHeight()));
   detail::g_state.cx = 0;
   detail::g_state.cy = 0;
   detail::MarkFrameChanged();

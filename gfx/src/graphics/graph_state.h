@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/frame_view.h"
 #include "graphics/modes.h"
 
 namespace gfx::detail {
@@ -63,7 +64,7 @@ void ApplyDefaults(GraphState& g);
 
 // The picture as it was at CloseGraph, for the screenshot; false when graphics was
 // not closed since it was last opened.
-bool ClosedPicture(const uint8_t** pixels);
+bool ClosedPicture(FrameView* picture);
 void ResetGraph();
 
 }  // namespace gfx::detail

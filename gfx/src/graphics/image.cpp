@@ -6,18 +6,16 @@
 #include "console/keyboard.h"
 #include "display/display.h"
 #include "gfx/graph.h"
+#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/image_block.h"
 #include "graphics/pixel_words.h"
 #include "graphics/plane_packing.h"
-#include "program/trace.h"
 
 namespace gfx {
 namespace {
-using detail::Frame;
-using detail::kWidth;
 
 uint16_t ReadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -40,18 +38,19 @@ constexpr size_t kMaxRowPixels = 65536;
 // wholly on the screen packs straight from it; the rest goes through a zeroed
 // row, so clipping and the unused trailing bits need no case of their own.
 void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
-  if (y < 0 || y >= detail::kHeight) {
+  if (y < 0 || y >= detail::FrameHeight()) {
     std::memset(out, 0, plane_bytes * 4);
     return;
   }
   const uint8_t* row = detail::PageRow(y);
+  const int width = detail::FrameWidth();
   int from = std::max(0, -x0);
-  int to = std::min(w, kWidth - x0);  // exclusive
-  size_t direct = 0;                  // leading bytes packed straight from the screen
+  int to = std::min(w, width - x0);  // exclusive
+  size_t direct = 0;                 // leading bytes packed straight from the screen
   if (from == 0 && to == w) {
     // A cut last group whose pixels past the image still lie on the row packs
     // straight from it too, its unused bits cleared after.
-    if (x0 + static_cast<int>(8 * plane_bytes) <= kWidth) {
+    if (x0 + static_cast<int>(8 * plane_bytes) <= width) {
       detail::PackPlanes(row + x0, plane_bytes, out, plane_bytes);
       const auto keep = static_cast<uint8_t>(0xFF << ((8 - (w & 7)) & 7));
       for (size_t k = 0; k < 4; ++k) out[k * plane_bytes + plane_bytes - 1] &= keep;
@@ -138,6 +137,7 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
   int to = std::min(w, clip.x1 + 1 - sx);  // exclusive
   const uint8_t* in = &block[detail::kBlockHead];
   static uint8_t pixels[kMaxRowPixels + 8];
+  const int width = detail::FrameWidth();
   for (int r = 0; r < h; ++r, in += plane_bytes * 4) {
     int py = sy + r;
     if (py < clip.y0 || py > clip.y1 || from >= to) continue;
@@ -149,7 +149,7 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
       // through pixels. A cut last group with 8 screen pixels beyond the image
       // goes straight too, and those 8 pixels are put back after it.
       const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
-      const bool tail = hi < last && lo <= hi && sx + to + 8 <= kWidth;
+      const bool tail = hi < last && lo <= hi && sx + to + 8 <= width;
       uint8_t* const beyond_at = row + (sx + to);
       const uint64_t beyond = tail ? detail::LoadPixels8(beyond_at) : 0;
       const size_t end = hi + (tail ? 1 : 0);

@@ -6,10 +6,10 @@
 
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
+#include "graphics/call_trace.h"
 #include "graphics/graph_state.h"
 #include "graphics/raster/line_raster.h"
 #include "graphics/wrap16.h"
-#include "program/trace.h"
 
 namespace gfx {
 namespace detail {
@@ -33,15 +33,17 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     // single store.
     if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
       const uint8_t c = out.Color();
+      const size_t stride = out.Stride();
       WalkLine(x1, y1, x2, y2, [&](int x, int y) {
-        page[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = c;
+        page[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = c;
       });
     } else if (uint8_t* store = out.StorePage()) {
       // The clipped walk gives only pixels inside the clip.
       const uint8_t c = out.Color();
+      const size_t stride = out.Stride();
       WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
                  [&](int32_t x, int32_t y, int64_t) {
-                   store[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = c;
+                   store[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = c;
                  });
     } else {
       WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,

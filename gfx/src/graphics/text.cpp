@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gfx/graph.h"
+#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/fonts/font8x8.h"
 #include "graphics/fonts/stroke_font.h"
@@ -15,7 +16,6 @@
 #include "graphics/raster/line_raster.h"
 #include "graphics/text_state.h"
 #include "graphics/wrap16.h"
-#include "program/trace.h"
 
 namespace gfx {
 namespace {
@@ -23,7 +23,8 @@ constexpr int kCell = 8;
 
 // A glyph wholly inside the clip at size 1: one masked 8-pixel store per row.
 void DrawGlyph(uint8_t* at, const uint8_t* glyph, uint64_t color_word) {
-  for (int r = 0; r < kCell; ++r, at += detail::kWidth) {
+  const auto stride = static_cast<size_t>(detail::FrameWidth());
+  for (int r = 0; r < kCell; ++r, at += stride) {
     if (glyph[r] == 0) continue;
     const uint64_t mask = detail::kBitsToPixels[glyph[r]] * 0xFF;
     const uint64_t old = detail::LoadPixels8(at);

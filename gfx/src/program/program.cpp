@@ -13,7 +13,7 @@
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "display/display.h"
-#include "graphics/framebuffer.h"
+#include "graphics/frame_view.h"
 #include "graphics/graph_state.h"
 #include "program/build_features.h"
 #include "program/options.h"
@@ -21,6 +21,9 @@
 #include "program/start.h"
 #include "recording/recording.h"
 #include "recording/screenshot.h"
+#include "services/file_reset.h"
+#include "services/heap.h"
+#include "services/random_reset.h"
 
 namespace gfx {
 namespace {
@@ -127,9 +130,9 @@ void FinishProgram() {
   g_halting = true;
   detail::FinishRecording();
   if (!g_screenshot.empty()) {
-    const uint8_t* pixels = detail::Frame().data();
-    detail::ClosedPicture(&pixels);
-    detail::WritePng(g_screenshot, pixels);
+    detail::FrameView picture = detail::ShownFrame();
+    detail::ClosedPicture(&picture);
+    detail::WritePng(g_screenshot, picture, detail::Palette());
   }
   if (detail::Graph().initialised) detail::CurrentDisplay().HoldPicture();
   detail::CurrentDisplay().SetTone(0);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/framebuffer.h"
-#include "recording/changed_rect.h"
+#include "graphics/changed_rect.h"
+#include "graphics/frame_view.h"
 
 namespace gfx::detail {
 

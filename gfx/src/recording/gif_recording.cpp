@@ -9,6 +9,12 @@
 // back, as the end of the run may still shorten them. A change of the palette
 // recolours the whole picture: it makes a whole-screen frame that carries the
 // palette as its own colour table.
+//
+// A recording has the size of the frame. A program that opens a window of
+// another size before anything was drawn (as programs do, first thing) starts
+// the recording over at that size; a change of size after that is recorded cut
+// or padded at the right and bottom. An RGB frame is recorded in the nearest of
+// the 16 colours.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +27,8 @@
 #include <vector>
 
 #include "console/clock.h"
-#include "graphics/framebuffer.h"
-#include "recording/changed_rect.h"
+#include "graphics/changed_rect.h"
+#include "graphics/frame_view.h"
 #include "recording/gif_blocks.h"
 #include "recording/gif_lzw.h"
 #include "recording/recording.h"
@@ -52,12 +58,11 @@ class GifRecorder {
  public:
   GifRecorder(int fd, std::string path, uint64_t start, bool opaque)
       : fd_(fd), path_(std::move(path)), start_(start), opaque_(opaque) {
-    shown_ = Frame();
-    shown_palette_ = Palette();
-    global_palette_ = Palette();
-    written_palette_ = Palette();
-    sampled_generation_ = FrameGeneration();
-    pending_.push_back(Capture({0, 0, kWidth, kHeight}, 0));
+    const FrameView frame = ShownFrame();
+    Restart(frame.width, frame.height);
+    shown_.Take(Sampled());
+    pending_.clear();
+    pending_.push_back(Capture({0, 0, width_, height_}, 0));
   }
 
   ~GifRecorder() {
@@ -67,7 +72,8 @@ class GifRecorder {
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
 
-  bool Open() { return blocks_->Head(kWidth, kHeight, global_palette_, file_bytes_) && Flush(); }
+  // The head waits for the first image, which fixes the recording's size.
+  bool Open() { return true; }
 
   // The virtual clock went from before to after; the picture now on the screen
   // is the one seen in between.
@@ -123,14 +129,26 @@ class GifRecorder {
   // The current picture, when it differs from the last frame, becomes a frame
   // from time t on. Unless keep_all, only the last two frames stay pending.
   void Add(uint64_t t, bool keep_all = false) {
-    Rect changed = ChangedRect(Frame(), shown_);
+    const FrameView now = ShownFrame();
+    const bool blank_start = !head_written_ && pending_.size() == 1 &&
+                             std::all_of(shown_.bytes.begin(), shown_.bytes.end(),
+                                         [](uint8_t p) { return p == 0; });
+    if ((now.width != width_ || now.height != height_) && blank_start) {
+      // Only the blank start is pending: it goes on at the new size.
+      Restart(now.width, now.height);
+      const uint64_t start = pending_.front().start;
+      pending_.clear();
+      pending_.push_back(Capture({0, 0, width_, height_}, start));
+    }
+    const FrameView frame = Sampled();
+    Rect changed = ChangedRect(frame, shown_.View());
     // A new palette recolours every pixel.
     if (Palette() != shown_palette_) {
       shown_palette_ = Palette();
-      changed = {0, 0, kWidth, kHeight};
+      changed = {0, 0, width_, height_};
     }
     if (changed.Empty()) return;
-    CopyRect(Frame(), shown_, changed);
+    CopyRect(frame, shown_, changed);
     PendingFrame& last = pending_.back();
     if (last.start == t) {
       // The last frame lasted no time at all: this one replaces it. Outside both
@@ -147,7 +165,8 @@ class GifRecorder {
     PendingFrame frame{r, {}, t, shown_palette_};
     frame.pixels.reserve(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint8_t* row = &shown_[static_cast<size_t>(y) * kWidth + static_cast<size_t>(r.x)];
+      const uint8_t* row = &shown_.bytes[static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                                         static_cast<size_t>(r.x)];
       frame.pixels.insert(frame.pixels.end(), row, row + r.w);
     }
     return frame;
@@ -189,9 +208,9 @@ class GifRecorder {
     }
     for (int y = 0; y < frame.rect.h; ++y) {
       const uint8_t* row = frame.pixels.data() + static_cast<size_t>(y) * frame.rect.w;
-      size_t at =
-          static_cast<size_t>(frame.rect.y + y) * kWidth + static_cast<size_t>(frame.rect.x);
-      std::copy(row, row + frame.rect.w, &written_[at]);
+      size_t at = static_cast<size_t>(frame.rect.y + y) * static_cast<size_t>(width_) +
+                  static_cast<size_t>(frame.rect.x);
+      std::copy(row, row + frame.rect.w, &written_.bytes[at]);
     }
   }
 
@@ -204,12 +223,21 @@ class GifRecorder {
   void WriteImage(const Rect& r, const uint8_t* pixels, int stride, uint64_t delay,
                   const RgbPalette& palette) {
     if (!ok_) return;
+    if (!head_written_) {
+      head_written_ = true;
+      if (!blocks_->Head(width_, height_, global_palette_, file_bytes_)) {
+        ok_ = false;
+        return;
+      }
+    }
     auto count = static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
     image_.resize(count);
     shown_mask_.resize(count);
     for (int y = 0; y < r.h; ++y) {
       const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-      const uint8_t* shown = &written_[static_cast<size_t>(r.y + y) * kWidth + r.x];
+      const uint8_t* shown =
+          &written_.bytes[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) +
+                          static_cast<size_t>(r.x)];
       size_t at = static_cast<size_t>(y) * static_cast<size_t>(r.w);
       for (int x = 0; x < r.w; ++x) {
         image_[at + x] = row[x];
@@ -282,6 +310,58 @@ class GifRecorder {
     return any_shown ? best : -1;
   }
 
+  // The recording's size from now on, with a blank picture shown and written.
+  void Restart(int width, int height) {
+    width_ = width;
+    height_ = height;
+    const FrameView blank{width, height, PixelKind::kIndexed, nullptr};
+    shown_.Reshape(blank);
+    written_.Reshape(blank);
+    shown_palette_ = Palette();
+    global_palette_ = Palette();
+    written_palette_ = Palette();
+    sampled_generation_ = FrameGeneration();
+  }
+
+  // The picture as the recording takes it: indexed, of the recording's size.
+  // The frame itself where it is that already; else a copy, cut or padded with
+  // 0, RGB pixels in the nearest of the palette's colours.
+  FrameView Sampled() {
+    const FrameView frame = ShownFrame();
+    if (frame.kind == PixelKind::kIndexed && frame.width == width_ && frame.height == height_) {
+      return frame;
+    }
+    const FrameView blank{width_, height_, PixelKind::kIndexed, nullptr};
+    if (!converted_.SameShape(blank)) converted_.Reshape(blank);
+    std::fill(converted_.bytes.begin(), converted_.bytes.end(), uint8_t{0});
+    const RgbPalette& palette = Palette();
+    const int w = std::min(width_, frame.width), h = std::min(height_, frame.height);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* out = &converted_.bytes[static_cast<size_t>(y) * static_cast<size_t>(width_)];
+      for (int x = 0; x < w; ++x) {
+        out[x] = frame.kind == PixelKind::kIndexed
+                     ? frame.Row(y)[x]
+                     : Nearest(frame.ColourAt(x, y, palette), palette);
+      }
+    }
+    return converted_.View();
+  }
+
+  static uint8_t Nearest(const Rgb& c, const RgbPalette& palette) {
+    int best = 0;
+    int best_distance = 1 << 30;
+    for (int i = 0; i < 16; ++i) {
+      const Rgb& p = palette[static_cast<size_t>(i)];
+      const int dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
+      const int d = dr * dr + dg * dg + db * db;
+      if (d < best_distance) {
+        best_distance = d;
+        best = i;
+      }
+    }
+    return static_cast<uint8_t>(best);
+  }
+
   static constexpr size_t kFlushBytes = 64 * 1024;
   // The codings tried: opaque (0), then free pixels transparent in runs of at
   // least these lengths.
@@ -295,12 +375,16 @@ class GifRecorder {
   std::vector<uint8_t> image_;       // the frame's indices, row by row
   std::vector<uint8_t> shown_mask_;  // 1 where the file already shows that pixel
   std::vector<uint8_t> lzw_;
-  Pixels written_{};  // the picture once the frames in the file are shown
+  int width_ = 0;  // the recording's size
+  int height_ = 0;
+  bool head_written_ = false;
+  FrameCopy written_;    // the picture once the frames in the file are shown
+  FrameCopy converted_;  // the frame as Sampled gives it, when it is not the frame itself
   bool first_image_ = true;
   std::string path_;
   uint64_t start_;                    // virtual time of the start, µs
   bool opaque_;                       // no transparent pixels at all
-  Pixels shown_{};                    // the picture once the last pending frame is shown
+  FrameCopy shown_;                   // the picture once the last pending frame is shown
   RgbPalette shown_palette_{};        // and its colours
   RgbPalette global_palette_{};       // the colours of the file's global table
   RgbPalette written_palette_{};      // the colours of the last frame in the file

@@ -2,17 +2,16 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "graphics/framebuffer.h"
-
 namespace gfx::detail {
 
-bool WritePng(const std::string& path, const uint8_t* pixels) {
+bool WritePng(const std::string& path, const FrameView& picture, const RgbPalette& colours) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), std::strerror(errno));
@@ -27,17 +26,33 @@ bool WritePng(const std::string& path, const uint8_t* pixels) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::array<png_color, 16> palette{};
-  for (size_t i = 0; i < 16; ++i) palette[i] = {Palette()[i].r, Palette()[i].g, Palette()[i].b};
-  png_set_PLTE(png, info, palette.data(), 16);
+  const auto w = static_cast<png_uint_32>(picture.width);
+  const auto h = static_cast<png_uint_32>(picture.height);
+  if (picture.kind == PixelKind::kIndexed) {
+    png_set_IHDR(png, info, w, h, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::array<png_color, 16> palette{};
+    for (size_t i = 0; i < 16; ++i) palette[i] = {colours[i].r, colours[i].g, colours[i].b};
+    png_set_PLTE(png, info, palette.data(), 16);
+  } else {
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  }
   png_write_info(png, info);
-  std::vector<png_byte> row(kWidth / 2);
-  for (int y = 0; y < kHeight; ++y) {
-    const uint8_t* src = pixels + static_cast<size_t>(y) * kWidth;
-    for (int x = 0; x < kWidth; x += 2) {
-      row[static_cast<size_t>(x / 2)] = static_cast<png_byte>((src[x] << 4) | (src[x + 1] & 0x0F));
+  std::vector<png_byte> row(picture.kind == PixelKind::kIndexed ? (w + 1) / 2 : size_t{w} * 3);
+  for (int y = 0; y < picture.height; ++y) {
+    const uint8_t* src = picture.Row(y);
+    if (picture.kind == PixelKind::kIndexed) {
+      std::fill(row.begin(), row.end(), png_byte{0});
+      for (int x = 0; x < picture.width; ++x) {
+        const auto nibble = static_cast<png_byte>(src[x] & 0x0F);
+        row[static_cast<size_t>(x / 2)] |=
+            static_cast<png_byte>((x & 1) == 0 ? nibble << 4 : nibble);
+      }
+    } else {
+      for (int x = 0; x < picture.width; ++x) {
+        for (int k = 0; k < 3; ++k) row[static_cast<size_t>(x) * 3 + k] = src[x * 4 + k];
+      }
     }
     png_write_row(png, row.data());
   }

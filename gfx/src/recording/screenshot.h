@@ -1,12 +1,14 @@
-// The screenshot: the picture as a 640 x 480 palette PNG.
+// The screenshot: the picture as a PNG of the frame's own size, a 16-colour
+// palette image for an indexed frame and an RGB image for an RGB one.
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "graphics/frame_view.h"
 
 namespace gfx::detail {
 
 // False with a message on standard error when the file cannot be written.
-bool WritePng(const std::string& path, const uint8_t* pixels);
+bool WritePng(const std::string& path, const FrameView& picture, const RgbPalette& palette);
 
 }  // namespace gfx::detail

@@ -6,7 +6,8 @@
 
 namespace gfx::detail {
 
-bool WritePng(const std::string& path, const uint8_t* /*pixels*/) {
+bool WritePng(const std::string& path, const FrameView& /*picture*/,
+              const RgbPalette& /*palette*/) {
   std::fprintf(stderr, "screenshot %s: screenshots are not available in this build\n",
                path.c_str());
   return false;

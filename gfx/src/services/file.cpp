@@ -10,9 +10,9 @@
 
 #include "console/keyboard.h"
 #include "gfx/testing.h"
-#include "program/platform_reset.h"
 #include "services/directory_lock.h"
 #include "services/file_faults.h"
+#include "services/file_reset.h"
 #include "services/file_system.h"
 
 namespace gfx {

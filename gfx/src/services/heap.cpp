@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "gfx/program.h"
-#include "program/platform_reset.h"
+#include "services/heap.h"
 
 namespace gfx {
 namespace {

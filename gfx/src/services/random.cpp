@@ -4,7 +4,7 @@
 #include "gfx/random.h"
 
 #include "console/clock.h"
-#include "program/platform_reset.h"
+#include "services/random_reset.h"
 
 namespace gfx {
 namespace {

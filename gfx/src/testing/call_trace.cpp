@@ -1,9 +1,10 @@
 // The observer side of the call trace: the library records into detail::g_trace
 // only while a CallTrace points it somewhere.
+#include "graphics/call_trace.h"
+
 #include <stdexcept>
 
 #include "gfx/testing.h"
-#include "program/trace.h"
 
 namespace gfx::testing {
 namespace {

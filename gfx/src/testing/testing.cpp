@@ -9,6 +9,7 @@
 #include "graphics/graph_state.h"
 #include "program/platform_reset.h"
 #include "program/start.h"
+#include "services/heap.h"
 
 namespace gfx::testing {
 
@@ -25,7 +26,10 @@ void StartGraphics(const PlatformSettings& settings) {
   InitGraph(driver, mode, "");
 }
 
-std::span<const uint8_t> Screen() { return detail::Frame(); }
+std::span<const uint8_t> Screen() {
+  const detail::FrameView shown = detail::ShownFrame();
+  return {shown.pixels, shown.Bytes()};
+}
 
 uint64_t VirtualMicros() { return detail::ClockNow(); }
 

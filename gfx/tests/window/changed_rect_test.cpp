@@ -1,18 +1,18 @@
 // The changed rectangle and the first and last differing bytes it is found from,
 // for differences at every place around the eight-byte steps.
-#include "recording/changed_rect.h"
+#include "graphics/changed_rect.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 namespace {
 using gfx::detail::ChangedRect;
 using gfx::detail::EndOfDifference;
 using gfx::detail::FirstDifference;
-using gfx::detail::kWidth;
-using gfx::detail::Pixels;
+using gfx::detail::FrameView;
+using gfx::detail::PixelKind;
 using gfx::detail::Rect;
 
 TEST(Difference, FirstAndLastAtEveryPlace) {
@@ -44,18 +44,48 @@ TEST(Difference, ChangedRectBoundsEveryChangedPixel) {
       {{{8, 5}, {15, 5}, {7, 6}, {16, 7}}, {7, 5, 10, 3}},
       {{{0, 200}, {639, 200}}, {0, 200, 640, 1}},
   };
-  auto a = std::make_unique<Pixels>();
-  auto b = std::make_unique<Pixels>();
+  constexpr int kWidth = 640;
+  std::vector<uint8_t> a(size_t{kWidth} * 480);
+  const FrameView va{kWidth, 480, PixelKind::kIndexed, a.data()};
   for (const Case& c : cases) {
-    a->fill(1);
-    *b = *a;
-    EXPECT_TRUE(ChangedRect(*a, *b).Empty());
-    for (auto [x, y] : c.pixels) (*b)[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = 9;
-    Rect got = ChangedRect(*a, *b);
+    std::fill(a.begin(), a.end(), uint8_t{1});
+    std::vector<uint8_t> b = a;
+    const FrameView vb{kWidth, 480, PixelKind::kIndexed, b.data()};
+    EXPECT_TRUE(ChangedRect(va, vb).Empty());
+    for (auto [x, y] : c.pixels) b[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] = 9;
+    Rect got = ChangedRect(va, vb);
     EXPECT_EQ(got.x, c.want.x);
     EXPECT_EQ(got.y, c.want.y);
     EXPECT_EQ(got.w, c.want.w);
     EXPECT_EQ(got.h, c.want.h);
+  }
+}
+
+// Four bytes a pixel: a change in any byte of a pixel takes in the whole pixel,
+// on frames of odd sizes.
+TEST(Difference, ChangedRectOfRgbFramesCoversWholePixels) {
+  struct Case {
+    int width, height;
+    int x, y, byte;
+    Rect want;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 0, 2, {0, 0, 1, 1}},
+      {3, 5, 2, 4, 0, {2, 4, 1, 1}},
+      {17, 3, 9, 1, 3, {9, 1, 1, 1}},
+      {1920, 2, 1919, 1, 1, {1919, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> a(static_cast<size_t>(c.width) * c.height * 4, 7);
+    std::vector<uint8_t> b = a;
+    b[(static_cast<size_t>(c.y) * c.width + c.x) * 4 + c.byte] = 8;
+    const FrameView va{c.width, c.height, PixelKind::kRgb, a.data()};
+    const FrameView vb{c.width, c.height, PixelKind::kRgb, b.data()};
+    Rect got = ChangedRect(va, vb);
+    EXPECT_EQ(got.x, c.want.x) << c.width;
+    EXPECT_EQ(got.y, c.want.y) << c.width;
+    EXPECT_EQ(got.w, c.want.w) << c.width;
+    EXPECT_EQ(got.h, c.want.h) << c.width;
   }
 }
 

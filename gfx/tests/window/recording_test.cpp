@@ -23,8 +23,6 @@
 #include "program_run.h"
 
 namespace {
-using gfx::detail::kHeight;
-using gfx::detail::kWidth;
 using regionfx_test::Gif;
 using regionfx_test::GifFrame;
 using regionfx_test::Picture;

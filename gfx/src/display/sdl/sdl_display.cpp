@@ -47,8 +47,8 @@
 #include "display/display.h"
 #include "display/sdl/key_mapping.h"
 #include "gfx/program.h"
-#include "graphics/framebuffer.h"
-#include "recording/changed_rect.h"
+#include "graphics/changed_rect.h"
+#include "graphics/frame_view.h"
 
 namespace gfx::detail {
 namespace {
@@ -487,12 +487,16 @@ class SdlDisplay final : public Display {
   bool CreateWindow(const DisplayOptions& options) {
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const FrameView frame = ShownFrame();
     int scale = ChooseScale(options, known ? &usable : nullptr, Borders{}, false);
     window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+                         frame.width * scale, frame.height * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
-    SDL_SetWindowMinimumSize(window_, kWidth, kHeight);
+    SDL_SetWindowMinimumSize(window_, frame.width, frame.height);
+    scale_ = scale;
+    window_frame_w_ = frame.width;
+    window_frame_h_ = frame.height;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
@@ -506,9 +510,10 @@ class SdlDisplay final : public Display {
     } else if (known) {
       Borders borders = WaitForBorders();
       int framed = ChooseScale(options, &usable, borders, true);
-      if (framed != scale) SDL_SetWindowSize(window_, kWidth * framed, kHeight * framed);
-      int outer_w = kWidth * framed + borders.left + borders.right;
-      int outer_h = kHeight * framed + borders.top + borders.bottom;
+      scale_ = framed;
+      if (framed != scale) SDL_SetWindowSize(window_, frame.width * framed, frame.height * framed);
+      int outer_w = frame.width * framed + borders.left + borders.right;
+      int outer_h = frame.height * framed + borders.top + borders.bottom;
       SDL_SetWindowPosition(window_,
                             usable.x + std::max(0, (usable.w - outer_w) / 2) + borders.left,
                             usable.y + std::max(0, (usable.h - outer_h) / 2) + borders.top);
@@ -591,9 +596,30 @@ class SdlDisplay final : public Display {
   }
 
   static int LargestScale(const SDL_Rect& usable, const Borders& b) {
-    int scale =
-        std::min((usable.w - b.left - b.right) / kWidth, (usable.h - b.top - b.bottom) / kHeight);
+    const FrameView frame = ShownFrame();
+    int scale = std::min((usable.w - b.left - b.right) / frame.width,
+                         (usable.h - b.top - b.bottom) / frame.height);
     return std::max(scale, 1);
+  }
+
+  // A frame of another size (a window of the Windows dialect after a classic
+  // mode, or the other way round) gets a window of its own size at the scale
+  // chosen at the start, as far as the desktop allows.
+  void FollowFrameSize(const FrameView& frame) {
+    if (frame.width == window_frame_w_ && frame.height == window_frame_h_) return;
+    window_frame_w_ = frame.width;
+    window_frame_h_ = frame.height;
+    SDL_Rect usable{};
+    int scale = scale_;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      scale = std::min(scale, LargestScale(usable, kUsualBorders));
+    }
+    SDL_SetWindowMinimumSize(window_, 1, 1);
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && !covering_) {
+      SDL_SetWindowSize(window_, frame.width * scale, frame.height * scale);
+    }
+    SDL_SetWindowMinimumSize(window_, frame.width, frame.height);
+    redraw_ = true;
   }
 
   // Whether the event gave the program a key or the break key.
@@ -750,20 +776,25 @@ class SdlDisplay final : public Display {
   void Present(Micros now) {
     presented_generation_ = FrameGeneration();
     next_frame_ = now + frame_period_;
+    const FrameView frame = ShownFrame();
+    FollowFrameSize(frame);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    // A new palette recolours every pixel.
+    // A new palette recolours every pixel of an indexed frame.
     bool whole = redraw_ || surface->w != surface_w_ || surface->h != surface_h_ ||
-                 Palette() != presented_palette_;
+                 !presented_.SameShape(frame) ||
+                 (frame.kind == PixelKind::kIndexed && Palette() != presented_palette_);
     presented_palette_ = Palette();
-    Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(Frame(), presented_);
+    if (!presented_.SameShape(frame)) presented_.Reshape(frame);
+    Rect changed =
+        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, presented_.View());
     if (changed.Empty()) return;
     redraw_ = false;
     surface_w_ = surface->w;
     surface_h_ = surface->h;
-    int scale = std::max(1, std::min(surface->w / kWidth, surface->h / kHeight));
-    int left = (surface->w - kWidth * scale) / 2;
-    int top = (surface->h - kHeight * scale) / 2;
+    int scale = std::max(1, std::min(surface->w / frame.width, surface->h / frame.height));
+    int left = (surface->w - frame.width * scale) / 2;
+    int top = (surface->h - frame.height * scale) / 2;
     SDL_Surface* target = surface;
     if (surface->format->BytesPerPixel != 4) {
       // Drawn in 32 bits, then converted by SDL.
@@ -781,10 +812,19 @@ class SdlDisplay final : public Display {
       colours[i] = SDL_MapRGB(target->format, c.r, c.g, c.b);
     }
     if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    DrawScaled(target, changed, whole, scale, left, top, colours);
+    // The scaled copy may need some of the surface beyond the frame when the
+    // window is smaller than the frame at scale 1: it is cut to the surface.
+    if (left < 0 || top < 0) {
+      DrawClipped(target, frame, left, top, colours);
+      presented_.Take(frame);
+    } else if (frame.kind == PixelKind::kIndexed) {
+      DrawScaled(target, frame, changed, whole, scale, left, top, colours);
+    } else {
+      DrawScaledRgb(target, frame, changed, whole, scale, left, top);
+    }
     SDL_Rect area{left + changed.x * scale, top + changed.y * scale, changed.w * scale,
                   changed.h * scale};
-    if (whole) area = {0, 0, surface->w, surface->h};
+    if (whole || left < 0 || top < 0) area = {0, 0, surface->w, surface->h};
     if (target != surface) SDL_BlitSurface(shadow_, &area, surface, &area);
     SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   }
@@ -792,14 +832,13 @@ class SdlDisplay final : public Display {
   // Nearest-neighbour: every pixel becomes a scale x scale square. Within r,
   // only the part of each row that differs from what is shown is drawn (all
   // of it when whole), and then noted as shown.
-  void DrawScaled(SDL_Surface* target, const Rect& r, bool whole, int scale, int left, int top,
-                  const std::array<Uint32, 16>& colours) {
+  void DrawScaled(SDL_Surface* target, const FrameView& frame, const Rect& r, bool whole, int scale,
+                  int left, int top, const std::array<Uint32, 16>& colours) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    const Pixels& frame = Frame();
     for (int y = r.y; y < r.y + r.h; ++y) {
-      size_t row = static_cast<size_t>(y) * kWidth;
-      const uint8_t* in = &frame[row];
-      uint8_t* shown = &presented_[row];
+      size_t row = static_cast<size_t>(y) * frame.RowBytes();
+      const uint8_t* in = frame.pixels + row;
+      uint8_t* shown = &presented_.bytes[row];
       int x0 = r.x;
       int x1 = r.x + r.w;  // past the end
       if (!whole) {
@@ -834,12 +873,78 @@ class SdlDisplay final : public Display {
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   }
 
+  // The same for an RGB frame, each pixel mapped to the surface's format.
+  void DrawScaledRgb(SDL_Surface* target, const FrameView& frame, const Rect& r, bool whole,
+                     int scale, int left, int top) {
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const size_t row = static_cast<size_t>(y) * frame.RowBytes();
+      const uint8_t* in = frame.pixels + row;
+      uint8_t* shown = &presented_.bytes[row];
+      int x0 = r.x * 4;
+      int x1 = (r.x + r.w) * 4;  // bytes, past the end
+      if (!whole) {
+        x0 += FirstDifference(in + x0, shown + x0, x1 - x0);
+        if (x0 == x1) continue;
+        x1 = x0 + EndOfDifference(in + x0, shown + x0, x1 - x0);
+        x0 = x0 / 4 * 4;
+        x1 = (x1 + 3) / 4 * 4;
+      }
+      std::memcpy(shown + x0, in + x0, static_cast<size_t>(x1 - x0));
+      auto* first =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                    static_cast<ptrdiff_t>(top + y * scale) * target->pitch +
+                                    static_cast<ptrdiff_t>(left + x0 / 4 * scale) * 4);
+      Uint32* out = first;
+      for (int x = x0; x < x1; x += 4) {
+        const Uint32 c = SDL_MapRGB(target->format, in[x], in[x + 1], in[x + 2]);
+        for (int k = 0; k < scale; ++k) *out++ = c;
+      }
+      auto row_bytes =
+          static_cast<size_t>((x1 - x0) / 4) * static_cast<size_t>(scale) * sizeof(Uint32);
+      for (int k = 1; k < scale; ++k) {
+        std::memcpy(reinterpret_cast<Uint8*>(first) + static_cast<ptrdiff_t>(k) * target->pitch,
+                    first, row_bytes);
+      }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  }
+
+  // A window smaller than the frame (the desktop would not allow more): the
+  // frame's top-left part, centred as far as it goes, pixel for pixel.
+  void DrawClipped(SDL_Surface* target, const FrameView& frame, int left, int top,
+                   const std::array<Uint32, 16>& colours) {
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    const int fx = left < 0 ? -left : 0, fy = top < 0 ? -top : 0;
+    const int sx = std::max(left, 0), sy = std::max(top, 0);
+    const int w = std::min(frame.width - fx, target->w - sx);
+    const int h = std::min(frame.height - fy, target->h - sy);
+    const RgbPalette& palette = Palette();
+    for (int y = 0; y < h; ++y) {
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                            static_cast<ptrdiff_t>(sy + y) * target->pitch) +
+                  sx;
+      for (int x = 0; x < w; ++x) {
+        if (frame.kind == PixelKind::kIndexed) {
+          out[x] = colours[frame.Row(fy + y)[fx + x] & 0x0F];
+        } else {
+          const Rgb c = frame.ColourAt(fx + x, fy + y, palette);
+          out[x] = SDL_MapRGB(target->format, c.r, c.g, c.b);
+        }
+      }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  }
+
   SDL_Window* window_ = nullptr;
   SDL_Surface* shadow_ = nullptr;   // only for windows of other than 32 bits a pixel
-  Pixels presented_{};              // the frame as the window shows it
+  FrameCopy presented_;             // the frame as the window shows it
   RgbPalette presented_palette_{};  // and the colours it shows it in
   int surface_w_ = 0;
   int surface_h_ = 0;
+  int scale_ = 1;           // the scale chosen at the start
+  int window_frame_w_ = 0;  // the frame size the window was last sized for
+  int window_frame_h_ = 0;
   KeyMapper keys_;
   std::unique_ptr<SquareWave> audio_;
   Micros base_;          // real time at virtual time 0

@@ -24,8 +24,8 @@
 #include "console/keyboard.h"
 #include "display/display.h"
 #include "display/web/web_key_mapping.h"
-#include "graphics/framebuffer.h"
-#include "recording/changed_rect.h"
+#include "graphics/changed_rect.h"
+#include "graphics/frame_view.h"
 
 // The page's side, in the program's own script (so any page with a canvas can
 // load a program).
@@ -51,11 +51,13 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
     let s = scale;
     if (s <= 0) {
       const room = canvas.parentElement ? canvas.parentElement.clientWidth : window.innerWidth;
-      s = Math.max(1, Math.floor(Math.min(room * dpr / width, (window.innerHeight - 160) * dpr / height)));
+      s = Math.max(1, Math.floor(Math.min(room * dpr / canvas.width,
+                                          (window.innerHeight - 160) * dpr / canvas.height)));
     }
-    canvas.style.width = (width * s / dpr) + 'px';
-    canvas.style.height = (height * s / dpr) + 'px';
+    canvas.style.width = (canvas.width * s / dpr) + 'px';
+    canvas.style.height = (canvas.height * s / dpr) + 'px';
   };
+  web.fit = fit;
   fit();
   const listen = (target, type, fn) => {
     target.addEventListener(type, fn);
@@ -106,9 +108,17 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
   listen(window, 'pagehide', () => _regionfx_web_break());
 });
 
+// rgba holds the whole frame, width x height; the rectangle (x, y, w, h) of it is
+// drawn. A frame of another size resizes the canvas first.
 EM_JS(void, WebPresent, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
   const web = Module['regionfxWeb'];
   if (!web || !web.ctx) return;
+  const canvas = web.ctx.canvas;
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    web.fit();
+  }
   // A view of the program's memory, made again only when that memory has grown.
   if (!web.image || web.image.data.buffer !== HEAPU8.buffer || web.image.data.byteOffset !== rgba ||
       web.image.width !== width || web.image.height !== height) {
@@ -172,7 +182,8 @@ class WebDisplay final : public Display {
  public:
   explicit WebDisplay(const DisplayOptions& options)
       : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_yield_(RealNow()) {
-    WebOpen(width_, height_, options.scale);
+    const FrameView frame = ShownFrame();
+    WebOpen(frame.width, frame.height, options.scale);
     Present(RealNow(), /*whole=*/true);
   }
 
@@ -279,15 +290,21 @@ class WebDisplay final : public Display {
       }
     }
     palette_ = palette;
-    const Pixels& frame = Frame();
-    Rect changed = whole ? Rect{0, 0, width_, height_} : ChangedRect(frame, presented_);
+    const FrameView frame = ShownFrame();
+    if (!presented_.SameShape(frame)) {
+      presented_.Reshape(frame);
+      rgba_.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4, 0);
+      whole = true;
+    }
+    Rect changed =
+        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, presented_.View());
     if (changed.Empty()) return;
     CopyRect(frame, presented_, changed);
     for (int y = changed.y; y < changed.y + changed.h; ++y) {
-      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(frame.width);
       for (int x = changed.x; x < changed.x + changed.w; ++x) {
         const size_t i = row + static_cast<size_t>(x);
-        const Rgb& c = palette[frame[i] & 0x0F];
+        const Rgb c = frame.ColourAt(x, y, palette);
         uint8_t* out = &rgba_[i * 4];
         out[0] = c.r;
         out[1] = c.g;
@@ -295,21 +312,17 @@ class WebDisplay final : public Display {
         out[3] = 255;
       }
     }
-    WebPresent(rgba_.data(), width_, height_, changed.x, changed.y, changed.w, changed.h);
+    WebPresent(rgba_.data(), frame.width, frame.height, changed.x, changed.y, changed.w, changed.h);
   }
 
-  // The frame's size; the canvas takes whatever size it is given.
-  int width_ = kWidth;
-  int height_ = kHeight;
   Micros base_;          // real time at virtual time 0
   uint64_t last_clock_;  // the clock when the last sync point returned
   Micros last_yield_;    // when the page last ran its events
   Micros next_frame_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
-  Pixels presented_{};  // the frame as the canvas shows it
+  FrameCopy presented_;  // the frame as the canvas shows it
   std::array<Rgb, 16> palette_{};
-  std::vector<uint8_t> rgba_ =
-      std::vector<uint8_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  std::vector<uint8_t> rgba_;
 };
 
 }  // namespace

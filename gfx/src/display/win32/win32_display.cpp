@@ -34,8 +34,8 @@
 #include "display/display.h"
 #include "display/refresh_ticker.h"
 #include "display/window_mouse.h"
-#include "graphics/framebuffer.h"
-#include "recording/changed_rect.h"
+#include "graphics/changed_rect.h"
+#include "graphics/frame_view.h"
 #include "services/win32/wide_name.h"
 
 namespace gfx::detail {
@@ -364,24 +364,26 @@ class Win32Display final : public Display {
     RECT work{};
     const bool known = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0;
     const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame{0, 0, kWidth, kHeight};
+    const FrameView shown = ShownFrame();
+    const int fw = shown.width, fh = shown.height;
+    RECT frame{0, 0, fw, fh};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    const int extra_w = (frame.right - frame.left) - kWidth;
-    const int extra_h = (frame.bottom - frame.top) - kHeight;
+    const int extra_w = (frame.right - frame.left) - fw;
+    const int extra_h = (frame.bottom - frame.top) - fh;
     const int work_w = static_cast<int>(work.right - work.left);
     const int work_h = static_cast<int>(work.bottom - work.top);
     // As the SDL window counts: the caption and borders in height, while the
     // thin side borders may reach past a screen exactly as wide as the picture.
     int fits = 1;
-    if (known) fits = std::max(1, std::min(work_w / kWidth, (work_h - extra_h) / kHeight));
+    if (known) fits = std::max(1, std::min(work_w / fw, (work_h - extra_h) / fh));
     int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
     if (known && scale > fits) {
       std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
                    options.title.c_str(), scale, work_w, work_h, fits);
       scale = fits;
     }
-    const int w = kWidth * scale + extra_w;
-    const int h = kHeight * scale + extra_h;
+    const int w = fw * scale + extra_w;
+    const int h = fh * scale + extra_h;
     const int x = known ? static_cast<int>(work.left) + (work_w - w) / 2 : CW_USEDEFAULT;
     const int y =
         known ? static_cast<int>(work.top) + std::max(0, (work_h - h) / 2) : CW_USEDEFAULT;
@@ -427,8 +429,9 @@ class Win32Display final : public Display {
   LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
       case WM_CLOSE:
-        // The window stays: the program ends through its own key read.
-        NoteBreak();
+        // The window stays: the program ends through its own key read (or,
+        // for a window opened without closeflag, only notes the request).
+        NoteWindowClosed();
         key_since_hold_ = true;
         return 0;
       case WM_PAINT:
@@ -507,7 +510,8 @@ class Win32Display final : public Display {
     } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
       ReleaseCapture();
     }
-    const MousePoint at = FramePixelAt(cx, cy, p.left, p.top, p.scale, kWidth, kHeight);
+    const MousePoint at =
+        FramePixelAt(cx, cy, p.left, p.top, p.scale, FrameShownWidth(), FrameShownHeight());
     DeliverMouseEvent(static_cast<int>(message), at.x, at.y);
   }
 
@@ -515,14 +519,22 @@ class Win32Display final : public Display {
     int scale, left, top, width, height;
   };
 
+  // The size of the frame as the window shows it (the frame's own before the
+  // first present).
+  int FrameShownWidth() const { return presented_.width > 0 ? presented_.width : ShownFrame().width; }
+  int FrameShownHeight() const {
+    return presented_.height > 0 ? presented_.height : ShownFrame().height;
+  }
+
   // The frame at the largest whole scale that fits the client area, centred.
-  static Placement PlacementIn(HWND window) {
+  Placement PlacementIn(HWND window) const {
     RECT client{};
     GetClientRect(window, &client);
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
-    const int scale = std::max(1, std::min(w / kWidth, h / kHeight));
-    return {scale, (w - kWidth * scale) / 2, (h - kHeight * scale) / 2, w, h};
+    const int fw = FrameShownWidth(), fh = FrameShownHeight();
+    const int scale = std::max(1, std::min(w / fw, h / fh));
+    return {scale, (w - fw * scale) / 2, (h - fh * scale) / 2, w, h};
   }
 
   void Paint(HWND window) {
@@ -531,8 +543,9 @@ class Win32Display final : public Display {
     const Placement p = PlacementIn(window);
     // The margins around the picture, black.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    const int right = p.left + kWidth * p.scale;
-    const int bottom = p.top + kHeight * p.scale;
+    const int fw = FrameShownWidth(), fh = FrameShownHeight();
+    const int right = p.left + fw * p.scale;
+    const int bottom = p.top + fh * p.scale;
     const RECT margins[] = {{0, 0, p.width, p.top},
                             {0, bottom, p.width, p.height},
                             {0, p.top, p.left, bottom},
@@ -544,19 +557,27 @@ class Win32Display final : public Display {
       BITMAPINFOHEADER header;
       RGBQUAD colours[16];
     } info{};
+    if (presented_.bytes.empty()) {
+      EndPaint(window, &ps);
+      return;
+    }
+    const bool rgb = presented_.kind == PixelKind::kRgb;
     info.header.biSize = sizeof info.header;
-    info.header.biWidth = kWidth;
-    info.header.biHeight = -kHeight;  // top-down rows, as the frame holds them
+    info.header.biWidth = fw;
+    info.header.biHeight = -fh;  // top-down rows, as the frame holds them
     info.header.biPlanes = 1;
-    info.header.biBitCount = 8;
+    // An RGB frame through its blue-green-red copy, an indexed one through the palette.
+    info.header.biBitCount = rgb ? 32 : 8;
     info.header.biCompression = BI_RGB;
-    info.header.biClrUsed = 16;
+    info.header.biClrUsed = rgb ? 0 : 16;
     for (size_t i = 0; i < 16; ++i) {
       const Rgb& c = presented_palette_[i];
       info.colours[i] = RGBQUAD{c.b, c.g, c.r, 0};
     }
-    StretchDIBits(dc, p.left, p.top, kWidth * p.scale, kHeight * p.scale, 0, 0, kWidth, kHeight,
-                  presented_.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+    StretchDIBits(dc, p.left, p.top, fw * p.scale, fh * p.scale, 0, 0, fw, fh,
+                  rgb ? static_cast<const void*>(bgrx_.data())
+                      : static_cast<const void*>(presented_.bytes.data()),
+                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
                   SRCCOPY);
     EndPaint(window, &ps);
   }
@@ -630,15 +651,27 @@ class Win32Display final : public Display {
   void Present(Micros now) {
     presented_generation_ = FrameGeneration();
     next_frame_ = now + frame_period_;
-    const bool whole = first_ || Palette() != presented_palette_;
+    const FrameView frame = ShownFrame();
+    bool whole = first_ || Palette() != presented_palette_;
     first_ = false;
-    const Rect changed = whole ? Rect{0, 0, kWidth, kHeight} : ChangedRect(Frame(), presented_);
+    if (!presented_.SameShape(frame)) {
+      presented_.Reshape(frame);
+      if (frame.kind == PixelKind::kRgb) bgrx_.assign(frame.Bytes() / 4, 0);
+      whole = true;
+    }
+    const Rect changed =
+        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, presented_.View());
     presented_palette_ = Palette();
     if (changed.Empty()) return;
-    const Pixels& frame = Frame();
-    for (int y = changed.y; y < changed.y + changed.h; ++y) {
-      const size_t at = static_cast<size_t>(y) * kWidth + static_cast<size_t>(changed.x);
-      std::memcpy(&presented_[at], &frame[at], static_cast<size_t>(changed.w));
+    CopyRect(frame, presented_, changed);
+    if (frame.kind == PixelKind::kRgb) {
+      for (int y = changed.y; y < changed.y + changed.h; ++y) {
+        for (int x = changed.x; x < changed.x + changed.w; ++x) {
+          const Rgb c = frame.ColourAt(x, y, presented_palette_);
+          bgrx_[static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
+                static_cast<size_t>(x)] = uint32_t{c.b} | uint32_t{c.g} << 8 | uint32_t{c.r} << 16;
+        }
+      }
     }
     const Placement p = PlacementIn(window_);
     RECT area{p.left + changed.x * p.scale, p.top + changed.y * p.scale,
@@ -649,7 +682,8 @@ class Win32Display final : public Display {
   }
 
   HWND window_ = nullptr;
-  Pixels presented_{};
+  FrameCopy presented_;          // the frame as the window shows it
+  std::vector<uint32_t> bgrx_;  // and an RGB frame's pixels as the system takes them
   RgbPalette presented_palette_{};
   std::unique_ptr<SquareWave> audio_;
   PreciseTimer timer_;
@@ -676,6 +710,14 @@ class Win32Display final : public Display {
 
 std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why) {
   return Win32Display::Open(options, why);
+}
+
+bool WindowDesktopSize(int& width, int& height) {
+  RECT work{};
+  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) == 0) return false;
+  width = static_cast<int>(work.right - work.left);
+  height = static_cast<int>(work.bottom - work.top);
+  return true;
 }
 
 }  // namespace gfx::detail

@@ -1,4 +1,4 @@
-#include "program/trace.h"
+#include "graphics/call_trace.h"
 
 namespace gfx::detail {
 

@@ -1,4 +1,4 @@
-// The part of the picture that changed between two frame buffers, which is all a
+// The part of the picture that changed between two frames, which is all a
 // recording frame stores and all a window redraws.
 #pragma once
 
@@ -6,8 +6,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
-#include "graphics/framebuffer.h"
+#include "graphics/frame_view.h"
 
 namespace gfx::detail {
 
@@ -59,32 +60,62 @@ inline int EndOfDifference(const uint8_t* a, const uint8_t* b, int n) {
   return i;
 }
 
-// The smallest rectangle outside which a and b agree; empty when they are equal.
-inline Rect ChangedRect(const Pixels& a, const Pixels& b) {
-  auto row = [](const Pixels& p, int y) { return &p[static_cast<size_t>(y) * kWidth]; };
-  auto row_differs = [&](int y) { return std::memcmp(row(a, y), row(b, y), kWidth) != 0; };
+// A reader's copy of the frame as it last showed or stored it, to find what
+// changed since. A copy of another size or kind than the frame is stale.
+struct FrameCopy {
+  int width = 0;
+  int height = 0;
+  PixelKind kind = PixelKind::kIndexed;
+  std::vector<uint8_t> bytes;
+
+  bool SameShape(const FrameView& v) const {
+    return v.width == width && v.height == height && v.kind == kind;
+  }
+  // Takes the frame's shape with every byte 0.
+  void Reshape(const FrameView& v) {
+    width = v.width;
+    height = v.height;
+    kind = v.kind;
+    bytes.assign(v.Bytes(), 0);
+  }
+  void Take(const FrameView& v) {
+    Reshape(v);
+    std::memcpy(bytes.data(), v.pixels, v.Bytes());
+  }
+  FrameView View() const { return {width, height, kind, bytes.data()}; }
+};
+
+// The smallest rectangle, in pixels, outside which frames a and b (of the same
+// shape) agree; empty when they are equal.
+inline Rect ChangedRect(const FrameView& a, const FrameView& b) {
+  const int bpp = a.BytesPerPixel();
+  const auto row_bytes = static_cast<int>(a.RowBytes());
+  auto row_differs = [&](int y) { return std::memcmp(a.Row(y), b.Row(y), a.RowBytes()) != 0; };
   int top = 0;
-  while (top < kHeight && !row_differs(top)) ++top;
-  if (top == kHeight) return {};
-  int bottom = kHeight - 1;
+  while (top < a.height && !row_differs(top)) ++top;
+  if (top == a.height) return {};
+  int bottom = a.height - 1;
   while (!row_differs(bottom)) --bottom;
-  int left = kWidth;
+  int left = row_bytes;
   int end = 0;
   for (int y = top; y <= bottom; ++y) {
-    const uint8_t* ra = row(a, y);
-    const uint8_t* rb = row(b, y);
+    const uint8_t* ra = a.Row(y);
+    const uint8_t* rb = b.Row(y);
     // Only what lies outside the columns found so far can widen them.
     left = FirstDifference(ra, rb, left);
-    end = std::max(end, end + EndOfDifference(ra + end, rb + end, kWidth - end));
+    end = std::max(end, end + EndOfDifference(ra + end, rb + end, row_bytes - end));
   }
+  left /= bpp;
+  end = (end + bpp - 1) / bpp;
   return {left, top, end - left, bottom - top + 1};
 }
 
-// Copies rect r of from into to.
-inline void CopyRect(const Pixels& from, Pixels& to, const Rect& r) {
+// Copies rect r (pixels) of from into to, of the same shape.
+inline void CopyRect(const FrameView& from, FrameCopy& to, const Rect& r) {
+  const auto bpp = static_cast<size_t>(from.BytesPerPixel());
   for (int y = r.y; y < r.y + r.h; ++y) {
-    size_t at = static_cast<size_t>(y) * kWidth + static_cast<size_t>(r.x);
-    std::memcpy(&to[at], &from[at], static_cast<size_t>(r.w));
+    const size_t at = static_cast<size_t>(y) * from.RowBytes() + static_cast<size_t>(r.x) * bpp;
+    std::memcpy(&to.bytes[at], from.pixels + at, static_cast<size_t>(r.w) * bpp);
   }
 }
 
