@@ -64,30 +64,61 @@ REGIONFX_API void delay(unsigned ms);
 
 /** Driver numbers. Only EGA and VGA have their 16-colour modes here. */
 enum graphics_drivers {
-  DETECT, CGA, MCGA, EGA, EGA64, EGAMONO, IBM8514, HERCMONO, ATT400, VGA, PC3270,
+  DETECT,
+  CGA,
+  MCGA,
+  EGA,
+  EGA64,
+  EGAMONO,
+  IBM8514,
+  HERCMONO,
+  ATT400,
+  VGA,
+  PC3270,
   CURRENT_DRIVER = -1
 };
 
 /** The 16-colour modes: 640 x 200 with 4 pages, 640 x 350 with 2, 640 x 480 with 1. */
-enum graphics_modes {
-  EGALO = 0, EGAHI = 1,
-  VGALO = 0, VGAMED = 1, VGAHI = 2
-};
+enum graphics_modes { EGALO = 0, EGAHI = 1, VGALO = 0, VGAMED = 1, VGAHI = 2 };
 
 /** EGA colour values 0..63 of the standard palette, for setpalette. */
 enum EGA_colors {
-  EGA_BLACK = 0, EGA_BLUE = 1, EGA_GREEN = 2, EGA_CYAN = 3, EGA_RED = 4, EGA_MAGENTA = 5,
-  EGA_LIGHTGRAY = 7, EGA_BROWN = 20, EGA_DARKGRAY = 56, EGA_LIGHTBLUE = 57,
-  EGA_LIGHTGREEN = 58, EGA_LIGHTCYAN = 59, EGA_LIGHTRED = 60, EGA_LIGHTMAGENTA = 61,
-  EGA_YELLOW = 62, EGA_WHITE = 63
+  EGA_BLACK = 0,
+  EGA_BLUE = 1,
+  EGA_GREEN = 2,
+  EGA_CYAN = 3,
+  EGA_RED = 4,
+  EGA_MAGENTA = 5,
+  EGA_LIGHTGRAY = 7,
+  EGA_BROWN = 20,
+  EGA_DARKGRAY = 56,
+  EGA_LIGHTBLUE = 57,
+  EGA_LIGHTGREEN = 58,
+  EGA_LIGHTCYAN = 59,
+  EGA_LIGHTRED = 60,
+  EGA_LIGHTMAGENTA = 61,
+  EGA_YELLOW = 62,
+  EGA_WHITE = 63
 };
 
 /** graphresult codes. */
 enum graphics_errors {
-  grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3,
-  grInvalidDriver = -4, grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7,
-  grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
-  grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14, grInvalidVersion = -18
+  grOk = 0,
+  grNoInitGraph = -1,
+  grNotDetected = -2,
+  grFileNotFound = -3,
+  grInvalidDriver = -4,
+  grNoLoadMem = -5,
+  grNoScanMem = -6,
+  grNoFloodMem = -7,
+  grFontNotFound = -8,
+  grNoFontMem = -9,
+  grInvalidMode = -10,
+  grError = -11,
+  grIOerror = -12,
+  grInvalidFont = -13,
+  grInvalidFontNum = -14,
+  grInvalidVersion = -18
 };
 
 /** Line styles; the pattern of USERBIT_LINE comes with setlinestyle. */
@@ -97,8 +128,19 @@ enum line_widths { NORM_WIDTH = 1, THICK_WIDTH = 3 };
 
 /** Fill patterns; USER_FILL is the pattern of setfillpattern. */
 enum fill_patterns {
-  EMPTY_FILL, SOLID_FILL, LINE_FILL, LTSLASH_FILL, SLASH_FILL, BKSLASH_FILL, LTBKSLASH_FILL,
-  HATCH_FILL, XHATCH_FILL, INTERLEAVE_FILL, WIDE_DOT_FILL, CLOSE_DOT_FILL, USER_FILL
+  EMPTY_FILL,
+  SOLID_FILL,
+  LINE_FILL,
+  LTSLASH_FILL,
+  SLASH_FILL,
+  BKSLASH_FILL,
+  LTBKSLASH_FILL,
+  HATCH_FILL,
+  XHATCH_FILL,
+  INTERLEAVE_FILL,
+  WIDE_DOT_FILL,
+  CLOSE_DOT_FILL,
+  USER_FILL
 };
 
 /** putimage operations; COPY_PUT and XOR_PUT are also setwritemode's modes. */
@@ -106,8 +148,17 @@ enum putimage_ops { COPY_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT };
 
 /** Fonts: the 8 x 8 bitmap font, then the stroked fonts. */
 enum font_names {
-  DEFAULT_FONT, TRIPLEX_FONT, SMALL_FONT, SANS_SERIF_FONT, GOTHIC_FONT, SCRIPT_FONT,
-  SIMPLEX_FONT, TRIPLEX_SCR_FONT, COMPLEX_FONT, EUROPEAN_FONT, BOLD_FONT
+  DEFAULT_FONT,
+  TRIPLEX_FONT,
+  SMALL_FONT,
+  SANS_SERIF_FONT,
+  GOTHIC_FONT,
+  SCRIPT_FONT,
+  SIMPLEX_FONT,
+  TRIPLEX_SCR_FONT,
+  COMPLEX_FONT,
+  EUROPEAN_FONT,
+  BOLD_FONT
 };
 #define HORIZ_DIR 0      /**< left to right */
 #define VERT_DIR 1       /**< bottom to top */
@@ -140,7 +191,7 @@ struct linesettingstype {
 };
 /** The palette registers: the colour value (0..63) each index shows. */
 struct palettetype {
-  unsigned char size;             /**< 16 */
+  unsigned char size;                /**< 16 */
   signed char colors[MAXCOLORS + 1]; /**< -1 in setallpalette: left as it is */
 };
 /** A vertex of drawpoly and fillpoly. */
@@ -423,5 +474,7 @@ REGIONFX_API int installuserfont(const char* name);
 #ifdef __cplusplus
 }
 #endif
+
+#include "regionfx_windows.h"
 
 #endif

@@ -141,16 +141,21 @@ struct Viewport {
 /// and changes nothing.
 REGIONFX_API void SetViewport(int16_t left, int16_t top, int16_t right, int16_t bottom, bool clip);
 REGIONFX_API Viewport GetViewSettings();  ///< the current viewport
-/// Fills the viewport with colour 0 and moves the position to (0, 0).
+/// Fills the viewport with colour 0 (a window: the background colour) and moves
+/// the position to (0, 0).
 REGIONFX_API void ClearViewport();
-/// Fills the active page with colour 0 and moves the position to (0, 0).
+/// Fills the active page with colour 0 (a window: the background colour) and
+/// moves the position to (0, 0).
 REGIONFX_API void ClearDevice();
 
 /// The background: colour 0 of the palette shows what colour index shows now.
-/// Indices stay; only the low four bits count.
-REGIONFX_API void SetBkColor(uint16_t color);
-REGIONFX_API uint8_t GetBkColor();  ///< the index last given to SetBkColor
-REGIONFX_API uint8_t GetColor();    ///< the drawing colour
+/// Indices stay; only the low four bits count. Colours are values as rgb.h
+/// describes; in a classic mode an RGB value picks the nearest palette colour.
+/// In a window (RGB pixels) the palette stays and the background is the colour
+/// that ClearDevice, ClearViewport and clear pattern bits give.
+REGIONFX_API void SetBkColor(uint32_t color);
+REGIONFX_API uint32_t GetBkColor();  ///< the colour last given to SetBkColor, as kept
+REGIONFX_API uint32_t GetColor();    ///< the drawing colour
 
 /// The mode's aspect ratio: a circle of radius r is r * xasp / yasp rows high.
 REGIONFX_API void GetAspectRatio(uint16_t& xasp, uint16_t& yasp);
@@ -170,21 +175,21 @@ REGIONFX_API uint16_t SetGraphBufSize(uint16_t size);
 /// Fill used by Bar and the filled shapes from now on. A pattern above 11 sets
 /// kGrError and changes nothing (the user pattern comes from SetFillPattern);
 /// only the low four bits of the colour count. Clear pattern bits take colour 0.
-REGIONFX_API void SetFillStyle(uint16_t pattern, uint16_t color);
+REGIONFX_API void SetFillStyle(uint16_t pattern, uint32_t color);
 /// The user fill (pattern 12): 8 rows, the leftmost pixel in bit 7.
-REGIONFX_API void SetFillPattern(const std::array<uint8_t, 8>& pattern, uint16_t color);
+REGIONFX_API void SetFillPattern(const std::array<uint8_t, 8>& pattern, uint32_t color);
 /// The user pattern last set (all set bits at first).
 REGIONFX_API std::array<uint8_t, 8> GetFillPattern();
 /// The current fill.
 struct FillSettings {
   uint16_t pattern = 1;  ///< 0..11, or 12 for the user pattern
-  uint16_t color = 15;   ///< fill colour index
+  uint32_t color = 15;   ///< fill colour value
 };
 REGIONFX_API FillSettings GetFillSettings();  ///< the current fill
 /// Fills the rectangle (corners in any order) with the current fill, no outline.
 REGIONFX_API void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 /// Drawing colour of lines, outlines and text; only the low four bits count.
-REGIONFX_API void SetColor(uint16_t color);
+REGIONFX_API void SetColor(uint32_t color);
 /// Outline in the drawing colour, line style and write mode; corners in any
 /// order. In XOR mode every pixel of it is flipped once.
 REGIONFX_API void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -196,10 +201,13 @@ REGIONFX_API void MoveRel(int16_t dx, int16_t dy);
 REGIONFX_API int16_t GetX();
 /// The current position's row.
 REGIONFX_API int16_t GetY();
-/// Sets one pixel (low four bits of color); nothing outside the clip.
-REGIONFX_API void PutPixel(int16_t x, int16_t y, uint16_t color);
-/// Colour index 0..15 at (x, y) of the active page, 0 off the screen.
-REGIONFX_API uint8_t GetPixel(int16_t x, int16_t y);
+/// Sets one pixel (low four bits of color, or an RGB value); nothing outside the
+/// clip.
+REGIONFX_API void PutPixel(int16_t x, int16_t y, uint32_t color);
+/// The colour at (x, y) of the active page, 0 off the screen: an index 0..15 in
+/// a classic mode; in a window the index of a palette colour the pixel shows,
+/// else its RGB value.
+REGIONFX_API uint32_t GetPixel(int16_t x, int16_t y);
 
 /// Text at the current position in the current text style and justification
 /// (the bitmap font, left and top aligned, by default); only set font pixels are
@@ -219,11 +227,16 @@ REGIONFX_API int32_t TextHeight(std::string_view text);
 /// Byte size of the image block of a rectangle: 6 + 4 * ceil(w / 8) * h, or 0 when
 /// the rectangle is empty (x2 < x1 or y2 < y1) or the block would need 65,536
 /// bytes or more.
+/// In a window (RGB pixels) blocks are RGB blocks: see ImageBytes.
 REGIONFX_API uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+/// The block size GetImage needs in the current frame: ImageSize's in a classic
+/// mode; in a window 6 + 4 * w * h (an RGB block: the head's third word is 4,
+/// then each pixel as red, green, blue and 0), 0 for an empty rectangle.
+REGIONFX_API uint32_t ImageBytes(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 /// Copies the rectangle (viewport coordinates) of the active page into block
-/// (pixels off the screen read as 0). Writes
-/// nothing when block is shorter than ImageSize or ImageSize is 0. Advances the
-/// virtual clock by the block's transfer time.
+/// (pixels off the screen read as 0). Writes nothing when block is shorter than
+/// ImageBytes or ImageBytes is 0. In a classic mode, advances the virtual clock
+/// by the block's transfer time.
 REGIONFX_API void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                            std::span<uint8_t> block);
 /// The width and height an image block says it holds.
@@ -237,9 +250,12 @@ struct ImageExtent {
 /// Needs no graphics and reads nothing but the head.
 REGIONFX_API ImageExtent ImageExtentOf(std::span<const uint8_t> block);
 /// Draws a block with its top-left corner at (x, y) (viewport coordinates) in one
-/// of the put modes, on colour indices, clipped like every drawing call. Draws
-/// nothing when the block is shorter than its own header says. Advances the
-/// virtual clock by the block's transfer time.
+/// of the put modes, on colour indices (in a window: on RGB values, kNotPut
+/// inverting the 24 colour bits), clipped like every drawing call. Either kind of
+/// block goes into either kind of frame: an indexed block in a window through the
+/// palette, an RGB block in a classic mode as the nearest palette colours. Draws
+/// nothing when the block is shorter than its own header says. In a classic
+/// mode, advances the virtual clock by the block's transfer time.
 REGIONFX_API void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mode);
 
 }  // namespace gfx

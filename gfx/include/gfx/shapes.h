@@ -5,10 +5,10 @@
 /// only the line thickness and always copy.
 #pragma once
 
+#include <gfx/export.h>
+
 #include <cstdint>
 #include <span>
-
-#include <gfx/export.h>
 
 namespace gfx {
 
@@ -97,6 +97,6 @@ REGIONFX_API ArcCoords GetArcCoords();  ///< the last arc's centre and ends
 /// Fills the region around (x, y) bounded by pixels of colour border (and the
 /// clip) with the current fill; 4-connected, so a diagonal line holds. Nothing
 /// when (x, y) is outside the clip or has the border colour.
-REGIONFX_API void FloodFill(int16_t x, int16_t y, uint16_t border);
+REGIONFX_API void FloodFill(int16_t x, int16_t y, uint32_t border);
 
 }  // namespace gfx

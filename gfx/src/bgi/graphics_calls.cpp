@@ -16,6 +16,8 @@
 namespace {
 int16_t W(int v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 uint16_t U(int v) { return static_cast<uint16_t>(v); }
+// A colour value: an index (its low bits count) or an RGB value from COLOR.
+uint32_t Colour(int v) { return static_cast<uint32_t>(v); }
 int16_t Radius(int v) { return v < 0 ? int16_t{0} : W(v); }
 
 std::vector<gfx::Point> Points(int n, const int* xy) {
@@ -26,10 +28,12 @@ std::vector<gfx::Point> Points(int n, const int* xy) {
   return p;
 }
 
-// The block's size as its own head says, for a pointer that comes without one.
+// The block's size as its own head says, for a pointer that comes without one:
+// an RGB block (third word 4) holds 4 bytes a pixel.
 size_t BlockLength(const void* bitmap) {
   const auto* b = static_cast<const uint8_t*>(bitmap);
   const uint32_t w = (b[0] | (b[1] << 8)) + 1u, h = (b[2] | (b[3] << 8)) + 1u;
+  if ((b[4] | (b[5] << 8)) == 4) return 6 + 4 * static_cast<size_t>(w) * h;
   return 6 + 4 * static_cast<size_t>((w + 7) / 8) * h;
 }
 
@@ -256,7 +260,7 @@ void setaspectratio(int xasp, int yasp) {
 
 void putpixel(int x, int y, int color) {
   gfx::StartPlatform();
-  gfx::PutPixel(W(x), W(y), U(color));
+  gfx::PutPixel(W(x), W(y), Colour(color));
 }
 
 unsigned getpixel(int x, int y) {
@@ -266,12 +270,12 @@ unsigned getpixel(int x, int y) {
 
 void floodfill(int x, int y, int border) {
   gfx::StartPlatform();
-  gfx::FloodFill(W(x), W(y), U(border));
+  gfx::FloodFill(W(x), W(y), Colour(border));
 }
 
 void setcolor(int color) {
   gfx::StartPlatform();
-  gfx::SetColor(U(color));
+  gfx::SetColor(Colour(color));
 }
 
 int getcolor(void) {
@@ -281,7 +285,7 @@ int getcolor(void) {
 
 void setbkcolor(int color) {
   gfx::StartPlatform();
-  gfx::SetBkColor(U(color));
+  gfx::SetBkColor(Colour(color));
 }
 
 int getbkcolor(void) {
@@ -291,14 +295,14 @@ int getbkcolor(void) {
 
 void setfillstyle(int pattern, int color) {
   gfx::StartPlatform();
-  gfx::SetFillStyle(U(pattern), U(color));
+  gfx::SetFillStyle(U(pattern), Colour(color));
 }
 
 void setfillpattern(const char* upattern, int color) {
   gfx::StartPlatform();
   std::array<uint8_t, 8> rows{};
   if (upattern != nullptr) std::memcpy(rows.data(), upattern, rows.size());
-  gfx::SetFillPattern(rows, U(color));
+  gfx::SetFillPattern(rows, Colour(color));
 }
 
 void getfillpattern(char* pattern) {
@@ -310,7 +314,7 @@ void getfillpattern(char* pattern) {
 void getfillsettings(struct fillsettingstype* fillinfo) {
   gfx::StartPlatform();
   const gfx::FillSettings f = gfx::GetFillSettings();
-  if (fillinfo != nullptr) *fillinfo = {f.pattern, f.color};
+  if (fillinfo != nullptr) *fillinfo = {f.pattern, static_cast<int>(f.color)};
 }
 
 void setlinestyle(int linestyle, unsigned upattern, int thickness) {
@@ -352,12 +356,12 @@ void cleardevice(void) {
 
 unsigned imagesize(int left, int top, int right, int bottom) {
   gfx::StartPlatform();
-  return gfx::ImageSize(W(left), W(top), W(right), W(bottom));
+  return gfx::ImageBytes(W(left), W(top), W(right), W(bottom));
 }
 
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
   gfx::StartPlatform();
-  const uint16_t size = gfx::ImageSize(W(left), W(top), W(right), W(bottom));
+  const uint32_t size = gfx::ImageBytes(W(left), W(top), W(right), W(bottom));
   if (bitmap == nullptr || size == 0) return;
   gfx::GetImage(W(left), W(top), W(right), W(bottom),
                 std::span<uint8_t>(static_cast<uint8_t*>(bitmap), size));

@@ -11,6 +11,8 @@ std::deque<int> g_queue;
 volatile std::sig_atomic_t g_break_noted = 0;
 std::optional<uint64_t> g_stop_key_time;
 constexpr uint8_t kStopKey = 27;
+bool g_close_ends_program = true;
+bool g_close_requested = false;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -59,11 +61,25 @@ void TypeStopKeyIfDue(uint64_t clock_micros) {
   PushKey(kStopKey);
 }
 
+void SetCloseEndsProgram(bool ends) { g_close_ends_program = ends; }
+
+void NoteWindowClosed() {
+  if (g_close_ends_program) {
+    NoteBreak();
+  } else {
+    g_close_requested = true;
+  }
+}
+
+bool CloseRequested() { return g_close_requested; }
+
 void ResetKeyboard() {
   g_queue.clear();
   g_break_noted = 0;
   g_attention.store(false, std::memory_order_relaxed);
   g_stop_key_time.reset();
+  g_close_ends_program = true;
+  g_close_requested = false;
 }
 
 bool ParseKeyText(std::string_view text, std::vector<int>& keys, std::string& error) {

@@ -33,7 +33,13 @@ std::optional<uint64_t> StopKeyTime();
 // Types the stop key when clock_micros has reached its time.
 void TypeStopKeyIfDue(uint64_t clock_micros);
 
-// Empties the queue and forgets a break and the stop key.
+// Closing the window: the break key while close ends the program (the start
+// state), else only a request the program may read.
+void SetCloseEndsProgram(bool ends);
+void NoteWindowClosed();
+bool CloseRequested();
+
+// Empties the queue and forgets a break, the stop key and a close request.
 void ResetKeyboard();
 
 // One typed key: a code 0..255, or kBreakEntry.

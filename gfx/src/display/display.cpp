@@ -56,6 +56,11 @@ bool OpenGraphicsDisplay() {
   return false;
 }
 
+bool DesktopSize(int& width, int& height) {
+  if (g_choice == VideoChoice::kHeadless || g_choice == VideoChoice::kNone) return false;
+  return WindowDesktopSize(width, height);
+}
+
 Display& CurrentDisplay() { return g_window ? *g_window : Headless(); }
 
 Display& KeyboardDisplay() {

@@ -40,6 +40,8 @@ class Display {
   virtual void HoldPicture() = 0;
   // Whether it is a real window (for the notice about headless keys).
   virtual bool IsWindow() const = 0;
+  // A window's title, where the display has one.
+  virtual void SetTitle(const std::string& /*title*/) {}
 };
 
 std::unique_ptr<Display> OpenHeadlessDisplay();
@@ -61,5 +63,10 @@ void ResetDisplays();
 // nullptr when no window can be opened here, with the reason in why (the
 // desktop named, and what went wrong).
 std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why);
+// The room a window can have on the desktop the chosen display would open on;
+// false headless or where the display cannot tell.
+bool DesktopSize(int& width, int& height);
+// The window backend's answer to DesktopSize.
+bool WindowDesktopSize(int& width, int& height);
 
 }  // namespace gfx::detail

@@ -8,4 +8,6 @@ std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& /*options*/, st
   return nullptr;
 }
 
+bool WindowDesktopSize(int& /*width*/, int& /*height*/) { return false; }
+
 }  // namespace gfx::detail

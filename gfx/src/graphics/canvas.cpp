@@ -39,16 +39,38 @@ void PixelWriter::Finish() {
   if (flips_.empty()) return;
   std::sort(flips_.begin(), flips_.end());
   flips_.erase(std::unique(flips_.begin(), flips_.end()), flips_.end());
-  uint8_t* page = page_;
-  for (uint32_t at : flips_) page[at] ^= color_;
+  if (page_ != nullptr) {
+    for (uint32_t at : flips_) page_[at] ^= color_;
+  } else {
+    for (uint32_t at : flips_) rgb_page_[at] ^= rgb_;
+  }
   flips_.clear();
 }
 
 SpanFiller::SpanFiller()
-    : clip_(CurrentClip()), page_(ActivePixels()), stride_(static_cast<size_t>(FrameWidth())) {
+    : clip_(CurrentClip()),
+      page_(ActivePixels()),
+      rgb_page_(ActiveRgbPixels()),
+      stride_(static_cast<size_t>(FrameWidth())) {
   const GraphState& g = Graph();
   const Pattern& bits = CurrentFillBits();
-  for (size_t r = 0; r < 8; ++r) words_[r] = kBitsToPixels[bits[r]] * g.fill_color;
+  if (rgb_page_ != nullptr) {
+    for (size_t r = 0; r < 8; ++r) bits_[r] = bits[r];
+    set_ = RgbPixelOf(g.fill_color);
+    clear_ = RgbPixelOf(g.bk_color);
+    return;
+  }
+  for (size_t r = 0; r < 8; ++r) words_[r] = kBitsToPixels[bits[r]] * (g.fill_color & 0x0F);
+}
+
+void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
+  uint32_t* row = rgb_page_ + static_cast<size_t>(y) * stride_;
+  const uint8_t bits = bits_[static_cast<size_t>(y & 7)];
+  if (bits == 0xFF || bits == 0) {
+    std::fill(row + xa, row + xb + 1, bits != 0 ? set_ : clear_);
+    return;
+  }
+  for (int32_t x = xa; x <= xb; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) != 0 ? set_ : clear_;
 }
 
 void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {
@@ -57,6 +79,7 @@ void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {
   xa = std::max(xa, clip_.x0);
   xb = std::min(xb, clip_.x1);
   if (xa > xb) return;
+  if (rgb_page_ != nullptr) return FillRgb(y, xa, xb);
   const uint64_t word = RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa));
   FillPixels(page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
              static_cast<size_t>(xb - xa + 1), word);

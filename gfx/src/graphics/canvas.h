@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 
 namespace gfx::detail {
@@ -33,15 +34,20 @@ inline uint8_t* PageRow(int32_t y) {
 // Sets or flips pixels of one shape inside the clip. Flipped pixels are
 // gathered and each flipped once when the shape is done, so a shape that meets
 // itself (a rectangle's corners, a polygon's vertices) still comes off again when
-// drawn twice.
+// drawn twice. On an RGB frame the pixel is the colour's RGB value and a flip
+// works on that value.
 class PixelWriter {
  public:
-  PixelWriter(uint8_t color, bool flip)
+  // color: a colour value as the settings keep it.
+  PixelWriter(uint32_t color, bool flip)
       : clip_(CurrentClip()),
         page_(ActivePixels()),
+        rgb_page_(ActiveRgbPixels()),
         stride_(static_cast<uint32_t>(FrameWidth())),
-        color_(color),
-        flip_(flip) {}
+        color_(static_cast<uint8_t>(color & 0x0F)),
+        rgb_(rgb_page_ != nullptr ? RgbPixelOf(color) : 0),
+        flip_(flip),
+        slow_(flip || page_ == nullptr) {}
   PixelWriter(const PixelWriter&) = delete;
   PixelWriter& operator=(const PixelWriter&) = delete;
   ~PixelWriter() { Finish(); }
@@ -49,16 +55,20 @@ class PixelWriter {
   // (x, y) in screen coordinates.
   void Put(int32_t x, int32_t y) {
     if (!clip_.Contains(x, y)) return;
-    if (flip_) {
-      flips_.push_back(static_cast<uint32_t>(y) * stride_ + static_cast<uint32_t>(x));
+    const size_t at = static_cast<size_t>(y) * stride_ + static_cast<size_t>(x);
+    // One test for the common case, as before frames could hold RGB.
+    if (!slow_) [[likely]] {
+      page_[at] = color_;
+    } else if (flip_) {
+      flips_.push_back(static_cast<uint32_t>(at));
     } else {
-      page_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x)] = color_;
+      rgb_page_[at] = rgb_;
     }
   }
   // Row y from xa to xb (any order), screen coordinates.
   void Row(int32_t y, int32_t xa, int32_t xb);
   void Finish();
-  // The page, when pixels are set (not flipped) and the box with corners
+  // The indexed page, when pixels are set (not flipped) and the box with corners
   // (xa, ya) and (xb, yb) lies wholly in the clip, so that pixels within it may
   // be stored straight away as Put would; else nullptr.
   uint8_t* UnclippedPage(int32_t xa, int32_t ya, int32_t xb, int32_t yb) const {
@@ -75,15 +85,19 @@ class PixelWriter {
 
  private:
   ClipRect clip_;
-  uint8_t* page_;
+  uint8_t* page_;       // an indexed frame's active page, else nullptr
+  uint32_t* rgb_page_;  // an RGB frame's, else nullptr
   uint32_t stride_;
   uint8_t color_;
+  uint32_t rgb_;
   bool flip_;
+  bool slow_;  // flipped, or an RGB frame
   std::vector<uint32_t> flips_;
 };
 
 // Fills row spans with the current fill, clipped; the fill's words and the clip
-// are taken once, for shapes made of many spans.
+// are taken once, for shapes made of many spans. Clear pattern bits take colour
+// 0 on an indexed frame and the background colour on an RGB one.
 class SpanFiller {
  public:
   SpanFiller();
@@ -91,10 +105,16 @@ class SpanFiller {
   void Fill(int32_t y, int32_t xa, int32_t xb) const;
 
  private:
+  void FillRgb(int32_t y, int32_t xa, int32_t xb) const;
+
   ClipRect clip_;
   uint8_t* page_;
+  uint32_t* rgb_page_;
   size_t stride_;
   std::array<uint64_t, 8> words_{};  // pattern row r as 8 pixels from a column 0 mod 8
+  std::array<uint8_t, 8> bits_{};    // an RGB frame's pattern rows
+  uint32_t set_ = 0;                 // and the pixels of set and clear bits
+  uint32_t clear_ = 0;
 };
 
 }  // namespace gfx::detail

@@ -7,6 +7,7 @@
 #include "gfx/shapes.h"
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
+#include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/lines.h"
@@ -21,12 +22,17 @@ void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int32_t x0 = std::max(std::min(x1, x2), clip.x0), xe = std::min(std::max(x1, x2), clip.x1);
   const int32_t y0 = std::max(std::min(y1, y2), clip.y0), ye = std::min(std::max(y1, y2), clip.y1);
   if (x0 > xe || y0 > ye) return;
+  if (detail::RgbFrame()) {
+    const detail::SpanFiller fill;
+    for (int32_t y = y0; y <= ye; ++y) fill.Fill(y, x0, xe);
+    return;
+  }
   const detail::GraphState& g = detail::Graph();
   const detail::Pattern& bits = detail::CurrentFillBits();
   // One word of 8 pixels per pattern row, already in the phase of the bar's left edge.
   std::array<uint64_t, 8> words;
   for (size_t r = 0; r < 8; ++r) {
-    words[r] = detail::RotatePixels(detail::kBitsToPixels[bits[r]] * g.fill_color,
+    words[r] = detail::RotatePixels(detail::kBitsToPixels[bits[r]] * (g.fill_color & 0x0F),
                                     static_cast<unsigned>(x0));
   }
   const auto width = static_cast<size_t>(xe - x0 + 1);
@@ -90,18 +96,28 @@ void Bar3D(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t dep
   detail::MarkFrameChanged();
 }
 
-void PutPixel(int16_t x, int16_t y, uint16_t color) {
+void PutPixel(int16_t x, int16_t y, uint32_t color) {
   detail::RequireGraphics();
   const int32_t ax = detail::OriginX() + x, ay = detail::OriginY() + y;
   if (!detail::CurrentClip().Contains(ax, ay)) return;
-  detail::PageRow(ay)[ax] = static_cast<uint8_t>(color & 0x0F);
+  if (uint32_t* rgb = detail::ActiveRgbPixels()) {
+    rgb[static_cast<size_t>(ay) * static_cast<size_t>(detail::FrameWidth()) +
+        static_cast<size_t>(ax)] = detail::RgbPixelOf(detail::KeptColour(color));
+  } else {
+    detail::PageRow(ay)[ax] = static_cast<uint8_t>(detail::KeptColour(color));
+  }
   detail::MarkFrameChanged();
 }
 
-uint8_t GetPixel(int16_t x, int16_t y) {
+uint32_t GetPixel(int16_t x, int16_t y) {
   detail::RequireGraphics();
   const int32_t ax = detail::OriginX() + x, ay = detail::OriginY() + y;
   if (!detail::ScreenRect().Contains(ax, ay)) return 0;
+  if (const uint32_t* rgb = detail::ActiveRgbPixels()) {
+    return detail::ValueOfRgbPixel(
+        rgb[static_cast<size_t>(ay) * static_cast<size_t>(detail::FrameWidth()) +
+            static_cast<size_t>(ax)]);
+  }
   return detail::PageRow(ay)[ax];
 }
 

@@ -11,18 +11,7 @@ namespace {
 constexpr int kClassicWidth = 640;
 constexpr int kClassicHeight = 480;
 
-struct Frame {
-  int width = kClassicWidth;
-  int height = kClassicHeight;
-  PixelKind kind = PixelKind::kIndexed;
-  // One allocation for every page, each page right after the one before; kept
-  // 8-byte aligned so RGB pixels can be read as uint32_t.
-  std::vector<uint64_t> store;
-  int pages = kMaxPages;
-  size_t page_bytes = 0;
-};
-
-Frame g_frame;
+FrameStore g_frame{kClassicWidth, kClassicHeight, PixelKind::kIndexed, {}, kMaxPages, 0};
 uint8_t* g_active_bytes = nullptr;
 uint8_t* g_visual_bytes = nullptr;
 int g_active = 0;
@@ -30,6 +19,7 @@ int g_visual = 0;
 uint64_t g_generation = 0;
 
 uint8_t* PageStart(int n) {
+  if (g_frame.store.empty()) return nullptr;
   return reinterpret_cast<uint8_t*>(g_frame.store.data()) +
          static_cast<size_t>(n) * g_frame.page_bytes;
 }
@@ -90,7 +80,7 @@ bool MakeFrame(int width, int height, int pages, PixelKind kind) {
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) *
                        (kind == PixelKind::kRgb ? 4U : 1U);
   const size_t words = (bytes + 7) / 8;
-  Frame next{width, height, kind, {}, pages, words * 8};
+  FrameStore next{width, height, kind, {}, pages, words * 8};
   try {
     next.store.assign(words * static_cast<size_t>(pages), 0);
   } catch (const std::bad_alloc&) {
@@ -111,6 +101,14 @@ void MakeClassicFrame() {
     return;
   }
   MakeFrame(kClassicWidth, kClassicHeight, kMaxPages, PixelKind::kIndexed);
+}
+
+void ExchangeFrame(SavedFrame& other) {
+  std::swap(g_frame, other.frame);
+  std::swap(g_active, other.active);
+  std::swap(g_visual, other.visual);
+  PointAtPages();
+  ++g_generation;
 }
 
 int FrameWidth() { return g_frame.width; }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "graphics/frame_view.h"
 
@@ -24,6 +25,26 @@ inline constexpr int kMaxFrameSide = 4096;
 bool MakeFrame(int width, int height, int pages, PixelKind kind);
 // The classic frame: four 640 x 480 indexed pages.
 void MakeClassicFrame();
+
+struct FrameStore {
+  int width = 0;
+  int height = 0;
+  PixelKind kind = PixelKind::kIndexed;
+  // One allocation for every page, each page right after the one before; kept
+  // 8-byte aligned so RGB pixels can be read as uint32_t.
+  std::vector<uint64_t> store;
+  int pages = 0;
+  size_t page_bytes = 0;
+};
+// A frame set aside (another window's) with its active and shown page.
+struct SavedFrame {
+  FrameStore frame;
+  int active = 0;
+  int visual = 0;
+};
+// The current frame goes into other and other's becomes current (a new
+// SavedFrame holds no frame: Make one right after).
+void ExchangeFrame(SavedFrame& other);
 
 int FrameWidth();
 int FrameHeight();

@@ -2,6 +2,7 @@
 // check that guards every call.
 #include "gfx/graph.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,9 +13,11 @@
 #include "gfx/program.h"
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
+#include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/text_state.h"
+#include "graphics/window_table.h"
 #include "graphics/wrap16.h"
 
 namespace gfx {
@@ -68,6 +71,9 @@ void ApplyDefaults(GraphState& g) {
     d.viewport = {0, 0, static_cast<int16_t>(m->width - 1), static_cast<int16_t>(m->height - 1),
                   true};
     d.xasp = m->xasp;
+  } else {
+    d.viewport = {0, 0, static_cast<int16_t>(FrameWidth() - 1),
+                  static_cast<int16_t>(FrameHeight() - 1), true};
   }
   g = d;
   ResetPalette();
@@ -85,6 +91,7 @@ void ResetGraph() {
   g_has_closed_picture = false;
   g_user_drivers = 0;
   g_graph_buf_size = 4096;
+  ForgetWindows();
   ResetTextFonts();
   ResetFrame();
 }
@@ -92,6 +99,26 @@ void ResetGraph() {
 
 namespace {
 void Fail(int16_t code) { detail::g_state.result = code; }
+
+// Colour 0 on an indexed frame (it shows the background), the background
+// colour's pixel on an RGB one; screen rectangle, inclusive.
+void FillWithBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  const auto width = static_cast<size_t>(x1 - x0 + 1);
+  const auto stride = static_cast<size_t>(detail::FrameWidth());
+  if (uint32_t* rgb = detail::ActiveRgbPixels()) {
+    const uint32_t background = detail::RgbPixelOf(detail::g_state.bk_color);
+    for (int32_t y = y0; y <= y1; ++y) {
+      std::fill_n(rgb + static_cast<size_t>(y) * stride + static_cast<size_t>(x0), width,
+                  background);
+    }
+    return;
+  }
+  if (x0 == 0 && width == stride) {
+    std::memset(detail::PageRow(y0), 0, stride * static_cast<size_t>(y1 - y0 + 1));
+    return;
+  }
+  for (int32_t y = y0; y <= y1; ++y) std::memset(detail::PageRow(y) + x0, 0, width);
+}
 }  // namespace
 
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
@@ -110,6 +137,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
     if (detail::FindMode(id) == nullptr) return refuse(kGrInvalidMode);
   }
   if (!detail::OpenGraphicsDisplay()) return refuse(kGrNotDetected);
+  detail::ForgetWindows();
   g = detail::GraphState{};
   g.initialised = true;
   detail::g_has_closed_picture = false;
@@ -172,6 +200,7 @@ void CloseGraph() {
   detail::g_closed_view = shown;
   detail::g_has_closed_picture = true;
   detail::g_state.initialised = false;
+  detail::ForgetWindows();
 }
 
 void DetectGraph(int16_t& driver, int16_t& mode) {
@@ -248,7 +277,8 @@ int16_t GetMaxColor() {
 namespace {
 bool PageExists(int16_t page) {
   const detail::ModeInfo* m = detail::FindMode(detail::g_state.mode);
-  return page >= 0 && m != nullptr && page < m->pages;
+  const int pages = m != nullptr ? m->pages : detail::FramePages();
+  return page >= 0 && page < pages;
 }
 }  // namespace
 
@@ -294,9 +324,7 @@ Viewport GetViewSettings() {
 void ClearViewport() {
   detail::RequireGraphics();
   const detail::ViewportState& v = detail::g_state.viewport;
-  for (int32_t y = v.top; y <= v.bottom; ++y) {
-    std::memset(detail::PageRow(y) + v.left, 0, static_cast<size_t>(v.right - v.left + 1));
-  }
+  FillWithBackground(v.left, v.top, v.right, v.bottom);
   detail::g_state.cx = 0;
   detail::g_state.cy = 0;
   detail::MarkFrameChanged();
@@ -304,27 +332,27 @@ void ClearViewport() {
 
 void ClearDevice() {
   detail::RequireGraphics();
-  std::memset(
-      detail::ActivePixels(), 0,
-      static_cast<size_t>(detail::FrameWidth()) * static_cast<size_t>(detail::FrameHeight()));
+  FillWithBackground(0, 0, detail::FrameWidth() - 1, detail::FrameHeight() - 1);
   detail::g_state.cx = 0;
   detail::g_state.cy = 0;
   detail::MarkFrameChanged();
 }
 
-void SetBkColor(uint16_t color) {
+void SetBkColor(uint32_t color) {
   detail::RequireGraphics();
-  const auto c = static_cast<uint8_t>(color & 0x0F);
+  const uint32_t c = detail::KeptColour(color);
   detail::g_state.bk_color = c;
-  detail::SetPaletteRegister(0, detail::PaletteRegister(c));
+  // An RGB frame keeps its pixels: the background is what clears and fills use.
+  if (detail::RgbFrame()) return;
+  detail::SetPaletteRegister(0, detail::PaletteRegister(static_cast<int>(c)));
 }
 
-uint8_t GetBkColor() {
+uint32_t GetBkColor() {
   detail::RequireGraphics();
   return detail::g_state.bk_color;
 }
 
-uint8_t GetColor() {
+uint32_t GetColor() {
   detail::RequireGraphics();
   return detail::g_state.color;
 }
@@ -360,25 +388,25 @@ uint16_t SetGraphBufSize(uint16_t size) {
   return old;
 }
 
-void SetColor(uint16_t color) {
+void SetColor(uint32_t color) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("SetColor", {color});
-  detail::g_state.color = static_cast<uint8_t>(color & 0x0F);
+  detail::g_state.color = detail::KeptColour(color);
 }
 
-void SetFillStyle(uint16_t pattern, uint16_t color) {
+void SetFillStyle(uint16_t pattern, uint32_t color) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("SetFillStyle", {pattern, color});
   if (pattern > kCloseDotFill) return Fail(kGrError);
   detail::g_state.fill_pattern = pattern;
-  detail::g_state.fill_color = static_cast<uint8_t>(color & 0x0F);
+  detail::g_state.fill_color = detail::KeptColour(color);
 }
 
-void SetFillPattern(const std::array<uint8_t, 8>& pattern, uint16_t color) {
+void SetFillPattern(const std::array<uint8_t, 8>& pattern, uint32_t color) {
   detail::RequireGraphics();
   detail::g_state.user_pattern = pattern;
   detail::g_state.fill_pattern = kUserFill;
-  detail::g_state.fill_color = static_cast<uint8_t>(color & 0x0F);
+  detail::g_state.fill_color = detail::KeptColour(color);
 }
 
 std::array<uint8_t, 8> GetFillPattern() {

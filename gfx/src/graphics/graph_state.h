@@ -38,9 +38,10 @@ struct GraphState {
   bool initialised = false;
   int16_t result = 0;
   ModeId mode{};
-  uint8_t color = 15;
-  uint8_t bk_color = 0;
-  uint8_t fill_color = 15;
+  // Colour values as KeptColour gives them: indices on an indexed frame.
+  uint32_t color = 15;
+  uint32_t bk_color = 0;
+  uint32_t fill_color = 15;
   uint16_t fill_pattern = 1;  // 0..11, or 12 for the user pattern
   std::array<uint8_t, 8> user_pattern = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   int16_t cx = 0;

@@ -1,5 +1,6 @@
 // Capture and replay of screen rectangles as image blocks.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "console/clock.h"
@@ -8,6 +9,7 @@
 #include "gfx/graph.h"
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
+#include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
 #include "graphics/image_block.h"
@@ -84,6 +86,111 @@ uint8_t Combine(uint8_t dst, uint8_t src, uint16_t mode) {
 }
 }  // namespace
 
+namespace {
+uint32_t CombineRgb(uint32_t dst, uint32_t src, uint16_t mode) {
+  switch (mode) {
+    case kXorPut:
+      return dst ^ src;
+    case kOrPut:
+      return dst | src;
+    case kAndPut:
+      return dst & src;
+    case kNotPut:
+      return ~src & detail::kRgbMask;
+    default:
+      return src;
+  }
+}
+
+// A pixel of a block: from an RGB block its value, from an indexed one its index.
+struct BlockReader {
+  const uint8_t* in;
+  bool rgb;
+  size_t plane_bytes;
+  uint32_t At(int r, int i) const {
+    if (rgb) {
+      const uint8_t* p = in + (static_cast<size_t>(r) * row_pixels + static_cast<size_t>(i)) * 4;
+      return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+    }
+    const uint8_t* row = in + static_cast<size_t>(r) * plane_bytes * 4;
+    const auto byte = static_cast<size_t>(i) >> 3;
+    const int bit = 7 - (i & 7);
+    uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k)
+      v |= static_cast<uint32_t>((row[k * plane_bytes + byte] >> bit) & 1) << k;
+    return v;
+  }
+  size_t row_pixels;
+};
+}  // namespace
+
+uint32_t ImageBytes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  detail::RequireGraphics();
+  if (!detail::RgbFrame()) return ImageSize(x1, y1, x2, y2);
+  const int32_t w = int32_t{x2} - x1 + 1;
+  const int32_t h = int32_t{y2} - y1 + 1;
+  if (w < 1 || h < 1) return 0;
+  const uint64_t size = detail::RgbBlockBytes(w, h);
+  return size > UINT32_MAX ? 0 : static_cast<uint32_t>(size);
+}
+
+namespace {
+// GetImage and PutImage in a window: RGB pixels, no pacing.
+void GetImageRgb(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> block) {
+  const uint32_t size = ImageBytes(x1, y1, x2, y2);
+  if (size == 0 || block.size() < size) return;
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  WriteWord(block.data(), static_cast<uint16_t>(w - 1));
+  WriteWord(&block[2], static_cast<uint16_t>(h - 1));
+  WriteWord(&block[4], detail::kRgbBlockKind);
+  const uint32_t* page = detail::ActiveRgbPixels();
+  const int width = detail::FrameWidth(), height = detail::FrameHeight();
+  const int left = detail::OriginX() + x1, top = detail::OriginY() + y1;
+  uint8_t* out = &block[detail::kBlockHead];
+  std::memset(out, 0, size - detail::kBlockHead);
+  for (int r = 0; r < h; ++r) {
+    const int y = top + r;
+    if (y < 0 || y >= height) continue;
+    const int from = std::max(0, -left), to = std::min(w, width - left);
+    const uint32_t* row = page + static_cast<size_t>(y) * static_cast<size_t>(width);
+    uint8_t* o = out + static_cast<size_t>(r) * static_cast<size_t>(w) * 4;
+    for (int i = from; i < to; ++i) {
+      const uint32_t p = row[left + i];
+      o[i * 4] = static_cast<uint8_t>(p);
+      o[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+      o[i * 4 + 2] = static_cast<uint8_t>(p >> 16);
+    }
+  }
+  detail::MarkFrameChanged();
+}
+
+// Any block into any frame, pixel by pixel; the classic block into the classic
+// frame has its own fast path below.
+void PutImageConverted(int sx, int sy, int w, int h, const BlockReader& in, uint16_t mode) {
+  const detail::ClipRect clip = detail::CurrentClip();
+  const int from = std::max(0, clip.x0 - sx), to = std::min(w, clip.x1 + 1 - sx);
+  const auto stride = static_cast<size_t>(detail::FrameWidth());
+  uint32_t* rgb = detail::ActiveRgbPixels();
+  const detail::RgbPalette& palette = detail::Palette();
+  for (int r = 0; r < h; ++r) {
+    const int py = sy + r;
+    if (py < clip.y0 || py > clip.y1 || from >= to) continue;
+    for (int i = from; i < to; ++i) {
+      const uint32_t v = in.At(r, i);
+      const size_t at = static_cast<size_t>(py) * stride + static_cast<size_t>(sx + i);
+      if (rgb != nullptr) {
+        const uint32_t src = in.rgb ? v : detail::PixelOf(palette[v & 0x0F]);
+        rgb[at] = CombineRgb(rgb[at], src, mode);
+      } else {
+        uint8_t* page = detail::ActivePixels();
+        const uint8_t src = in.rgb ? detail::NearestIndex(v, palette) : static_cast<uint8_t>(v);
+        page[at] = Combine(page[at], src, mode);
+      }
+    }
+  }
+}
+}  // namespace
+
 uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   detail::RequireGraphics();
   int32_t w = int32_t{x2} - x1 + 1;
@@ -96,6 +203,7 @@ uint16_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8_t> block) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("GetImage", {x1, y1, x2, y2});
+  if (detail::RgbFrame()) return GetImageRgb(x1, y1, x2, y2, block);
   uint16_t size = ImageSize(x1, y1, x2, y2);
   if (size == 0 || block.size() < size) return;
   int w = x2 - x1 + 1;
@@ -126,9 +234,18 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
                      std::to_string(w) + "x" + std::to_string(h) + "," + std::to_string(mode) +
                      ")");
   }
-  uint64_t size = detail::BlockBytes(w, h);
+  const bool rgb_block = ReadWord(&block[4]) == detail::kRgbBlockKind;
+  const uint64_t size = rgb_block ? detail::RgbBlockBytes(w, h) : detail::BlockBytes(w, h);
   if (block.size() < size) return;
   auto plane_bytes = static_cast<size_t>((w + 7) / 8);
+  if (rgb_block || detail::RgbFrame()) {
+    const BlockReader reader{&block[detail::kBlockHead], rgb_block, plane_bytes,
+                             static_cast<size_t>(w)};
+    PutImageConverted(detail::OriginX() + x, detail::OriginY() + y, w, h, reader, mode);
+    detail::MarkFrameChanged();
+    if (!detail::RgbFrame()) Pace(static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX)));
+    return;
+  }
   // The block's corner on the screen; it is clipped like every drawing.
   const detail::ClipRect clip = detail::CurrentClip();
   const int sx = detail::OriginX() + x;

@@ -7,6 +7,8 @@ namespace gfx::detail {
 
 inline constexpr int16_t kEgaDriver = 3;
 inline constexpr int16_t kVgaDriver = 9;
+// A window of the Windows dialect: no classic mode, the frame's own size.
+inline constexpr int16_t kWindowDriver = -1;
 
 struct ModeId {
   int16_t driver = kVgaDriver;

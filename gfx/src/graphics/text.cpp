@@ -35,7 +35,10 @@ void DrawGlyph(uint8_t* at, const uint8_t* glyph, uint64_t color_word) {
 // Any size and direction, block by block, each block clipped. (left, top) is the
 // text box's corner in screen coordinates.
 void DrawBitmapGlyph(int32_t left, int32_t top, int32_t along, const uint8_t* glyph, int size,
-                     bool vertical, int32_t box_along, uint8_t color) {
+                     bool vertical, int32_t box_along, uint32_t color) {
+  uint32_t* const rgb = detail::ActiveRgbPixels();
+  const uint32_t rgb_color = rgb != nullptr ? detail::RgbPixelOf(color) : 0;
+  const auto stride = static_cast<size_t>(detail::FrameWidth());
   const detail::ClipRect clip = detail::CurrentClip();
   for (int r = 0; r < kCell; ++r) {
     for (int c = 0; c < kCell; ++c) {
@@ -50,8 +53,13 @@ void DrawBitmapGlyph(int32_t left, int32_t top, int32_t along, const uint8_t* gl
       const int32_t xa = std::max(x0, clip.x0), xb = std::min(x0 + size - 1, clip.x1);
       const int32_t ya = std::max(y0, clip.y0), yb = std::min(y0 + size - 1, clip.y1);
       for (int32_t y = ya; y <= yb; ++y) {
+        if (rgb != nullptr) {
+          uint32_t* row = rgb + static_cast<size_t>(y) * stride;
+          for (int32_t x = xa; x <= xb; ++x) row[x] = rgb_color;
+          continue;
+        }
         uint8_t* row = detail::PageRow(y);
-        for (int32_t x = xa; x <= xb; ++x) row[x] = color;
+        for (int32_t x = xa; x <= xb; ++x) row[x] = static_cast<uint8_t>(color);
       }
     }
   }
@@ -102,15 +110,16 @@ void DrawBitmapText(const TextBox& box, std::string_view text) {
   const bool vertical = g.text.direction == kVertDir;
   const int size = BitmapSize();
   const detail::ClipRect clip = detail::CurrentClip();
-  const uint64_t color_word = detail::kEachPixel * g.color;
+  const uint64_t color_word = detail::kEachPixel * (g.color & 0x0F);
+  const bool indexed = !detail::RgbFrame();
   const int32_t step = kCell * size;
   const int32_t box_along = vertical ? box.height : box.width;
   int32_t along = 0;
   for (unsigned char ch : text) {
     const uint8_t* glyph = detail::kFont8x8[ch];
     const int32_t x = box.left + along;
-    if (!vertical && size == 1 && x >= clip.x0 && x + kCell - 1 <= clip.x1 && box.top >= clip.y0 &&
-        box.top + kCell - 1 <= clip.y1) {
+    if (indexed && !vertical && size == 1 && x >= clip.x0 && x + kCell - 1 <= clip.x1 &&
+        box.top >= clip.y0 && box.top + kCell - 1 <= clip.y1) {
       DrawGlyph(detail::PageRow(box.top) + x, glyph, color_word);
     } else {
       DrawBitmapGlyph(box.left, box.top, along, glyph, size, vertical, box_along, g.color);

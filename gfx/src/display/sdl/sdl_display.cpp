@@ -386,6 +386,21 @@ class SdlDisplay final : public Display {
 
   bool IsWindow() const override { return true; }
 
+  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+  static bool DesktopSize(int& width, int& height) {
+    if (ChooseVideoDriver().empty()) return false;
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Rect usable{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!known) return false;
+    width = usable.w;
+    height = usable.h;
+    return true;
+  }
+
  private:
   static constexpr Micros kQuietWait = 100'000;  // how often a wait for a key looks at signals
   static constexpr Uint32 kSettleMs = 5;
@@ -641,6 +656,12 @@ class SdlDisplay final : public Display {
         default:
           break;
       }
+    }
+    const bool closed = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
+                                                   event.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (closed) {
+      NoteWindowClosed();
+      return BreakPending();
     }
     bool key = false;
     for (const KeyAction& action : keys_.Map(event)) {
@@ -968,5 +989,7 @@ class SdlDisplay final : public Display {
 std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why) {
   return SdlDisplay::Open(options, why);
 }
+
+bool WindowDesktopSize(int& width, int& height) { return SdlDisplay::DesktopSize(width, height); }
 
 }  // namespace gfx::detail

@@ -336,6 +336,9 @@ std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::s
   return std::make_unique<WebDisplay>(options);
 }
 
+// The page decides the canvas's room itself: the headless default stands.
+bool WindowDesktopSize(int& /*width*/, int& /*height*/) { return false; }
+
 }  // namespace gfx::detail
 
 namespace {

@@ -1,0 +1,44 @@
+#include "graphics/colour_values.h"
+
+#include "graphics/framebuffer.h"
+
+namespace gfx::detail {
+
+uint8_t NearestIndex(uint32_t pixel, const RgbPalette& palette) {
+  const Rgb c = RgbOfPixel(pixel);
+  int best = 0;
+  int best_distance = 1 << 30;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& p = palette[static_cast<size_t>(i)];
+    const int dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < best_distance) {
+      best_distance = d;
+      best = i;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+uint32_t KeptColour(uint32_t value) {
+  if (IsRgbValue(value)) {
+    if (RgbFrame()) return value;
+    return NearestIndex(value & kRgbMask, Palette());
+  }
+  return value & 0x0F;
+}
+
+uint32_t RgbPixelOf(uint32_t kept) {
+  if (IsRgbValue(kept)) return kept & kRgbMask;
+  return PixelOf(Palette()[kept & 0x0F]);
+}
+
+uint32_t ValueOfRgbPixel(uint32_t pixel) {
+  const RgbPalette& palette = Palette();
+  for (uint32_t i = 0; i < 16; ++i) {
+    if (PixelOf(palette[i]) == pixel) return i;
+  }
+  return kRgbFlag | (pixel & kRgbMask);
+}
+
+}  // namespace gfx::detail

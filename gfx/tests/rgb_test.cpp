@@ -1,0 +1,188 @@
+// RGB colours: the colour values, getpixel's round trips, XOR on RGB values,
+// fills and images in a window, and RGB colours in a classic mode.
+#include "gfx/rgb.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/palette.h"
+#include "gfx/shapes.h"
+#include "gfx/testing.h"
+#include "gfx/text.h"
+#include "gfx/windows.h"
+#include "graphics/framebuffer.h"
+
+namespace {
+using namespace gfx;
+
+// A window with a picture of many colours, so that XOR meets every bit.
+class RgbWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gfx::testing::ResetPlatform();
+    ASSERT_EQ(InitWindow(97, 61), 0);
+    for (int y = 0; y <= GetMaxY(); ++y) {
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                 ColorRgb(static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 4),
+                          static_cast<uint8_t>(x ^ y)));
+      }
+    }
+  }
+  void TearDown() override { gfx::testing::ResetPlatform(); }
+  static std::vector<uint8_t> Picture() {
+    auto s = gfx::testing::Screen();
+    return {s.begin(), s.end()};
+  }
+};
+
+TEST(RgbValues, EncodingAndTests) {
+  struct Case {
+    uint8_t r, g, b;
+    uint32_t value;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0, 0x03000000}, Case{255, 0, 0, 0x030000FF}, Case{0, 255, 0, 0x0300FF00},
+        Case{0, 0, 255, 0x03FF0000}, Case{1, 2, 3, 0x03030201}, Case{255, 255, 255, 0x03FFFFFF}}) {
+    EXPECT_EQ(ColorRgb(c.r, c.g, c.b), c.value);
+    EXPECT_EQ(RedValue(c.value), c.r);
+    EXPECT_EQ(GreenValue(c.value), c.g);
+    EXPECT_EQ(BlueValue(c.value), c.b);
+    EXPECT_TRUE(IsRgbColor(c.value));
+    EXPECT_FALSE(IsBgiColor(c.value));
+  }
+  for (uint32_t i = 0; i < 16; ++i) {
+    EXPECT_TRUE(IsBgiColor(i));
+    EXPECT_FALSE(IsRgbColor(i));
+  }
+  EXPECT_FALSE(IsBgiColor(16));
+}
+
+TEST_F(RgbWindowTest, GetPixelGivesIndicesForPaletteColoursAndRgbOtherwise) {
+  struct Case {
+    uint32_t drawn, read;
+  };
+  for (const Case& c :
+       {Case{4, 4}, Case{15, 15}, Case{0, 0}, Case{ColorRgb(1, 2, 3), ColorRgb(1, 2, 3)},
+        Case{ColorRgb(0xAA, 0, 0), 4},  // the palette's red
+        Case{ColorRgb(0xFF, 0xFF, 0xFF), 15}, Case{20, 4}}) {
+    PutPixel(3, 3, c.drawn);
+    EXPECT_EQ(GetPixel(3, 3), c.read) << std::hex << c.drawn;
+  }
+  // An index draws as the palette shows it when drawn: a later palette change
+  // leaves the pixel.
+  PutPixel(4, 4, 1);
+  SetRgbPalette(1, 63, 0, 0);
+  EXPECT_EQ(GetPixel(4, 4), ColorRgb(0, 0, 0xAA));
+  EXPECT_EQ(GetPixel(-1, 0), 0u);
+  EXPECT_EQ(GetPixel(97, 0), 0u);
+}
+
+TEST_F(RgbWindowTest, XorTwiceRestoresEveryPixel) {
+  const std::vector<uint8_t> before = Picture();
+  SetWriteMode(kXorMode);
+  for (uint32_t colour : {uint32_t{14}, ColorRgb(0x5A, 0xC3, 0x0F), ColorRgb(255, 255, 255)}) {
+    SetColor(colour);
+    for (int pass = 0; pass < 2; ++pass) {
+      Line(0, 0, 96, 60);
+      Rectangle(5, 5, 90, 50);
+      DrawPoly(std::array<Point, 4>{{{10, 10}, {80, 12}, {40, 55}, {10, 10}}});
+      if (pass == 0) {
+        EXPECT_NE(Picture(), before) << std::hex << colour;
+      }
+    }
+    EXPECT_EQ(Picture(), before) << std::hex << colour;
+  }
+  // putimage's XOR likewise.
+  std::vector<uint8_t> block(ImageBytes(0, 0, 40, 30));
+  ASSERT_EQ(block.size(), 6u + 4u * 41u * 31u);
+  GetImage(0, 0, 40, 30, block);
+  for (int pass = 0; pass < 2; ++pass) PutImage(50, 20, block, kXorPut);
+  EXPECT_EQ(Picture(), before);
+}
+
+TEST_F(RgbWindowTest, ImagesRoundTripWithTheirKindInTheHead) {
+  std::vector<uint8_t> block(ImageBytes(10, 10, 29, 19));
+  GetImage(10, 10, 29, 19, block);
+  EXPECT_EQ(ImageExtentOf(block), (ImageExtent{20, 10}));
+  EXPECT_EQ(block[4] | block[5] << 8, 4);
+  ClearDevice();
+  PutImage(60, 40, block, kCopyPut);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      ASSERT_EQ(GetPixel(static_cast<int16_t>(60 + x), static_cast<int16_t>(40 + y)),
+                ColorRgb(static_cast<uint8_t>((10 + x) * 5), static_cast<uint8_t>((10 + y) * 4),
+                         static_cast<uint8_t>((10 + x) ^ (10 + y))));
+    }
+  }
+  // Clipped at the window's edge, nothing outside touched; a short block draws
+  // nothing.
+  PutImage(90, 55, block, kCopyPut);
+  EXPECT_EQ(GetPixel(96, 60), ColorRgb((10 + 6) * 5, (10 + 5) * 4, (10 + 6) ^ (10 + 5)));
+  const std::vector<uint8_t> now = Picture();
+  PutImage(0, 0, std::span<const uint8_t>(block).first(block.size() - 1), kCopyPut);
+  EXPECT_EQ(Picture(), now);
+}
+
+TEST_F(RgbWindowTest, FillsUseTheFillAndBackgroundColours) {
+  SetBkColor(ColorRgb(0, 0, 99));
+  ClearDevice();
+  EXPECT_EQ(GetPixel(50, 50), ColorRgb(0, 0, 99));
+  SetFillStyle(kLineFill, ColorRgb(200, 0, 0));  // rows 0..1 clear, 2..3 set ...
+  Bar(0, 0, 15, 7);
+  int set = 0, clear = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t p = GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+      set += p == ColorRgb(200, 0, 0);
+      clear += p == ColorRgb(0, 0, 99);
+    }
+  }
+  EXPECT_EQ(set + clear, 128);
+  EXPECT_GT(set, 0);
+  EXPECT_GT(clear, 0);
+  // A flood fill stops at an RGB border.
+  SetColor(ColorRgb(1, 1, 1));
+  Rectangle(30, 30, 60, 50);
+  SetFillStyle(kSolidFill, ColorRgb(0, 250, 0));
+  FloodFill(40, 40, ColorRgb(1, 1, 1));
+  EXPECT_EQ(GetPixel(31, 31), ColorRgb(0, 250, 0));
+  EXPECT_EQ(GetPixel(30, 30), ColorRgb(1, 1, 1));
+  EXPECT_EQ(GetPixel(61, 40), ColorRgb(0, 0, 99));
+  // Text in an RGB colour.
+  SetColor(ColorRgb(9, 8, 7));
+  OutTextXY(0, 52, "W");
+  int text = 0;
+  for (int y = 52; y < 60; ++y) {
+    for (int x = 0; x < 8; ++x)
+      text += GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) == ColorRgb(9, 8, 7);
+  }
+  EXPECT_GT(text, 8);
+}
+
+TEST(RgbInClassicMode, RgbColoursDrawAsTheNearestIndex) {
+  gfx::testing::StartGraphics();
+  struct Case {
+    uint32_t value;
+    uint32_t kept;
+  };
+  for (const Case& c : {Case{ColorRgb(255, 0, 0), 4}, Case{ColorRgb(250, 250, 250), 15},
+                        Case{ColorRgb(0x55, 0x55, 0xFF), 9}, Case{20, 4},
+                        Case{0xFFFFFFF4u, 4}}) {  // a negative int stays an index
+    SetColor(c.value);
+    EXPECT_EQ(GetColor(), c.kept) << std::hex << c.value;
+    PutPixel(1, 1, c.value);
+    EXPECT_EQ(GetPixel(1, 1), c.kept);
+  }
+  // imagesize of a classic mode is unchanged, and so is ImageBytes there.
+  EXPECT_EQ(ImageSize(0, 0, 600, 160), 48950);
+  EXPECT_EQ(ImageBytes(0, 0, 600, 160), 48950u);
+  gfx::testing::ResetPlatform();
+}
+
+}  // namespace
