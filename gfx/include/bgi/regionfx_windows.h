@@ -10,6 +10,9 @@
 #ifndef REGIONFX_BGI_WINDOWS_H
 #define REGIONFX_BGI_WINDOWS_H
 
+#include <limits.h>
+#include <stddef.h>
+
 #include "gfx/export.h"
 
 /** @cond */
@@ -70,12 +73,83 @@ REGIONFX_API void swapbuffers(void);
 /** Nonzero once the user closed a window opened without closeflag. */
 REGIONFX_API int closerequested(void);
 
+/* The mouse: events of each kind queued in order, in frame pixels, from the
+ * window, the web page's canvas or a headless --mouse script. Every kind is
+ * queued from the start; a queue keeps its latest 256 events. Unknown kinds
+ * queue nothing and give (-1, -1). */
+#ifndef WM_MOUSEMOVE
+#define WM_MOUSEMOVE 0x0200     /**< the pointer moved */
+#define WM_LBUTTONDOWN 0x0201   /**< left button pressed */
+#define WM_LBUTTONUP 0x0202     /**< left button released */
+#define WM_LBUTTONDBLCLK 0x0203 /**< left button pressed a second time, quickly */
+#define WM_RBUTTONDOWN 0x0204   /**< right button pressed */
+#define WM_RBUTTONUP 0x0205     /**< right button released */
+#define WM_RBUTTONDBLCLK 0x0206 /**< right button double click */
+#define WM_MBUTTONDOWN 0x0207   /**< middle button pressed */
+#define WM_MBUTTONUP 0x0208     /**< middle button released */
+#define WM_MBUTTONDBLCLK 0x0209 /**< middle button double click */
+#endif
+/** Nonzero when an event of that kind is queued (C++: a bool, through
+ * ismouseclick's inline form). */
+REGIONFX_API int regionfx_ismouseclick(int kind);
+/** Takes the oldest queued event of that kind into *x and *y (null pointers
+ * allowed); (-1, -1) when none is queued. C++ takes int& as well. */
+REGIONFX_API void getmouseclick(int kind, int* x, int* y);
+/** Forgets the queued events of that kind. */
+REGIONFX_API void clearmouseclick(int kind);
+/** The pointer's column at the latest event, 0 before the first. */
+REGIONFX_API int mousex(void);
+/** The pointer's row at the latest event, 0 before the first. */
+REGIONFX_API int mousey(void);
+/** Calls handler(x, y) for each event of that kind from now on (NULL: none). */
+REGIONFX_API void registermousehandler(int kind, void (*handler)(int x, int y));
+/** Whether events of that kind are queued from now on; queued ones stay. */
+REGIONFX_API void setmousequeuestatus(int kind, int status REGIONFX_DEFAULT(1));
+
+/* Image files. */
+/** Draws a BMP or PNG file scaled into the rectangle (viewport coordinates,
+ * inclusive; INT_MAX right or bottom: the image's own size), clipped. A missing
+ * file sets grFileNotFound, a damaged one grInvalidVersion, one too large
+ * grNoLoadMem; nothing is drawn then. */
+REGIONFX_API void readimagefile(const char* filename REGIONFX_DEFAULT(NULL),
+                                int left REGIONFX_DEFAULT(0), int top REGIONFX_DEFAULT(0),
+                                int right REGIONFX_DEFAULT(INT_MAX),
+                                int bottom REGIONFX_DEFAULT(INT_MAX));
+/** Writes the rectangle of the active page (cut to the screen; INT_MAX: to the
+ * edge) as a BMP file, or PNG when the name ends in ".png"; grIoError when it
+ * cannot be written (only a regular file is written, never through a link). */
+REGIONFX_API void writeimagefile(const char* filename REGIONFX_DEFAULT(NULL),
+                                 int left REGIONFX_DEFAULT(0), int top REGIONFX_DEFAULT(0),
+                                 int right REGIONFX_DEFAULT(INT_MAX),
+                                 int bottom REGIONFX_DEFAULT(INT_MAX));
+
 #ifdef __cplusplus
+/* graphics.h's page calls, which writeimagefile's C++ form uses. */
+REGIONFX_API void setactivepage(int page);
+REGIONFX_API int getactivepage(void);
+REGIONFX_API int getvisualpage(void);
 }
 
 /** closegraph for one window (closegraph() closes them all). */
 inline void closegraph(int window) { closewindow(window); }
+/** Whether an event of that kind is queued. */
+inline bool ismouseclick(int kind) { return regionfx_ismouseclick(kind) != 0; }
+/** getmouseclick with references. */
+inline void getmouseclick(int kind, int& x, int& y) { getmouseclick(kind, &x, &y); }
+/** writeimagefile of the active page (active true) or of the page shown. The
+ * window argument is the Windows ports' own and is not used here. */
+inline void writeimagefile(const char* filename, int left, int top, int right, int bottom,
+                           bool active, void* window = NULL) {
+  (void)window;
+  if (active) return writeimagefile(filename, left, top, right, bottom);
+  const int page = getactivepage();
+  setactivepage(getvisualpage());
+  writeimagefile(filename, left, top, right, bottom);
+  setactivepage(page);
+}
 #else
+/** Nonzero when an event of that kind is queued. */
+static inline int ismouseclick(int kind) { return regionfx_ismouseclick(kind); }
 /** @cond */
 #define REGIONFX_INITWINDOW_PICK(a, b, c, d, e, f, g, name, ...) name
 #define REGIONFX_INITWINDOW2(w, h) (initwindow)((w), (h), "Windows BGI", 0, 0, 0, 1)

@@ -46,6 +46,7 @@
 #include "console/keyboard.h"
 #include "display/display.h"
 #include "display/sdl/key_mapping.h"
+#include "display/sdl/mouse_mapping.h"
 #include "gfx/program.h"
 #include "graphics/changed_rect.h"
 #include "graphics/frame_view.h"
@@ -663,6 +664,10 @@ class SdlDisplay final : public Display {
       NoteWindowClosed();
       return BreakPending();
     }
+    if (auto mouse = MapMouseEvent(event, placement_)) {
+      DeliverMouseEvent(mouse->kind, mouse->x, mouse->y);
+      return false;
+    }
     bool key = false;
     for (const KeyAction& action : keys_.Map(event)) {
       if (DeliverToProgram(action)) {
@@ -816,6 +821,7 @@ class SdlDisplay final : public Display {
     int scale = std::max(1, std::min(surface->w / frame.width, surface->h / frame.height));
     int left = (surface->w - frame.width * scale) / 2;
     int top = (surface->h - frame.height * scale) / 2;
+    placement_ = {left, top, scale, frame.width, frame.height};
     SDL_Surface* target = surface;
     if (surface->format->BytesPerPixel != 4) {
       // Drawn in 32 bits, then converted by SDL.
@@ -960,6 +966,7 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   SDL_Surface* shadow_ = nullptr;   // only for windows of other than 32 bits a pixel
   FrameCopy presented_;             // the frame as the window shows it
+  FramePlacement placement_;        // where, for mapping the mouse back
   RgbPalette presented_palette_{};  // and the colours it shows it in
   int surface_w_ = 0;
   int surface_h_ = 0;

@@ -22,6 +22,7 @@
 
 #include "console/clock.h"
 #include "console/keyboard.h"
+#include "console/mouse.h"
 #include "display/display.h"
 #include "display/web/web_key_mapping.h"
 #include "graphics/changed_rect.h"
@@ -105,6 +106,28 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
     }
   });
   listen(window, 'pointerdown', startAudio);
+  // The mouse in frame pixels, whatever size the page shows the canvas at. A
+  // second press of a double click is the double-click kind, as Windows sends it.
+  const mouseAt = (e) => {
+    const r = canvas.getBoundingClientRect();
+    const clamp = (v, n) => Math.min(n - 1, Math.max(0, Math.floor(v)));
+    return [clamp((e.clientX - r.left) * canvas.width / r.width, canvas.width),
+            clamp((e.clientY - r.top) * canvas.height / r.height, canvas.height)];
+  };
+  const firstKind = [0x0201, 0x0207, 0x0204];  // left, middle, right: their down kinds
+  const button = (e, up) => {
+    const down = firstKind[e.button];
+    if (down === undefined) return;
+    const [x, y] = mouseAt(e);
+    _regionfx_web_mouse(up ? down + 1 : (e.detail % 2 === 0 ? down + 2 : down), x, y);
+  };
+  listen(canvas, 'mousemove', (e) => {
+    const [x, y] = mouseAt(e);
+    _regionfx_web_mouse(0x0200, x, y);
+  });
+  listen(canvas, 'mousedown', (e) => button(e, false));
+  listen(canvas, 'mouseup', (e) => button(e, true));
+  listen(canvas, 'contextmenu', (e) => e.preventDefault());
   listen(window, 'pagehide', () => _regionfx_web_break());
 });
 
@@ -348,6 +371,11 @@ std::array<char, 32> g_web_key{};
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE char* regionfx_web_key_buffer() { return g_web_key.data(); }
+
+// The page's mouse listeners: one event of a mouse kind at (x, y) in frame pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void regionfx_web_mouse(int kind, int x, int y) {
+  gfx::detail::DeliverMouseEvent(kind, x, y);
+}
 
 // The page's keyboard listener: one keydown event, its key value in the buffer
 // above and its modifiers (WebModifier). Returns a KeyResult.
