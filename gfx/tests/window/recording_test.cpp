@@ -16,7 +16,9 @@
 #include "console/clock.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
+#include "gfx/rgb.h"
 #include "gfx/testing.h"
+#include "gfx/windows.h"
 #include "gif_reader.h"
 #include "graphics/framebuffer.h"
 #include "png_image.h"
@@ -273,4 +275,31 @@ TEST(RecordingOfAProgram, IsWrittenOnEveryEnd) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A window opened first thing sets the recording's size; RGB pixels are
+// recorded in the nearest of the 16 colours; a later window of another size is
+// cut or padded to it.
+TEST_F(RecordingTest, AWindowOpenedFirstGivesTheRecordingItsSize) {
+  ASSERT_EQ(gfx::InitWindow(200, 120), 0);
+  gfx::SetFillStyle(gfx::kSolidFill, gfx::ColorRgb(250, 80, 80));  // nearest: 12
+  gfx::Bar(0, 0, 99, 59);
+  gfx::Delay(100);
+  ASSERT_EQ(gfx::InitWindow(50, 300), 1);
+  gfx::SetFillStyle(gfx::kSolidFill, 14);
+  gfx::Bar(0, 0, 49, 299);
+  gfx::Delay(100);
+  Gif gif = Finish();
+  EXPECT_EQ(gif.width, 200);
+  EXPECT_EQ(gif.height, 120);
+  ASSERT_GE(gif.frames.size(), 2u);
+  const Picture& red = gif.frames[gif.frames.size() - 2].picture;
+  EXPECT_EQ(red[0], 12);
+  EXPECT_EQ(red[59 * 200 + 99], 12);
+  EXPECT_EQ(red[60 * 200 + 100], 0);
+  const Picture& yellow = gif.frames.back().picture;
+  EXPECT_EQ(yellow[119 * 200 + 49], 14);
+  EXPECT_EQ(yellow[0 * 200 + 50], 0);
+}
 }  // namespace
