@@ -3,9 +3,12 @@
 // black screen, taken once beforehand and then set with one memset per run.
 // Lines, circles, a flood fill of most of the screen, a large concave polygon,
 // and stroked text (skipped while no stroked font is built in). Then drawing
-// far off the screen, each beside the same kind of drawing on it.
+// far off the screen, each beside the same kind of drawing on it. And the
+// families again in a 640 x 480 window of RGB pixels, beside the same one-pass
+// floor in 32-bit pixels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include "gfx/shapes.h"
 #include "gfx/testing.h"
 #include "gfx/text.h"
+#include "gfx/windows.h"
 #include "graphics/fonts/stroke_font.h"
 #include "ratio_reporter.h"
 
@@ -28,20 +32,29 @@ struct Run {
   uint32_t length;
 };
 
-void Start() {
+// A classic 640 x 480 mode, or a 640 x 480 window of RGB pixels.
+void Start(bool rgb) {
   gfx::testing::StartGraphics({.transfer_speed = 0});
+  if (rgb) gfx::InitWindow(kW, kH);
   gfx::ClearDevice();
 }
 
 // The runs of pixels that workload changes on a black screen.
-std::vector<Run> ChangedRuns(const std::function<void()>& workload) {
-  Start();
+std::vector<Run> ChangedRuns(const std::function<void()>& workload, bool rgb) {
+  Start(rgb);
   workload();
   const auto screen = gfx::testing::Screen();
+  const size_t bytes = rgb ? 4 : 1;
+  auto lit = [&](uint32_t at) {
+    for (size_t k = 0; k < bytes; ++k) {
+      if (screen[at * bytes + k] != 0) return true;
+    }
+    return false;
+  };
   std::vector<Run> runs;
   for (uint32_t y = 0; y < kH; ++y) {
     for (uint32_t x = 0; x < kW; ++x) {
-      if (screen[y * kW + x] == 0) continue;
+      if (!lit(y * kW + x)) continue;
       if (!runs.empty() && runs.back().at + runs.back().length == y * kW + x) {
         ++runs.back().length;
       } else {
@@ -107,12 +120,13 @@ void Stroked() {
   for (int16_t y = 10; y < 460; y += 50) gfx::OutTextXY(10, y, "The quick brown fox jumps");
 }
 
-void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked) {
+void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked,
+            bool rgb) {
   if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
     state.SkipWithError("no stroked font is built in yet");
     return;
   }
-  Start();
+  Start(rgb);
   setup();
   for (auto _ : state) {
     workload();
@@ -120,15 +134,28 @@ void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool s
   }
 }
 
-void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked) {
+void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked,
+           bool rgb) {
   if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
     state.SkipWithError("no stroked font is built in yet");
     return;
   }
-  const std::vector<Run> runs = ChangedRuns([&] {
-    setup();
-    workload();
-  });
+  const std::vector<Run> runs = ChangedRuns(
+      [&] {
+        setup();
+        workload();
+      },
+      rgb);
+  if (rgb) {
+    std::vector<uint32_t> frame(kW * kH);
+    uint32_t colour = 0x123456;
+    for (auto _ : state) {
+      for (const Run& r : runs) std::fill_n(&frame[r.at], r.length, colour);
+      colour ^= 0x030303;
+      benchmark::ClobberMemory();
+    }
+    return;
+  }
   std::vector<uint8_t> frame(kW * kH);
   uint8_t colour = 1;
   for (auto _ : state) {
@@ -230,9 +257,9 @@ int main(int argc, char** argv) {
   for (const Entry& e : kFamilies) {
     const std::string measured = std::string("bgi/") + e.name;
     const std::string floor = std::string("floor/") + e.name;
-    benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked)
+    benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked, false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(floor.c_str(), Floor, e.setup, e.workload, e.stroked)
+    benchmark::RegisterBenchmark(floor.c_str(), Floor, e.setup, e.workload, e.stroked, false)
         ->Unit(benchmark::kMicrosecond);
     targets.push_back(
         {measured, floor, 3, std::string(e.name) + " within 3x of its pixels' writes"});
@@ -262,11 +289,21 @@ int main(int argc, char** argv) {
        3, "bar3d of a bounded depth within 3x of an on-screen one"},
   };
   for (const Pair& p : kOffScreen) {
-    benchmark::RegisterBenchmark(p.off, Family, Nothing, p.off_workload, false)
+    benchmark::RegisterBenchmark(p.off, Family, Nothing, p.off_workload, false, false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(p.on, Family, Nothing, p.on_workload, false)
+    benchmark::RegisterBenchmark(p.on, Family, Nothing, p.on_workload, false, false)
         ->Unit(benchmark::kMicrosecond);
     targets.push_back({p.off, p.on, p.max_ratio, p.note});
+  }
+  for (const Entry& e : kFamilies) {
+    const std::string measured = std::string("rgb/") + e.name;
+    const std::string floor = std::string("floor32/") + e.name;
+    benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(floor.c_str(), Floor, e.setup, e.workload, e.stroked, true)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({measured, floor, 2,
+                       std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});
   }
   return regionfx_bench::RunWithRatios(argc, argv, targets);
 }

@@ -66,11 +66,9 @@ SpanFiller::SpanFiller()
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* row = rgb_page_ + static_cast<size_t>(y) * stride_;
   const uint8_t bits = bits_[static_cast<size_t>(y & 7)];
-  if (bits == 0xFF || bits == 0) {
-    std::fill(row + xa, row + xb + 1, bits != 0 ? set_ : clear_);
-    return;
-  }
-  for (int32_t x = xa; x <= xb; ++x) row[x] = ((bits >> (7 - (x & 7))) & 1) != 0 ? set_ : clear_;
+  uint32_t eight[8];
+  for (unsigned i = 0; i < 8; ++i) eight[i] = ((bits >> (7 - i)) & 1) != 0 ? set_ : clear_;
+  FillPixels32(row + xa, static_cast<size_t>(xb - xa + 1), eight, static_cast<unsigned>(xa & 7));
 }
 
 void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {

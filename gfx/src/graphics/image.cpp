@@ -1,5 +1,6 @@
 // Capture and replay of screen rectangles as image blocks.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -154,6 +155,12 @@ void GetImageRgb(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<uint8
     const int from = std::max(0, -left), to = std::min(w, width - left);
     const uint32_t* row = page + static_cast<size_t>(y) * static_cast<size_t>(width);
     uint8_t* o = out + static_cast<size_t>(r) * static_cast<size_t>(w) * 4;
+    if constexpr (std::endian::native == std::endian::little) {
+      // A pixel's bytes in memory are the block's: red, green, blue, 0.
+      if (from < to)
+        std::memcpy(o + from * 4, row + left + from, static_cast<size_t>(to - from) * 4);
+      continue;
+    }
     for (int i = from; i < to; ++i) {
       const uint32_t p = row[left + i];
       o[i * 4] = static_cast<uint8_t>(p);
@@ -171,6 +178,27 @@ void PutImageConverted(int sx, int sy, int w, int h, const BlockReader& in, uint
   const int from = std::max(0, clip.x0 - sx), to = std::min(w, clip.x1 + 1 - sx);
   const auto stride = static_cast<size_t>(detail::FrameWidth());
   uint32_t* rgb = detail::ActiveRgbPixels();
+  if (std::endian::native == std::endian::little && rgb != nullptr && in.rgb && from < to) {
+    // An RGB block into an RGB frame: its rows are the frame's bytes.
+    for (int r = 0; r < h; ++r) {
+      const int py = sy + r;
+      if (py < clip.y0 || py > clip.y1) continue;
+      uint32_t* out = rgb + static_cast<size_t>(py) * stride + static_cast<size_t>(sx + from);
+      const uint8_t* src =
+          in.in + (static_cast<size_t>(r) * in.row_pixels + static_cast<size_t>(from)) * 4;
+      const auto n = static_cast<size_t>(to - from);
+      if (mode == kCopyPut) {
+        std::memcpy(out, src, n * 4);
+        continue;
+      }
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t v;
+        std::memcpy(&v, src + i * 4, 4);
+        out[i] = CombineRgb(out[i], v & detail::kRgbMask, mode);
+      }
+    }
+    return;
+  }
   const detail::RgbPalette& palette = detail::Palette();
   for (int r = 0; r < h; ++r) {
     const int py = sy + r;

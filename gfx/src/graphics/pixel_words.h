@@ -80,4 +80,14 @@ inline void FillPixels(uint8_t* p, std::size_t n, uint64_t word) {
   std::memcpy(p + n - 16, two, 16);
 }
 
+// Sets n 32-bit pixels from p on to pixel i of eight[(i + phase) % 8], eight
+// pixels (32 bytes) a store where n allows.
+inline void FillPixels32(uint32_t* p, std::size_t n, const uint32_t (&eight)[8], unsigned phase) {
+  uint32_t run[16];
+  for (unsigned i = 0; i < 16; ++i) run[i] = eight[(i + phase) & 7];
+  std::size_t o = 0;
+  for (; o + 8 <= n; o += 8) std::memcpy(p + o, run, 32);
+  for (; o < n; ++o) p[o] = run[o & 7];
+}
+
 }  // namespace gfx::detail
