@@ -93,11 +93,11 @@ endforeach()
 file(STRINGS CHANGELOG.md man_release ENCODING UTF-8 REGEX "^## ${PROJECT_VERSION} ")
 string(REGEX MATCH "[0-9]+-[0-9]+-[0-9]+" man_date "${man_release}")
 set(man3_pages
-  "regionfx-graphics|gfx/include/gfx/graph.h gfx/include/gfx/shapes.h gfx/include/gfx/palette.h gfx/include/gfx/text.h|graphics: modes, pages, viewport, lines, arcs, fills, palette and text"
+  "regionfx-graphics|gfx/include/gfx/graph.h gfx/include/gfx/shapes.h gfx/include/gfx/palette.h gfx/include/gfx/text.h gfx/include/gfx/rgb.h gfx/include/gfx/windows.h gfx/include/gfx/mouse.h gfx/include/gfx/image_files.h|graphics: modes, windows, pages, viewport, lines, arcs, fills, palette, RGB colours, text, the mouse and image files"
   "regionfx-console|gfx/include/gfx/console.h gfx/include/gfx/program.h gfx/include/gfx/heap.h gfx/include/gfx/file.h gfx/include/gfx/random.h|console, program start-up and end, heap, files and random numbers"
   "regionfx-store|regionstore/include/regionstore/store.h regionstore/include/regionstore/regionstore.h|the region store: screen rectangles saved in memory or swap files and put back with transitions"
   "regionfx-box|boxfx/include/boxfx/boxfx.h boxfx/include/boxfx/explode.h|the exploding box: a filled box that grows in timed steps, with outlines and a falling tone"
-  "regionfx-bgi|gfx/include/bgi/graphics.h gfx/include/bgi/conio.h gfx/include/bgi/dos.h gfx/include/bgi/regionfx_colors.h gfx/include/bgi/regionfx_dos.h|the classic C interface: graphics.h, conio.h, dos.h and the DOS library's extras")
+  "regionfx-bgi|gfx/include/bgi/graphics.h gfx/include/bgi/conio.h gfx/include/bgi/dos.h gfx/include/bgi/regionfx_colors.h gfx/include/bgi/regionfx_dos.h gfx/include/bgi/regionfx_windows.h|the classic C interface: graphics.h, conio.h, dos.h, the DOS library's extras and the Windows dialect")
 foreach(entry IN LISTS man3_pages)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 page)

@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace gfx::detail {
+
+ActiveFrame g_active_frame;
+
 namespace {
 constexpr int kClassicWidth = 640;
 constexpr int kClassicHeight = 480;
@@ -27,6 +30,13 @@ uint8_t* PageStart(int n) {
 void PointAtPages() {
   g_active_bytes = PageStart(g_active);
   g_visual_bytes = PageStart(g_visual);
+  const bool rgb = g_frame.kind == PixelKind::kRgb;
+  g_active_frame = {rgb ? nullptr : g_active_bytes,
+                    rgb ? reinterpret_cast<uint32_t*>(g_active_bytes) : nullptr,
+                    g_frame.width,
+                    g_frame.height,
+                    g_frame.pages,
+                    g_frame.kind};
 }
 
 struct Rgb6 {
@@ -111,15 +121,6 @@ void ExchangeFrame(SavedFrame& other) {
   ++g_generation;
 }
 
-int FrameWidth() { return g_frame.width; }
-int FrameHeight() { return g_frame.height; }
-int FramePages() { return g_frame.pages; }
-PixelKind FrameKind() { return g_frame.kind; }
-
-uint8_t* ActivePixels() { return g_frame.kind == PixelKind::kIndexed ? g_active_bytes : nullptr; }
-uint32_t* ActiveRgbPixels() {
-  return g_frame.kind == PixelKind::kRgb ? reinterpret_cast<uint32_t*>(g_active_bytes) : nullptr;
-}
 uint8_t* PageBytes(int n) { return PageStart(n); }
 
 void SetActivePage(int n) {

@@ -46,16 +46,27 @@ struct SavedFrame {
 // SavedFrame holds no frame: Make one right after).
 void ExchangeFrame(SavedFrame& other);
 
-int FrameWidth();
-int FrameHeight();
-int FramePages();
-PixelKind FrameKind();
+// What drawing reads on every call, kept by framebuffer.cpp and read inline.
+struct ActiveFrame {
+  uint8_t* indexed = nullptr;
+  uint32_t* rgb = nullptr;
+  int width = 0;
+  int height = 0;
+  int pages = 0;
+  PixelKind kind = PixelKind::kIndexed;
+};
+extern ActiveFrame g_active_frame;
+
+inline int FrameWidth() { return g_active_frame.width; }
+inline int FrameHeight() { return g_active_frame.height; }
+inline int FramePages() { return g_active_frame.pages; }
+inline PixelKind FrameKind() { return g_active_frame.kind; }
 inline bool RgbFrame() { return FrameKind() == PixelKind::kRgb; }
 
 // The active page's pixels, rows of FrameWidth() pixels: bytes on an indexed
 // frame, RGB values on an RGB one (nullptr on the other kind).
-uint8_t* ActivePixels();
-uint32_t* ActiveRgbPixels();
+inline uint8_t* ActivePixels() { return g_active_frame.indexed; }
+inline uint32_t* ActiveRgbPixels() { return g_active_frame.rgb; }
 // Page n's bytes, 0 <= n < FramePages().
 uint8_t* PageBytes(int n);
 void SetActivePage(int n);
