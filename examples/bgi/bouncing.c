@@ -1,7 +1,6 @@
 /* An animation in the Windows dialect: with double buffering each frame is
  * drawn whole on the hidden page and swapbuffers shows it, so no frame is ever
  * seen half drawn. Ends after 120 frames. */
-#include <dos.h>
 #include <graphics.h>
 
 int main(void) {

@@ -1,8 +1,6 @@
 /* RGB colours in the Windows dialect: a gradient of every red and blue level
  * across and down a window, with the 16 BGI colours drawn through the palette
  * in a strip below, and getpixel giving each kind back. */
-#include <conio.h>
-#include <dos.h>
 #include <graphics.h>
 #include <stdio.h>
 

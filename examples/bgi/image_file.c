@@ -1,8 +1,6 @@
 /* Image files in the Windows dialect: a picture drawn, written as a BMP file,
  * read back shown at twice its size and in small copies, and the window written
  * as a PNG file. */
-#include <conio.h>
-#include <dos.h>
 #include <graphics.h>
 #include <stdio.h>
 

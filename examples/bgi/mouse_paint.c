@@ -1,8 +1,6 @@
 /* A mouse drawing program in the Windows dialect: press the left button and
  * drag to draw, the right button changes the colour, a double click clears.
  * Ends when the window is closed (or, headless, when the scripted mouse ends). */
-#include <conio.h>
-#include <dos.h>
 #include <graphics.h>
 
 int main(void) {
