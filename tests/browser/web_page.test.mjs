@@ -277,3 +277,35 @@ test('a second tab of fxshow is refused its swap directory, as a second process 
   assert.deepEqual([first.errors, second.errors], [[], []]);
   await first.browserContext().close();
 });
+
+test('a window of its own size: the canvas takes it, the mouse comes in frame pixels', async () => {
+  const page = await open('?program=mouse_probe');
+  await h.waitForRunning(page);
+  await page.waitForFunction(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 300 && c.height === 200;
+  });
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.left, y: r.top, w: r.width, h: r.height};
+  });
+  // The middle of frame pixel (px, py), whatever the scale the page shows it at.
+  const at = (px, py) => [box.x + (px + 0.5) * box.w / 300, box.y + (py + 0.5) * box.h / 200];
+  await page.mouse.click(...at(0, 0));
+  await page.mouse.click(...at(299, 199));
+  await page.mouse.click(...at(150, 40), {clickCount: 1});
+  await page.mouse.click(...at(150, 40), {clickCount: 2});
+  await page.waitForFunction(() => /double/.test(document.getElementById('output').textContent));
+  // The gradient shown as drawn, RGB pixels through no palette.
+  const rgb = await h.canvasRgb(page);
+  const pixel = (x, y) => Array.from(rgb.subarray((y * 300 + x) * 3, (y * 300 + x) * 3 + 3));
+  assert.deepEqual(pixel(0, 0), [0, 0, 90]);
+  assert.deepEqual(pixel(299, 199), [255, 199, 90]);
+  await page.mouse.click(...at(10, 10), {button: 'right'});
+  const end = await h.waitForExit(page);
+  assert.equal(end.code, 0, end.status);
+  assert.deepEqual(end.output.trim().split('\n'),
+                   ['down 0 0', 'down 299 199', 'down 150 40', 'double 150 40']);
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});

@@ -14,6 +14,9 @@
 #include <stddef.h>
 
 #include "gfx/export.h"
+/* Its page calls, which writeimagefile's C++ form uses; graphics.h includes this
+ * header at its end, so either may come first. */
+#include "graphics.h"
 
 /** @cond */
 #ifdef __cplusplus
@@ -35,9 +38,9 @@ extern "C" {
 #define IS_BGI_COLOR(v) ((v) >= 0 && (v) < 16)           /**< a BGI index */
 #define IS_RGB_COLOR(v) (((v)&0x03000000) == 0x03000000) /**< an RGB value */
 
-#define CURRENT_WINDOW -1    /**< closewindow: the current window */
-#define ALL_WINDOWS -2       /**< closewindow: every window */
-#define NO_CURRENT_WINDOW -3 /**< getcurrentwindow with no window open */
+#define CURRENT_WINDOW (-1)    /**< closewindow: the current window */
+#define ALL_WINDOWS (-2)       /**< closewindow: every window */
+#define NO_CURRENT_WINDOW (-3) /**< getcurrentwindow with no window open */
 
 /** Opens a window of width x height RGB pixels (1..4096 each), black, and makes
  * it current; getmaxx and getmaxy follow it. With dbflag drawing goes to a
@@ -124,10 +127,6 @@ REGIONFX_API void writeimagefile(const char* filename REGIONFX_DEFAULT(NULL),
                                  int bottom REGIONFX_DEFAULT(INT_MAX));
 
 #ifdef __cplusplus
-/* graphics.h's page calls, which writeimagefile's C++ form uses. */
-REGIONFX_API void setactivepage(int page);
-REGIONFX_API int getactivepage(void);
-REGIONFX_API int getvisualpage(void);
 }
 
 /** closegraph for one window (closegraph() closes them all). */

@@ -280,7 +280,7 @@ void setcolor(int color) {
 
 int getcolor(void) {
   gfx::StartPlatform();
-  return gfx::GetColor();
+  return static_cast<int>(gfx::GetColor());
 }
 
 void setbkcolor(int color) {
@@ -290,7 +290,7 @@ void setbkcolor(int color) {
 
 int getbkcolor(void) {
   gfx::StartPlatform();
-  return gfx::GetBkColor();
+  return static_cast<int>(gfx::GetBkColor());
 }
 
 void setfillstyle(int pattern, int color) {

@@ -9,6 +9,6 @@
 namespace gfx::detail {
 
 // False with a message on standard error when the file cannot be written.
-bool WritePng(const std::string& path, const FrameView& picture, const RgbPalette& palette);
+bool WritePng(const std::string& path, const FrameView& picture, const RgbPalette& colours);
 
 }  // namespace gfx::detail

@@ -7,7 +7,7 @@
 namespace gfx::detail {
 
 bool WritePng(const std::string& path, const FrameView& /*picture*/,
-              const RgbPalette& /*palette*/) {
+              const RgbPalette& /*colours*/) {
   std::fprintf(stderr, "screenshot %s: screenshots are not available in this build\n",
                path.c_str());
   return false;
