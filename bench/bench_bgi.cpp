@@ -120,8 +120,7 @@ void Stroked() {
   for (int16_t y = 10; y < 460; y += 50) gfx::OutTextXY(10, y, "The quick brown fox jumps");
 }
 
-void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked,
-            bool rgb) {
+void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked, bool rgb) {
   if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
     state.SkipWithError("no stroked font is built in yet");
     return;
@@ -134,8 +133,7 @@ void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool s
   }
 }
 
-void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked,
-           bool rgb) {
+void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked, bool rgb) {
   if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
     state.SkipWithError("no stroked font is built in yet");
     return;

@@ -7,16 +7,15 @@
 // 8 MB once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include <algorithm>
-
 #include "gfx/graph.h"
 #include "gfx/rgb.h"
-#include "gfx/windows.h"
 #include "gfx/testing.h"
+#include "gfx/windows.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -276,8 +275,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("rgb/bar_pattern8_10000", RgbBarFill, uint16_t{gfx::kXHatchFill})
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("floor32/fill_10000", FillFloor32)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("rgb/get_put_right_10000", RgbGetPut)
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("rgb/get_put_right_10000", RgbGetPut)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("floor32/memcpy_twice_10000", MemcpyFloor32)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("hd/cleardevice_1920x1080", HdClear)->Unit(benchmark::kMillisecond);

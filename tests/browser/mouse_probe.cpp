@@ -15,8 +15,9 @@ void Body() {
   gfx::InitWindow(300, 200, "mouse_probe");
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 300; ++x) {
-      gfx::PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y),
-                    gfx::ColorRgb(static_cast<uint8_t>(x * 255 / 299), static_cast<uint8_t>(y), 90));
+      gfx::PutPixel(
+          static_cast<int16_t>(x), static_cast<int16_t>(y),
+          gfx::ColorRgb(static_cast<uint8_t>(x * 255 / 299), static_cast<uint8_t>(y), 90));
     }
   }
   for (;;) {
@@ -38,6 +39,6 @@ void Body() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return gfx::RunProgram(argc, argv,
-                         {"mouse_probe", "Prints where the left button is pressed."}, Body);
+  return gfx::RunProgram(argc, argv, {"mouse_probe", "Prints where the left button is pressed."},
+                         Body);
 }

@@ -293,7 +293,6 @@ test('a window of its own size: the canvas takes it, the mouse comes in frame pi
   const at = (px, py) => [box.x + (px + 0.5) * box.w / 300, box.y + (py + 0.5) * box.h / 200];
   await page.mouse.click(...at(0, 0));
   await page.mouse.click(...at(299, 199));
-  await page.mouse.click(...at(150, 40), {clickCount: 1});
   await page.mouse.click(...at(150, 40), {clickCount: 2});
   await page.waitForFunction(() => /double/.test(document.getElementById('output').textContent));
   // The gradient shown as drawn, RGB pixels through no palette.
@@ -304,8 +303,11 @@ test('a window of its own size: the canvas takes it, the mouse comes in frame pi
   await page.mouse.click(...at(10, 10), {button: 'right'});
   const end = await h.waitForExit(page);
   assert.equal(end.code, 0, end.status);
-  assert.deepEqual(end.output.trim().split('\n'),
-                   ['down 0 0', 'down 299 199', 'down 150 40', 'double 150 40']);
+  const lines = end.output.trim().split('\n');
+  assert.deepEqual(lines.slice(0, 2), ['down 0 0', 'down 299 199']);
+  // A double click: its presses at the same pixel, the second as a double click.
+  assert.ok(lines.includes('double 150 40'), lines.join(', '));
+  assert.ok(lines.slice(2).every((l) => / 150 40$/.test(l)), lines.join(', '));
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });

@@ -386,9 +386,34 @@ classic_scenarios() {
   fi
 }
 
+# A window of the Windows dialect (RGB pixels, its own size, its own title),
+# its picture against the example's golden PNG; closing it ends the program.
+dialect_scenarios() {
+  local golden=$here/../../../examples/bgi/golden/gradient.png
+  REGIONFX_OPTIONS="--video=window --scale=1" "$program" >out 2>err </dev/null &
+  program_pid=$!
+  window=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$program_pid" \
+    --name "^RGB gradient\$" 2>/dev/null | head -n 1)
+  if [[ -z $window ]]; then
+    echo "FAIL: no window titled RGB gradient"; cat err
+    failures=$((failures + 1))
+    return
+  fi
+  size=$("$tool" size "$window")
+  check "initwindow(512, 320) gives a 512x320 window (got $size)" \
+    "$([[ $size == 512x320 ]]; echo $?)"
+  sleep 0.5
+  "$tool" compare "$window" "$golden" >compare.txt 2>&1
+  check "the window shows the RGB frame: $(cat compare.txt)" $?
+  "$tool" close "$window"
+  finish 30
+  check "closing the window ends it with 255 (got $rc)" "$([[ $rc == 255 ]]; echo $?)"
+}
+
 case $scenario in
   classic_loops) classic_scenarios ;;
   gfx_probe) probe_scenarios ;;
+  bgi_gradient) dialect_scenarios ;;
   fxshow | winstack) demo_scenarios ;;
   *) echo "no scenario for $scenario"; exit 2 ;;
 esac

@@ -49,7 +49,7 @@ uint32_t RgbOf(const XImage* image, unsigned long pixel) {
 }
 
 int Compare(Display* display, Window window, const std::string& png_path) {
-  auto shot = regionfx_test::ReadIndexedPng(png_path);
+  auto shot = regionfx_test::ReadRgbPng(png_path);
   if (!shot) {
     std::fprintf(stderr, "cannot read %s\n", png_path.c_str());
     return 2;
@@ -74,7 +74,7 @@ int Compare(Display* display, Window window, const std::string& png_path) {
       int sx = (x - left) / scale;
       int sy = (y - top) / scale;
       bool inside = x >= left && y >= top && sx < shot->width && sy < shot->height;
-      uint32_t want = inside ? shot->palette[shot->At(sx, sy)] : 0;
+      uint32_t want = inside ? shot->At(sx, sy) : 0;
       uint32_t got = RgbOf(image, XGetPixel(image, x, y));
       if (got != want && mismatches++ < 5) {
         std::fprintf(stderr, "window pixel %d,%d is %06X, picture %06X\n", x, y, got, want);

@@ -212,7 +212,12 @@ class WebDisplay final : public Display {
 
   // The canvas keeps the last picture after the program has ended.
   ~WebDisplay() override {
-    if (Changed()) Present(RealNow(), false);
+    try {
+      if (Changed()) Present(RealNow(), false);
+    } catch (...) {
+      // A frame of a new size without the memory to show it: the canvas keeps
+      // what it showed.
+    }
     WebSetTone(0);
     WebClose();
   }
