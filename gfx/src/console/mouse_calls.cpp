@@ -4,6 +4,7 @@
 // or headless the end of all input) ends the program as a key read would.
 #include <cstdio>
 
+#include "console/attention.h"
 #include "console/keyboard.h"
 #include "console/mouse.h"
 #include "display/display.h"
@@ -18,7 +19,10 @@ static_assert(kMouseMove == detail::kMouseMove &&
 bool IsMouseClick(int kind) {
   detail::CurrentDisplay().Sync(detail::SyncPoint::kPoll);
   if (detail::MouseClickWaiting(kind)) return true;
-  if (detail::BreakPending()) {
+  // A noted break waits for open files as everywhere; the break key typed in
+  // order (headless, once input is over) ends as a key read would.
+  detail::EndOnNotedBreakWhenSafe();
+  if (detail::BreakPending() && !detail::BreakNoted()) {
     std::fputs("^C\n", stderr);
     Halt(255);
   }
