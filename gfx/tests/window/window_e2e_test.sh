@@ -408,6 +408,23 @@ dialect_scenarios() {
   "$tool" close "$window"
   finish 30
   check "closing the window ends it with 255 (got $rc)" "$([[ $rc == 255 ]]; echo $?)"
+
+  # Double buffering: every picture the window shows holds the ball, whole.
+  REGIONFX_OPTIONS="--video=window --scale=1" "$(dirname "$program")/bgi_bouncing" \
+    >out 2>err </dev/null &
+  program_pid=$!
+  window=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$program_pid" \
+    --name "^Bouncing\$" 2>/dev/null | head -n 1)
+  if [[ -z $window ]]; then
+    echo "FAIL: no window titled Bouncing"; cat err
+    failures=$((failures + 1))
+    return
+  fi
+  seen=$("$tool" watch "$window" FAAA28 30 20)
+  check "a double-buffered animation shows the ball in every picture (got: $seen)" \
+    "$([[ $seen == "0 without, 30 with" ]]; echo $?)"
+  finish 10
+  check "the animation ends with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
 }
 
 case $scenario in
