@@ -1,9 +1,7 @@
 // readimagefile and writeimagefile: the codecs do the formats, this file the
-// file, the rectangle and the frame's pixels. Files are opened by the rule the
-// swap files follow: only a regular file of one name, never through a link, a
-// device or a FIFO.
+// file, the rectangle and the frame's pixels. Files are opened by the rule every
+// file of the platform follows (services/regular_file.h).
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "graphics/image_files/bmp_file.h"
 #include "graphics/image_files/image_scale.h"
 #include "graphics/image_files/png_file.h"
+#include "services/regular_file.h"
 
 namespace gfx {
 namespace {
@@ -31,47 +30,18 @@ constexpr size_t kMaxFileBytes = 320u * 1024 * 1024;
 
 void Fail(int16_t code) { detail::Graph().result = code; }
 
-bool RegularOfOneName(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink <= 1; }
-
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    ::close(fd);
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  bytes.resize(done);  // a file that shrank meanwhile is read as it is now
-  return true;
+  return detail::ReadRegularFile(path, kMaxFileBytes, bytes).refusal == detail::FileRefusal::kNone;
 }
 
 bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !RegularOfOneName(st)) return false;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  bool ok = ::fstat(fd, &st) == 0 && RegularOfOneName(st) && ::ftruncate(fd, 0) == 0;
+  const detail::RegularFileOpen opened =
+      detail::OpenRegularFile(path, {.access = O_WRONLY, .create = true});
+  if (opened.fd < 0) return false;
+  bool ok = true;
   size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(opened.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
@@ -79,7 +49,7 @@ bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0) ok = false;
+  if (::close(opened.fd) != 0) ok = false;
   return ok;
 }
 
