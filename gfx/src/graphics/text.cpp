@@ -147,8 +147,15 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
     // straight to the page.
     const detail::ClipRect& clip = out.Clip();
     if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
+      const size_t stride = out.Stride();
       detail::WalkLineSet(x1, y1, x2, y2, [&](int x, int y) {
-        page[static_cast<size_t>(y) * detail::kWidth + static_cast<size_t>(x)] = color;
+        page[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = color;
+      });
+    } else if (uint32_t* rgb = out.UnclippedRgbPage(x1, y1, x2, y2)) {
+      const uint32_t c = out.RgbColor();
+      const size_t stride = out.Stride();
+      detail::WalkLineSet(x1, y1, x2, y2, [&](int x, int y) {
+        rgb[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = c;
       });
     } else if (clip.Contains(x1, y1) && clip.Contains(x2, y2)) {
       detail::WalkLine(x1, y1, x2, y2, [&](int x, int y) { out.Put(x, y); });
