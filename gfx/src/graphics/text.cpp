@@ -134,7 +134,7 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
   detail::PixelWriter out(g.color, g.write_mode == 1);
-  const uint8_t color = g.color;
+  const auto color = static_cast<uint8_t>(g.color & 0x0F);
   // A point of the unturned box, in screen coordinates.
   auto place = [&](int32_t px, int32_t py) {
     return vertical ? std::pair{box.left + py, box.top + box.height - 1 - px}
