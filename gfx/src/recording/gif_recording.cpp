@@ -130,9 +130,9 @@ class GifRecorder {
   // from time t on. Unless keep_all, only the last two frames stay pending.
   void Add(uint64_t t, bool keep_all = false) {
     const FrameView now = ShownFrame();
-    const bool blank_start = !head_written_ && pending_.size() == 1 &&
-                             std::all_of(shown_.bytes.begin(), shown_.bytes.end(),
-                                         [](uint8_t p) { return p == 0; });
+    const bool blank_start =
+        !head_written_ && pending_.size() == 1 &&
+        std::all_of(shown_.bytes.begin(), shown_.bytes.end(), [](uint8_t p) { return p == 0; });
     if ((now.width != width_ || now.height != height_) && blank_start) {
       // Only the blank start is pending: it goes on at the new size.
       Restart(now.width, now.height);

@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
 #include <vector>
 
 #include "graphics/frame_view.h"
@@ -42,9 +41,8 @@ bool WritePng(const std::string& path, const FrameView& picture, const RgbPalett
     }
     pixels = indices;
   }
-  const std::vector<uint8_t> png =
-      EncodeStoredPng(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
-                      pixels, colours);
+  const std::vector<uint8_t> png = EncodeStoredPng(
+      static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height), pixels, colours);
   // The name is UTF-8, as every name of the platform; fopen would read it in
   // the ANSI code page.
   const auto name = WideName(path);

@@ -521,7 +521,9 @@ class Win32Display final : public Display {
 
   // The size of the frame as the window shows it (the frame's own before the
   // first present).
-  int FrameShownWidth() const { return presented_.width > 0 ? presented_.width : ShownFrame().width; }
+  int FrameShownWidth() const {
+    return presented_.width > 0 ? presented_.width : ShownFrame().width;
+  }
   int FrameShownHeight() const {
     return presented_.height > 0 ? presented_.height : ShownFrame().height;
   }
@@ -577,8 +579,7 @@ class Win32Display final : public Display {
     StretchDIBits(dc, p.left, p.top, fw * p.scale, fh * p.scale, 0, 0, fw, fh,
                   rgb ? static_cast<const void*>(bgrx_.data())
                       : static_cast<const void*>(presented_.bytes.data()),
-                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                  SRCCOPY);
+                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
     EndPaint(window, &ps);
   }
 
@@ -682,7 +683,7 @@ class Win32Display final : public Display {
   }
 
   HWND window_ = nullptr;
-  FrameCopy presented_;          // the frame as the window shows it
+  FrameCopy presented_;         // the frame as the window shows it
   std::vector<uint32_t> bgrx_;  // and an RGB frame's pixels as the system takes them
   RgbPalette presented_palette_{};
   std::unique_ptr<SquareWave> audio_;
