@@ -291,8 +291,12 @@ test('a window of its own size: the canvas takes it, the mouse comes in frame pi
   });
   // The middle of frame pixel (px, py), whatever the scale the page shows it at.
   const at = (px, py) => [box.x + (px + 0.5) * box.w / 300, box.y + (py + 0.5) * box.h / 200];
+  // Clicks apart by more than a double click's time, so each is a press of its own.
+  const apart = () => new Promise((done) => setTimeout(done, 700));
   await page.mouse.click(...at(0, 0));
+  await apart();
   await page.mouse.click(...at(299, 199));
+  await apart();
   await page.mouse.click(...at(150, 40), {clickCount: 2});
   await page.waitForFunction(() => /double/.test(document.getElementById('output').textContent));
   // The gradient shown as drawn, RGB pixels through no palette.

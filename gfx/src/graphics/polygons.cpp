@@ -62,8 +62,12 @@ void FloodFill(int16_t x, int16_t y, uint32_t border) {
                          fill.Fill(row + clip.y0, xa + clip.x0, xb + clip.x0);
                        });
   } else {
-    const detail::FloodArea area{detail::ActivePixels(), static_cast<size_t>(detail::FrameWidth()),
-                                 clip.x0, clip.y0, clip.x1, clip.y1};
+    const detail::FloodArea area{detail::ActivePixels(),
+                                 static_cast<size_t>(detail::FrameWidth()),
+                                 clip.x0,
+                                 clip.y0,
+                                 clip.x1,
+                                 clip.y1};
     detail::FloodSpans(area, sx, sy, static_cast<uint8_t>(detail::KeptColour(border)), scratch,
                        [&](int32_t row, int32_t xa, int32_t xb) { fill.Fill(row, xa, xb); });
   }
