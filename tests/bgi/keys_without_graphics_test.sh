@@ -54,8 +54,10 @@ import os, pty, select, sys, time
 pid, fd = pty.fork()
 if pid == 0:
     os.execv(sys.argv[1], [sys.argv[1], sys.argv[2]])
-for typed in sys.argv[3:]:
-    time.sleep(0.3)
+# The first key waits long enough for a slow start (a sanitized build under load):
+# typed before raw mode, it would be echoed onto the line the program prints.
+for i, typed in enumerate(sys.argv[3:]):
+    time.sleep(1.5 if i == 0 else 0.3)
     os.write(fd, typed.encode().decode("unicode_escape").encode("latin-1"))
 out = b""
 while True:
