@@ -32,19 +32,17 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "console/attention.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "display/display.h"
+#include "display/refresh_ticker.h"
 #include "display/sdl/key_mapping.h"
 #include "display/sdl/mouse_mapping.h"
 #include "gfx/program.h"
@@ -345,7 +343,7 @@ class SdlDisplay final : public Display {
   }
 
   void WaitForKey() override {
-    KeyWait quiet(ticker_.get());
+    TickerRest quiet(ticker_.get());
     PumpEvents();
     while (!HasKey() && !BreakPending()) {
       Micros now = RealNow();
@@ -375,7 +373,7 @@ class SdlDisplay final : public Display {
   // due while the picture is held, does.
   void HoldPicture() override {
     if (BreakPending() || g_window_lost) return;  // the break key ends at once
-    KeyWait quiet(ticker_.get());
+    TickerRest quiet(ticker_.get());
     Present(RealNow());
     for (;;) {
       Micros now = RealNow();
@@ -412,71 +410,7 @@ class SdlDisplay final : public Display {
   static constexpr int kEmptyPollsBeforeYield = 1000;
   static constexpr Micros kPollYield = 10'000;
 
-  // Raises the attention flag once a refresh, so that a program that only
-  // draws comes back to the display (console/attention.h). Touches nothing else.
-  // Paused while the program waits for a key, so a wait wakes nothing.
-  class Ticker {
-   public:
-    explicit Ticker(Micros period)
-        : thread_([this, period] {
-            std::unique_lock lock(mutex_);
-            while (!stop_) {
-              if (paused_) {
-                woken_.wait(lock);
-                continue;
-              }
-              woken_.wait_for(lock, std::chrono::microseconds(period));
-              if (!paused_) AskAttention();
-            }
-          }) {}
-    void Pause() {
-      std::lock_guard lock(mutex_);
-      paused_ = true;
-    }
-    void Resume() {
-      {
-        std::lock_guard lock(mutex_);
-        if (!paused_) return;
-        paused_ = false;
-      }
-      woken_.notify_one();
-    }
-    ~Ticker() {
-      {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-      }
-      woken_.notify_one();
-      thread_.join();
-    }
-    Ticker(const Ticker&) = delete;
-    Ticker& operator=(const Ticker&) = delete;
-
-   private:
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    bool stop_ = false;
-    bool paused_ = false;
-    std::thread thread_;  // last: starts once the rest is set up
-  };
-
   SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
-
-  // The ticker paused while the program waits for a key.
-  class KeyWait {
-   public:
-    explicit KeyWait(Ticker* ticker) : ticker_(ticker) {
-      if (ticker_ != nullptr) ticker_->Pause();
-    }
-    ~KeyWait() {
-      if (ticker_ != nullptr) ticker_->Resume();
-    }
-    KeyWait(const KeyWait&) = delete;
-    KeyWait& operator=(const KeyWait&) = delete;
-
-   private:
-    Ticker* ticker_;
-  };
 
   // Longer than two refreshes since the program last waited.
   bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * frame_period_; }
@@ -543,7 +477,7 @@ class SdlDisplay final : public Display {
     if (SDL_GetWindowSurface(window_) == nullptr) return false;
     SDL_StartTextInput();
     Present(RealNow());
-    ticker_ = std::make_unique<Ticker>(frame_period_);
+    ticker_ = std::make_unique<RefreshTicker>(frame_period_);
     return true;
   }
 
@@ -982,7 +916,7 @@ class SdlDisplay final : public Display {
   Micros last_wait_;       // real time the program last waited
   uint64_t polled_generation_ = ~uint64_t{0};
   int empty_polls_ = 0;
-  std::unique_ptr<Ticker> ticker_;
+  std::unique_ptr<RefreshTicker> ticker_;
   uint64_t presented_generation_ = ~uint64_t{0};
   bool redraw_ = true;
   bool window_manager_ = true;
