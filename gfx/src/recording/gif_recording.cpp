@@ -28,6 +28,7 @@
 
 #include "console/clock.h"
 #include "graphics/changed_rect.h"
+#include "graphics/colour_values.h"
 #include "graphics/frame_view.h"
 #include "recording/gif_blocks.h"
 #include "recording/gif_lzw.h"
@@ -341,25 +342,10 @@ class GifRecorder {
       for (int x = 0; x < w; ++x) {
         out[x] = frame.kind == PixelKind::kIndexed
                      ? frame.Row(y)[x]
-                     : Nearest(frame.ColourAt(x, y, palette), palette);
+                     : NearestIndex(PixelOf(frame.ColourAt(x, y, palette)), palette);
       }
     }
     return converted_.View();
-  }
-
-  static uint8_t Nearest(const Rgb& c, const RgbPalette& palette) {
-    int best = 0;
-    int best_distance = 1 << 30;
-    for (int i = 0; i < 16; ++i) {
-      const Rgb& p = palette[static_cast<size_t>(i)];
-      const int dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
-      const int d = dr * dr + dg * dg + db * db;
-      if (d < best_distance) {
-        best_distance = d;
-        best = i;
-      }
-    }
-    return static_cast<uint8_t>(best);
   }
 
   static constexpr size_t kFlushBytes = 64 * 1024;
