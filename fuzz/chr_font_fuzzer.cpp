@@ -3,6 +3,7 @@
 // measures and draws every code inside what it says of itself.
 //
 // Input: the file's bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -42,12 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       last = w;
     }
     // Coordinates are 7-bit in the file and the ascender a signed byte: no
-    // stroke strays further from the box than that.
+    // stroke strays further from the box than that. A glyph's first stroke
+    // starts at its origin on the baseline, which lies inside the box however
+    // deep the font puts it.
     const int32_t reach_x = 64 * scale.mult_x / scale.div_x + 1;
     const int32_t reach_y = (128 + 64) * scale.mult_y / scale.div_y + 1;
+    const int32_t lowest_y = std::max(reach_y, height);
     gfx::detail::StrokeText(*font, all, scale, [&](const gfx::detail::Stroke& s) {
       for (int32_t x : {s.x1, s.x2}) Check(x >= -reach_x && x <= width + reach_x);
-      for (int32_t y : {s.y1, s.y2}) Check(y >= -reach_y && y <= reach_y);
+      for (int32_t y : {s.y1, s.y2}) Check(y >= -reach_y && y <= lowest_y);
     });
   }
   return 0;
