@@ -46,14 +46,16 @@ check() {  # description, condition status (0 = holds)
 
 # start NAME ARGS...: runs NAME.exe (in a window: --video=window, or for the
 # classic programs REGIONFX_OPTIONS) and waits until its window is shown and
-# has the keyboard; sets window.
+# has the keyboard; sets window. The window is found by its title, NAME unless
+# TITLE says otherwise.
 window=
 start() {
   local name=$1
   shift
   wine "$bin/$name.exe" "$@" >out 2>err </dev/null &
   program_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^${TITLE:-$name}\$" 2>/dev/null |
+    head -n 1)
   if [[ -z $window ]]; then
     echo "FAIL: no window for $name $*"; cat err
     failures=$((failures + 1))
@@ -218,6 +220,52 @@ REGIONFX_OPTIONS="--video=window" start win32_calls && {
   finish
   check "GetActiveWindow names the BGI window, MessageBox returns IDOK (got: $(lines | tr '\n' '/'), exit $rc)" \
     "$([[ $(lines | tr '\n' '/') == "active: win32_calls/message box: 1/" && $rc == 0 ]]; echo $?)"
+}
+
+# The Windows dialect: an RGB window of its own size at scale 2 with the title
+# initwindow gave it, a click in frame pixels reaching getmouseclick, only
+# whole frames shown with double buffering (the magenta each frame starts
+# with never), and closing a window opened without closeflag only noted.
+TITLE="Dialect window" REGIONFX_OPTIONS="--video=window --scale=2" start dialect_window && {
+  size=$("$tool" size "$window")
+  check "the dialect window is 320x200 at scale 2 (got $size)" \
+    "$([[ $size == 640x400 ]]; echo $?)"
+  seen=()
+  for colour in ff00ff 14a03c 1428c8; do
+    seen+=("$("$tool" watch "$window" $colour 40 13 | sed 's/.*without, \([0-9]*\) with/\1/')")
+  done
+  check "double buffering never shows a half-drawn frame (magenta in ${seen[0]} of 40)" \
+    "$([[ ${seen[0]} == 0 ]]; echo $?)"
+  check "both frame colours are shown (green in ${seen[1]}, blue in ${seen[2]} of 40)" \
+    "$([[ ${seen[1]} -gt 0 && ${seen[2]} -gt 0 ]]; echo $?)"
+  xdotool mousemove --window "$window" 201 101
+  sleep 0.3
+  xdotool click 1
+  wait_for_lines 1
+  "$tool" close "$window"
+  wait_for_lines 2
+  sleep 0.5
+  check "closing a window without closeflag leaves the program running" "$(running; echo $?)"
+  keys Escape
+  finish
+  check "a click reaches getmouseclick in frame pixels and the close is noted (got: $(lines | tr '\n' '/'))" \
+    "$([[ $(lines | tr '\n' '/') == "click 100 50/close requested/" ]]; echo $?)"
+  check "the dialect program ends with 0 (got $rc: $(head -c 300 err))" "$([[ $rc == 0 ]]; echo $?)"
+}
+
+# A program linked to the DLL that ends while it animates (the refresh ticker
+# running) ends at once, its window gone.
+TITLE="Bouncing" REGIONFX_OPTIONS="--video=window" start bgi_bouncing && {
+  finish 20
+  check "a program that ends while it animates ends with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
+}
+
+# A dialect window opened with closeflag (the default) ends the program as the
+# break key when closed.
+TITLE="Mouse paint" REGIONFX_OPTIONS="--video=window" start bgi_mouse_paint && {
+  "$tool" close "$window"
+  finish
+  check "closing a window with closeflag ends with 255 (got $rc)" "$([[ $rc == 255 ]]; echo $?)"
 }
 
 # No window where one was asked for (no X server answers at :65000): why, then

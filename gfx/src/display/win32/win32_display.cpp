@@ -1,5 +1,6 @@
 // The window display on Windows: the frame in a Win32 window through an 8-bit
-// DIB (the frame's own indices with the palette as its colour table), keys and
+// DIB (the frame's own indices with the palette as its colour table) or, for an
+// RGB window of the Windows dialect, a 32-bit one; keys and
 // the mouse from the window's messages, the speaker through waveOut, and real
 // time kept behind the virtual clock as the SDL window keeps it.
 //
@@ -24,15 +25,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "console/attention.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/win32/virtual_keys.h"
 #include "display/display.h"
-#include "display/refresh_ticker.h"
 #include "display/window_mouse.h"
 #include "graphics/changed_rect.h"
 #include "graphics/frame_view.h"
@@ -108,7 +108,13 @@ class SquareWave {
       b.header.dwBufferLength = static_cast<DWORD>(b.samples.size() * sizeof(int16_t));
       waveOutPrepareHeader(device_, &b.header, sizeof b.header);
     }
-    feeder_ = std::thread([this] { Feed(); });
+    feeder_ = CreateThread(
+        nullptr, 0,
+        [](void* self) -> DWORD {
+          static_cast<SquareWave*>(self)->Feed();
+          return 0;
+        },
+        this, 0, nullptr);
   }
 
   ~SquareWave() {
@@ -117,7 +123,10 @@ class SquareWave {
       if (audible_) Sleep(2 * kRampMs + kBufferMs);  // let the fade-out play
       stop_ = true;
       SetEvent(done_);
-      feeder_.join();
+      if (feeder_ != nullptr) {
+        WaitForSingleObject(feeder_, INFINITE);
+        CloseHandle(feeder_);
+      }
       waveOutReset(device_);
       for (Buffer& b : buffers_) waveOutUnprepareHeader(device_, &b.header, sizeof b.header);
       waveOutClose(device_);
@@ -173,7 +182,8 @@ class SquareWave {
   HWAVEOUT device_ = nullptr;
   HANDLE done_ = nullptr;
   std::array<Buffer, 4> buffers_{};
-  std::thread feeder_;
+  // A thread of the system's own, as the ticker's below.
+  HANDLE feeder_ = nullptr;
   std::atomic<bool> stop_{false};
   std::atomic<uint16_t> hz_{0};
   std::atomic<bool> audible_{false};
@@ -181,6 +191,75 @@ class SquareWave {
   uint16_t playing_hz_ = 0;
   float gain_ = 0.0f;
   float phase_ = 0.0f;
+};
+
+// Raises the attention flag once a refresh, so that a program that only draws
+// comes back to the window, and rests while the program waits for a key. Its
+// thread shares no lock with the program's: a program linked to the DLL ends
+// with its static objects destroyed after the system has stopped every other
+// thread, wherever it was, and a lock held then would never be let go. A
+// stopped thread's handle is signalled, so the wait for it returns.
+class AttentionTicker {
+ public:
+  explicit AttentionTicker(Micros period)
+      : period_ms_(static_cast<DWORD>(std::max<Micros>(1, period / 1000))) {
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    running_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    if (stop_ == nullptr || running_ == nullptr) return;
+    thread_ = CreateThread(
+        nullptr, 0,
+        [](void* self) -> DWORD {
+          static_cast<AttentionTicker*>(self)->Tick();
+          return 0;
+        },
+        this, 0, nullptr);
+  }
+  ~AttentionTicker() {
+    if (thread_ != nullptr) {
+      SetEvent(stop_);
+      WaitForSingleObject(thread_, INFINITE);
+      CloseHandle(thread_);
+    }
+    if (stop_ != nullptr) CloseHandle(stop_);
+    if (running_ != nullptr) CloseHandle(running_);
+  }
+  AttentionTicker(const AttentionTicker&) = delete;
+  AttentionTicker& operator=(const AttentionTicker&) = delete;
+
+  void Pause() { ResetEvent(running_); }
+  void Resume() { SetEvent(running_); }
+
+ private:
+  void Tick() {
+    const HANDLE both[] = {stop_, running_};
+    for (;;) {
+      // At rest: until resumed or stopped.
+      if (WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0) return;
+      if (WaitForSingleObject(stop_, period_ms_) != WAIT_TIMEOUT) return;
+      if (WaitForSingleObject(running_, 0) == WAIT_OBJECT_0) AskAttention();
+    }
+  }
+
+  DWORD period_ms_;
+  HANDLE stop_ = nullptr;
+  HANDLE running_ = nullptr;
+  HANDLE thread_ = nullptr;
+};
+
+// The ticker at rest for as long as the program waits for a key.
+class TickerRest {
+ public:
+  explicit TickerRest(AttentionTicker* ticker) : ticker_(ticker) {
+    if (ticker_ != nullptr) ticker_->Pause();
+  }
+  ~TickerRest() {
+    if (ticker_ != nullptr) ticker_->Resume();
+  }
+  TickerRest(const TickerRest&) = delete;
+  TickerRest& operator=(const TickerRest&) = delete;
+
+ private:
+  AttentionTicker* ticker_;
 };
 
 // Waits that are as short as asked: a high-resolution waitable timer where the
@@ -316,6 +395,10 @@ class Win32Display final : public Display {
 
   bool IsWindow() const override { return true; }
 
+  void SetTitle(const std::string& title) override {
+    if (const auto wide = WideName(title)) SetWindowTextW(window_, wide->c_str());
+  }
+
  private:
   // A program that keeps asking for a key with nothing drawn in between waits
   // for one: after this many empty polls each one sleeps until a message comes
@@ -382,6 +465,9 @@ class Win32Display final : public Display {
                    options.title.c_str(), scale, work_w, work_h, fits);
       scale = fits;
     }
+    scale_ = scale;
+    window_frame_w_ = fw;
+    window_frame_h_ = fh;
     const int w = fw * scale + extra_w;
     const int h = fh * scale + extra_h;
     const int x = known ? static_cast<int>(work.left) + (work_w - w) / 2 : CW_USEDEFAULT;
@@ -412,7 +498,7 @@ class Win32Display final : public Display {
     if (options.fullscreen) ToggleFullscreen();
     Present(RealNow());
     PumpMessages();
-    ticker_ = std::make_unique<RefreshTicker>(frame_period_);
+    ticker_ = std::make_unique<AttentionTicker>(frame_period_);
     return true;
   }
 
@@ -647,12 +733,38 @@ class Win32Display final : public Display {
     }
   }
 
+  // A frame of another size (a dialect window after a classic mode, another
+  // dialect window made current, or back) gets a window of its own size at the
+  // scale chosen at the start, as far as the desktop allows.
+  void FollowFrameSize(const FrameView& frame) {
+    if (frame.width == window_frame_w_ && frame.height == window_frame_h_) return;
+    window_frame_w_ = frame.width;
+    window_frame_h_ = frame.height;
+    if (full_) return;  // the new frame is placed in the whole screen
+    RECT outer{0, 0, frame.width, frame.height};
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const int extra_w = (outer.right - outer.left) - frame.width;
+    const int extra_h = (outer.bottom - outer.top) - frame.height;
+    int scale = scale_;
+    RECT work{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0) {
+      const int fits = std::min(static_cast<int>(work.right - work.left) / frame.width,
+                                static_cast<int>(work.bottom - work.top - extra_h) / frame.height);
+      scale = std::max(1, std::min(scale, fits));
+    }
+    SetWindowPos(window_, nullptr, 0, 0, frame.width * scale + extra_w,
+                 frame.height * scale + extra_h,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+  }
+
   // Copies what changed and has the window paint it: the changed rectangle,
   // or all of it after a new palette.
   void Present(Micros now) {
     presented_generation_ = FrameGeneration();
     next_frame_ = now + frame_period_;
     const FrameView frame = ShownFrame();
+    FollowFrameSize(frame);
     bool whole = first_ || Palette() != presented_palette_;
     first_ = false;
     if (!presented_.SameShape(frame)) {
@@ -683,12 +795,15 @@ class Win32Display final : public Display {
   }
 
   HWND window_ = nullptr;
+  int scale_ = 1;           // the scale chosen at the start
+  int window_frame_w_ = 0;  // the frame size the window was last sized for
+  int window_frame_h_ = 0;
   FrameCopy presented_;         // the frame as the window shows it
   std::vector<uint32_t> bgrx_;  // and an RGB frame's pixels as the system takes them
   RgbPalette presented_palette_{};
   std::unique_ptr<SquareWave> audio_;
   PreciseTimer timer_;
-  std::unique_ptr<RefreshTicker> ticker_;
+  std::unique_ptr<AttentionTicker> ticker_;
   Micros base_;
   uint64_t last_clock_;
   Micros last_wait_;  // real time when the program last waited or polled
