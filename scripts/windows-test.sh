@@ -94,6 +94,26 @@ for example in lines circles fills text palette pages; do
   check "bgi_$example draws its golden picture: $(cat "$d/cmp")" $status
 done
 
+# The Windows dialect's examples, headless, against their golden RGB PNGs: the
+# mouse script ends mouse_paint as the break key does.
+paint_mouse="--mouse='move 40,40; down 40,40 @0.1; move 120,80 @+0.05; move 200,60 @+0.05;\
+ move 300,200 @+0.05; up 300,200 @+0.05; rclick 10,10 @+0.1;\
+ down 60,250 @+0.1; move 340,250 @+0.05; up 340,260 @+0.05'"
+for run in "mouse_paint 255 $paint_mouse" "bouncing 0" "gradient 0 --keys=' '" \
+  "image_file 0 --keys=' '"; do
+  read -r example want options <<<"$run"
+  d=$work/example-$example
+  mkdir -p "$d"
+  status=0
+  (cd "$d" && REGIONFX_OPTIONS="--video=headless --speed=max $options --screenshot=shot.png" \
+    wine "$win/bgi_$example.exe" >out 2>err </dev/null) || status=$?
+  check "bgi_$example ends with $want under Wine (got $status: $(head -c 200 "$d/err"))" \
+    "$([[ $status == "$want" ]]; echo $?)"
+  python3 tests/windows/png_pixels.py "$d/shot.png" examples/bgi/golden/$example.png >"$d/cmp" 2>&1
+  status=$?
+  check "bgi_$example draws its golden picture: $(cat "$d/cmp")" $status
+done
+
 # Keys from a redirected standard input, as on Linux: a pipe (CR LF is one
 # Enter) and a file (an escape sequence is the key it names); a stream at its
 # end is the break key.

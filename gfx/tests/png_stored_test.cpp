@@ -18,6 +18,7 @@
 namespace {
 using gfx::detail::Adler32;
 using gfx::detail::EncodeStoredPng;
+using gfx::detail::EncodeStoredRgbPng;
 using gfx::detail::PngCrc32;
 
 std::span<const uint8_t> Bytes(std::string_view s) {
@@ -74,6 +75,24 @@ TEST(PngStored, ImagesItCannotWriteGiveNothing) {
   EXPECT_TRUE(EncodeStoredPng(4, 5, pixels, palette).empty()) << "pixels shorter than the image";
   EXPECT_TRUE(EncodeStoredPng(1u << 31, 1, pixels, palette).empty());
   EXPECT_FALSE(EncodeStoredPng(4, 4, pixels, palette).empty());
+  const std::vector<uint32_t> rgb(16);
+  EXPECT_TRUE(EncodeStoredRgbPng(0, 4, rgb).empty());
+  EXPECT_TRUE(EncodeStoredRgbPng(4, 5, rgb).empty()) << "pixels shorter than the image";
+  EXPECT_TRUE(EncodeStoredRgbPng(1u << 31, 1, rgb).empty());
+  EXPECT_FALSE(EncodeStoredRgbPng(4, 4, rgb).empty());
+}
+
+TEST(PngStored, AnRgbImageIsEightBitRgbWithNoPaletteAndRowsOfThreeBytes) {
+  const std::vector<uint32_t> rgb(300 * 250, 0x123456);
+  const auto png = EncodeStoredRgbPng(300, 250, rgb);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(Big32(png, 16), 300u);
+  EXPECT_EQ(Big32(png, 20), 250u);
+  EXPECT_EQ(png[24], 8) << "bit depth";
+  EXPECT_EQ(png[25], 2) << "colour type: RGB";
+  EXPECT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT") << "no PLTE before it";
+  // 250 rows of a filter byte and 900 bytes: four stored blocks.
+  EXPECT_EQ(png.size(), 8 + 25 + 12 + 2 + 4 * 5 + 250 * 901 + 4 + 12);
 }
 
 #ifdef REGIONFX_TESTS_READ_PNG
@@ -103,6 +122,30 @@ TEST(PngStored, LibpngReadsBackTheSamePixelsAndColours) {
     ASSERT_EQ(image->palette.size(), 16u);
     EXPECT_EQ(image->palette[3], 0x010203u);
     EXPECT_EQ(image->palette[15], 0xFFFFFFu);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PngStored, LibpngReadsBackTheSameRgbPixels) {
+  const auto dir = regionfx::test::MakeTempDir("png_stored_rgb_");
+  ASSERT_FALSE(dir.empty());
+  struct Size {
+    uint32_t w, h;
+  };
+  for (const Size s : {Size{400, 300}, Size{1, 1}, Size{333, 201}}) {
+    std::vector<uint32_t> pixels(size_t{s.w} * s.h);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    const auto png = EncodeStoredRgbPng(s.w, s.h, pixels);
+    const std::string path = (dir / "shot.png").string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(png.data(), 1, png.size(), f), png.size());
+    std::fclose(f);
+    const auto image = regionfx_test::ReadRgbPng(path);
+    ASSERT_TRUE(image) << s.w << "x" << s.h;
+    EXPECT_EQ(image->width, static_cast<int>(s.w));
+    EXPECT_EQ(image->height, static_cast<int>(s.h));
+    EXPECT_EQ(image->pixels, pixels) << s.w << "x" << s.h;
   }
   std::filesystem::remove_all(dir);
 }

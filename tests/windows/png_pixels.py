@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Compares the pictures of two palette PNGs, whatever their compression:
+"""Compares the pictures of two PNGs, whatever their compression:
 png_pixels.py A.png B.png exits 0 when both have the same size and every pixel
 the same colour, 1 otherwise (saying where), 2 when a file is no PNG it reads.
-Only what the project writes is read: 8-bit-or-less palette images, any filter."""
+Only what the project writes is read: 8-bit-or-less palette images and 8-bit
+RGB ones (the Windows dialect's windows), any filter."""
 import struct
 import sys
 import zlib
@@ -27,17 +28,19 @@ def pixels(path):
             idat += body
         at += 12 + n
     width, height, depth, colour, _, _, interlace = header
-    if colour != 3 or depth > 8 or interlace != 0 or palette is None:
-        raise ValueError("not a plain palette PNG")
+    rgb = colour == 2 and depth == 8
+    if interlace != 0 or not (rgb or (colour == 3 and depth <= 8 and palette is not None)):
+        raise ValueError("not a plain palette or RGB PNG")
     raw = zlib.decompress(idat)
-    stride = (width * depth + 7) // 8
+    bpp = 3 if rgb else 1  # the bytes the filters reach back by
+    stride = width * 3 if rgb else (width * depth + 7) // 8
     rows, prev = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
-            a = line[i - 1] if i > 0 else 0
-            b, c = prev[i], prev[i - 1] if i > 0 else 0
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
             if kind == 1:
                 line[i] = (line[i] + a) & 0xFF
             elif kind == 2:
@@ -49,9 +52,12 @@ def pixels(path):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
                 line[i] = (line[i] + pred) & 0xFF
-        per_byte, mask = 8 // depth, (1 << depth) - 1
-        row = [palette[(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & mask]
-               for x in range(width)]
+        if rgb:
+            row = [tuple(line[3 * x:3 * x + 3]) for x in range(width)]
+        else:
+            per_byte, mask = 8 // depth, (1 << depth) - 1
+            row = [palette[(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & mask]
+                   for x in range(width)]
         rows.append(row)
         prev = line
     return width, height, rows

@@ -79,12 +79,38 @@ uint32_t Adler32(std::span<const uint8_t> bytes, uint32_t adler) {
   return (b << 16) | a;
 }
 
+namespace {
+// PNG sizes are below 2^31; the raw rows must fit memory we can address.
+bool Writable(uint32_t width, uint32_t height, size_t pixels) {
+  constexpr uint32_t kMaxSide = 1u << 16;
+  return width != 0 && height != 0 && width <= kMaxSide && height <= kMaxSide &&
+         pixels / width >= height;
+}
+
+// The file around raw rows: IHDR with the depth and colour type, PLTE where
+// there is a palette, the stored IDAT and IEND.
+std::vector<uint8_t> Assemble(uint32_t width, uint32_t height, uint8_t depth, uint8_t colour_type,
+                              const RgbPalette* palette, std::span<const uint8_t> raw) {
+  std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  PutBig32(header, width);
+  PutBig32(header, height);
+  header.insert(header.end(), {depth, colour_type, 0, 0, 0});  // deflate, filter 0, no interlace
+  PutChunk(out, "IHDR", header);
+  if (palette != nullptr) {
+    std::vector<uint8_t> colours;
+    for (const Rgb& c : *palette) colours.insert(colours.end(), {c.r, c.g, c.b});
+    PutChunk(out, "PLTE", colours);
+  }
+  PutChunk(out, "IDAT", StoredZlib(raw));
+  PutChunk(out, "IEND", {});
+  return out;
+}
+}  // namespace
+
 std::vector<uint8_t> EncodeStoredPng(uint32_t width, uint32_t height,
                                      std::span<const uint8_t> pixels, const RgbPalette& palette) {
-  // PNG sizes are below 2^31; the raw rows must fit memory we can address.
-  constexpr uint32_t kMaxSide = 1u << 16;
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return {};
-  if (pixels.size() / width < height) return {};
+  if (!Writable(width, height, pixels.size())) return {};
   const size_t row_bytes = (size_t{width} + 1) / 2;
   std::vector<uint8_t> raw;
   raw.reserve((row_bytes + 1) * height);
@@ -97,18 +123,23 @@ std::vector<uint8_t> EncodeStoredPng(uint32_t width, uint32_t height,
       raw.push_back(static_cast<uint8_t>(hi << 4 | lo));
     }
   }
-  std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> header;
-  PutBig32(header, width);
-  PutBig32(header, height);
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, filter 0, no interlace
-  PutChunk(out, "IHDR", header);
-  std::vector<uint8_t> colours;
-  for (const Rgb& c : palette) colours.insert(colours.end(), {c.r, c.g, c.b});
-  PutChunk(out, "PLTE", colours);
-  PutChunk(out, "IDAT", StoredZlib(raw));
-  PutChunk(out, "IEND", {});
-  return out;
+  return Assemble(width, height, 4, 3, &palette, raw);
+}
+
+std::vector<uint8_t> EncodeStoredRgbPng(uint32_t width, uint32_t height,
+                                        std::span<const uint32_t> pixels) {
+  if (!Writable(width, height, pixels.size())) return {};
+  std::vector<uint8_t> raw;
+  raw.reserve((size_t{width} * 3 + 1) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t* src = pixels.data() + size_t{y} * width;
+    raw.push_back(0);  // filter: none
+    for (uint32_t x = 0; x < width; ++x) {
+      raw.insert(raw.end(), {static_cast<uint8_t>(src[x] >> 16), static_cast<uint8_t>(src[x] >> 8),
+                             static_cast<uint8_t>(src[x])});
+    }
+  }
+  return Assemble(width, height, 8, 2, nullptr, raw);
 }
 
 }  // namespace gfx::detail

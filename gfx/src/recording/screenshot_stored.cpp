@@ -11,38 +11,24 @@
 
 namespace gfx::detail {
 
-namespace {
-// This writer holds 16 colours: an RGB frame goes in the nearest of them.
-uint8_t Nearest(const Rgb& c, const RgbPalette& palette) {
-  int best = 0;
-  int best_distance = 1 << 30;
-  for (int i = 0; i < 16; ++i) {
-    const Rgb& p = palette[static_cast<size_t>(i)];
-    const int dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < best_distance) {
-      best_distance = d;
-      best = i;
-    }
-  }
-  return static_cast<uint8_t>(best);
-}
-}  // namespace
-
 bool WritePng(const std::string& path, const FrameView& picture, const RgbPalette& colours) {
-  std::vector<uint8_t> indices;
-  std::span<const uint8_t> pixels(picture.pixels, picture.Bytes());
+  std::vector<uint8_t> png;
   if (picture.kind == PixelKind::kRgb) {
-    indices.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    std::vector<uint32_t> rgb;
+    rgb.reserve(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
-        indices.push_back(Nearest(picture.ColourAt(x, y, colours), colours));
+        const Rgb c = picture.ColourAt(x, y, colours);
+        rgb.push_back(uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b);
       }
     }
-    pixels = indices;
+    png = EncodeStoredRgbPng(static_cast<uint32_t>(picture.width),
+                             static_cast<uint32_t>(picture.height), rgb);
+  } else {
+    png = EncodeStoredPng(static_cast<uint32_t>(picture.width),
+                          static_cast<uint32_t>(picture.height),
+                          std::span<const uint8_t>(picture.pixels, picture.Bytes()), colours);
   }
-  const std::vector<uint8_t> png = EncodeStoredPng(
-      static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height), pixels, colours);
   // The name is UTF-8, as every name of the platform; fopen would read it in
   // the ANSI code page.
   const auto name = WideName(path);
