@@ -253,6 +253,24 @@ TITLE="Dialect window" REGIONFX_OPTIONS="--video=window --scale=2" start dialect
   check "the dialect program ends with 0 (got $rc: $(head -c 300 err))" "$([[ $rc == 0 ]]; echo $?)"
 }
 
+# Several dialect windows: the one window shown is the current one, at its
+# own size, and follows setcurrentwindow.
+TITLE="Two windows" REGIONFX_OPTIONS="--video=window --scale=1" start two_windows && {
+  sizes=$("$tool" size "$window")
+  for key in 1 2; do
+    keys $key
+    for _ in $(seq 40); do
+      [[ $("$tool" size "$window") != "${sizes##* }" ]] && break
+      sleep 0.05
+    done
+    sizes+=" $("$tool" size "$window")"
+  done
+  keys Escape
+  finish
+  check "the window follows the current dialect window (got $sizes, exit $rc)" \
+    "$([[ $sizes == "300x150 200x100 300x150" && $rc == 0 ]]; echo $?)"
+}
+
 # A program linked to the DLL that ends while it animates (the refresh ticker
 # running) ends at once, its window gone.
 TITLE="Bouncing" REGIONFX_OPTIONS="--video=window" start bgi_bouncing && {
