@@ -134,7 +134,8 @@ TEST(PngStored, LibpngReadsBackTheSameRgbPixels) {
   };
   for (const Size s : {Size{400, 300}, Size{1, 1}, Size{333, 201}}) {
     std::vector<uint32_t> pixels(size_t{s.w} * s.h);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
     const auto png = EncodeStoredRgbPng(s.w, s.h, pixels);
     const std::string path = (dir / "shot.png").string();
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -25,9 +25,9 @@ bool WritePng(const std::string& path, const FrameView& picture, const RgbPalett
     png = EncodeStoredRgbPng(static_cast<uint32_t>(picture.width),
                              static_cast<uint32_t>(picture.height), rgb);
   } else {
-    png = EncodeStoredPng(static_cast<uint32_t>(picture.width),
-                          static_cast<uint32_t>(picture.height),
-                          std::span<const uint8_t>(picture.pixels, picture.Bytes()), colours);
+    png =
+        EncodeStoredPng(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
+                        std::span<const uint8_t>(picture.pixels, picture.Bytes()), colours);
   }
   // The name is UTF-8, as every name of the platform; fopen would read it in
   // the ANSI code page.

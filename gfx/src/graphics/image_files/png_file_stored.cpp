@@ -14,8 +14,8 @@ ImageError DecodePng(std::span<const uint8_t> /*bytes*/, ImagePixels& image,
 ImageError EncodePng(const ImagePixels& image, std::vector<uint8_t>& bytes) {
   bytes.clear();
   if (!image.Valid()) return ImageError::kBadImage;
-  bytes = EncodeStoredRgbPng(static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height),
-                             image.pixels);
+  bytes = EncodeStoredRgbPng(static_cast<uint32_t>(image.width),
+                             static_cast<uint32_t>(image.height), image.pixels);
   return bytes.empty() ? ImageError::kTooLarge : ImageError::kNone;
 }
 
