@@ -13,7 +13,7 @@
 #include <limits.h>
 #include <stddef.h>
 
-#include "gfx/export.h"
+#include "../gfx/export.h"
 /* Its page calls, which writeimagefile's C++ form uses; graphics.h includes this
  * header at its end, so either may come first. */
 #include "graphics.h"
