@@ -38,6 +38,17 @@ size_t BlockLength(const void* bitmap) {
 }
 
 char* Text(const char* s) { return const_cast<char*>(s); }
+
+// StartPlatform does nothing once it has run, so the pixel calls, which sit
+// in programs' inner loops, skip the call from then on.
+bool g_started = false;
+
+void StartOnce() {
+  if (g_started) [[likely]]
+    return;
+  gfx::StartPlatform();
+  g_started = true;
+}
 }  // namespace
 
 extern "C" {
@@ -259,12 +270,12 @@ void setaspectratio(int xasp, int yasp) {
 }
 
 void putpixel(int x, int y, int color) {
-  gfx::StartPlatform();
+  StartOnce();
   gfx::PutPixel(W(x), W(y), Colour(color));
 }
 
 unsigned getpixel(int x, int y) {
-  gfx::StartPlatform();
+  StartOnce();
   return gfx::GetPixel(W(x), W(y));
 }
 

@@ -10,18 +10,13 @@
 namespace gfx::detail {
 
 ClipRect ScreenRect() {
-  const ModeInfo* m = FindMode(Graph().mode);
-  const int32_t w = m != nullptr ? m->width : FrameWidth();
-  const int32_t h = m != nullptr ? m->height : FrameHeight();
-  return {0, 0, w - 1, h - 1};
+  const DrawContext& c = Graph().context;
+  return {0, 0, c.screen_width - 1, c.screen_height - 1};
 }
 
 ClipRect CurrentClip() {
-  ClipRect r = ScreenRect();
-  const ViewportState& v = Graph().viewport;
-  if (!v.clip) return r;
-  return {std::max(r.x0, int32_t{v.left}), std::max(r.y0, int32_t{v.top}),
-          std::min(r.x1, int32_t{v.right}), std::min(r.y1, int32_t{v.bottom})};
+  const DrawContext& c = Graph().context;
+  return {c.clip_x, c.clip_y, c.clip_x + c.clip_width - 1, c.clip_y + c.clip_height - 1};
 }
 
 int32_t OriginX() { return Graph().viewport.left; }

@@ -12,6 +12,7 @@
 #include "graphics/graph_state.h"
 #include "graphics/lines.h"
 #include "graphics/patterns.h"
+#include "graphics/pixel_calls.h"
 #include "graphics/pixel_words.h"
 
 namespace gfx {
@@ -96,29 +97,8 @@ void Bar3D(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t dep
   detail::MarkFrameChanged();
 }
 
-void PutPixel(int16_t x, int16_t y, uint32_t color) {
-  detail::RequireGraphics();
-  const int32_t ax = detail::OriginX() + x, ay = detail::OriginY() + y;
-  if (!detail::CurrentClip().Contains(ax, ay)) return;
-  if (uint32_t* rgb = detail::ActiveRgbPixels()) {
-    rgb[static_cast<size_t>(ay) * static_cast<size_t>(detail::FrameWidth()) +
-        static_cast<size_t>(ax)] = detail::RgbPixelOf(detail::KeptColour(color));
-  } else {
-    detail::PageRow(ay)[ax] = static_cast<uint8_t>(detail::KeptColour(color));
-  }
-  detail::MarkFrameChanged();
-}
+void PutPixel(int16_t x, int16_t y, uint32_t color) { detail::PutPixelInline(x, y, color); }
 
-uint32_t GetPixel(int16_t x, int16_t y) {
-  detail::RequireGraphics();
-  const int32_t ax = detail::OriginX() + x, ay = detail::OriginY() + y;
-  if (!detail::ScreenRect().Contains(ax, ay)) return 0;
-  if (const uint32_t* rgb = detail::ActiveRgbPixels()) {
-    return detail::ValueOfRgbPixel(
-        rgb[static_cast<size_t>(ay) * static_cast<size_t>(detail::FrameWidth()) +
-            static_cast<size_t>(ax)]);
-  }
-  return detail::PageRow(ay)[ax];
-}
+uint32_t GetPixel(int16_t x, int16_t y) { return detail::GetPixelInline(x, y); }
 
 }  // namespace gfx

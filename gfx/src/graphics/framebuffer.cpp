@@ -9,6 +9,7 @@
 namespace gfx::detail {
 
 ActiveFrame g_active_frame;
+uint64_t g_frame_generation = 0;
 
 namespace {
 constexpr int kClassicWidth = 640;
@@ -19,7 +20,6 @@ uint8_t* g_active_bytes = nullptr;
 uint8_t* g_visual_bytes = nullptr;
 int g_active = 0;
 int g_visual = 0;
-uint64_t g_generation = 0;
 
 uint8_t* PageStart(int n) {
   if (g_frame.store.empty()) return nullptr;
@@ -78,7 +78,7 @@ RgbPalette g_palette = Shown();
 
 void Recompute() {
   g_palette = Shown();
-  ++g_generation;
+  ++g_frame_generation;
 }
 }  // namespace
 
@@ -100,7 +100,7 @@ bool MakeFrame(int width, int height, int pages, PixelKind kind) {
   g_active = 0;
   g_visual = 0;
   PointAtPages();
-  ++g_generation;
+  ++g_frame_generation;
   return true;
 }
 
@@ -118,7 +118,7 @@ void ExchangeFrame(SavedFrame& other) {
   std::swap(g_active, other.active);
   std::swap(g_visual, other.visual);
   PointAtPages();
-  ++g_generation;
+  ++g_frame_generation;
 }
 
 uint8_t* PageBytes(int n) { return PageStart(n); }
@@ -130,7 +130,7 @@ void SetActivePage(int n) {
 void SetVisualPage(int n) {
   g_visual = n;
   PointAtPages();
-  ++g_generation;
+  ++g_frame_generation;
 }
 int ActivePageNumber() { return g_active; }
 int VisualPageNumber() { return g_visual; }
@@ -140,13 +140,12 @@ void ClearPages() {
   g_active = 0;
   g_visual = 0;
   PointAtPages();
-  ++g_generation;
+  ++g_frame_generation;
 }
 
 FrameView ShownFrame() { return {g_frame.width, g_frame.height, g_frame.kind, g_visual_bytes}; }
 
-uint64_t FrameGeneration() { return g_generation; }
-void MarkFrameChanged() { ++g_generation; }
+uint64_t FrameGeneration() { return g_frame_generation; }
 
 const RgbPalette& Palette() { return g_palette; }
 

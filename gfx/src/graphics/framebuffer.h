@@ -76,7 +76,9 @@ int VisualPageNumber();
 // Every page cleared to 0, page 0 both active and shown.
 void ClearPages();
 
-void MarkFrameChanged();
+// Counts changes to the picture, so displays know when to show it again.
+extern uint64_t g_frame_generation;
+inline void MarkFrameChanged() { ++g_frame_generation; }
 
 // The standard 16-colour palette.
 const RgbPalette& DefaultPalette();

@@ -22,8 +22,8 @@
 
 namespace gfx {
 namespace detail {
+GraphState g_graph_state;
 namespace {
-GraphState g_state;
 std::vector<uint8_t> g_closed_picture;
 FrameView g_closed_view;
 bool g_has_closed_picture = false;
@@ -49,15 +49,31 @@ void EnterMode(GraphState& g, ModeId id) {
 }
 }  // namespace
 
-GraphState& Graph() { return g_state; }
-
 void RequireGraphics() {
-  if (g_state.initialised) {
+  if (g_graph_state.initialised) {
     AttendIfAsked();
     return;
   }
   std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stderr);
   Halt(1);
+}
+
+void UpdateDrawContext(GraphState& g, int32_t screen_width, int32_t screen_height) {
+  DrawContext& c = g.context;
+  c.screen_width = screen_width;
+  c.screen_height = screen_height;
+  const ViewportState& v = g.viewport;
+  int32_t x0 = 0, y0 = 0, x1 = screen_width - 1, y1 = screen_height - 1;
+  if (v.clip) {
+    x0 = std::max(x0, int32_t{v.left});
+    y0 = std::max(y0, int32_t{v.top});
+    x1 = std::min(x1, int32_t{v.right});
+    y1 = std::min(y1, int32_t{v.bottom});
+  }
+  c.clip_x = x0;
+  c.clip_y = y0;
+  c.clip_width = std::max(0, x1 - x0 + 1);
+  c.clip_height = std::max(0, y1 - y0 + 1);
 }
 
 void ApplyDefaults(GraphState& g) {
@@ -67,14 +83,11 @@ void ApplyDefaults(GraphState& g) {
   d.result = g.result;
   d.mode = g.mode;
   d.user_pattern = g.user_pattern;
-  if (m != nullptr) {
-    d.viewport = {0, 0, static_cast<int16_t>(m->width - 1), static_cast<int16_t>(m->height - 1),
-                  true};
-    d.xasp = m->xasp;
-  } else {
-    d.viewport = {0, 0, static_cast<int16_t>(FrameWidth() - 1),
-                  static_cast<int16_t>(FrameHeight() - 1), true};
-  }
+  const int32_t w = m != nullptr ? m->width : FrameWidth();
+  const int32_t h = m != nullptr ? m->height : FrameHeight();
+  d.viewport = {0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), true};
+  if (m != nullptr) d.xasp = m->xasp;
+  UpdateDrawContext(d, w, h);
   g = d;
   ResetPalette();
 }
@@ -87,7 +100,7 @@ bool ClosedPicture(FrameView* picture) {
 }
 
 void ResetGraph() {
-  g_state = GraphState{};
+  g_graph_state = GraphState{};
   g_has_closed_picture = false;
   g_user_drivers = 0;
   g_graph_buf_size = 4096;
@@ -98,7 +111,7 @@ void ResetGraph() {
 }  // namespace detail
 
 namespace {
-void Fail(int16_t code) { detail::g_state.result = code; }
+void Fail(int16_t code) { detail::g_graph_state.result = code; }
 
 // Colour 0 on an indexed frame (it shows the background), the background
 // colour's pixel on an RGB one; screen rectangle, inclusive.
@@ -106,7 +119,7 @@ void FillWithBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const auto width = static_cast<size_t>(x1 - x0 + 1);
   const auto stride = static_cast<size_t>(detail::FrameWidth());
   if (uint32_t* rgb = detail::ActiveRgbPixels()) {
-    const uint32_t background = detail::RgbPixelOf(detail::g_state.bk_color);
+    const uint32_t background = detail::RgbPixelOf(detail::g_graph_state.bk_color);
     for (int32_t y = y0; y <= y1; ++y) {
       std::fill_n(rgb + static_cast<size_t>(y) * stride + static_cast<size_t>(x0), width,
                   background);
@@ -123,7 +136,7 @@ void FillWithBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
   if (detail::Tracing()) detail::TraceCall("InitGraph", {driver, mode});
-  detail::GraphState& g = detail::g_state;
+  detail::GraphState& g = detail::g_graph_state;
   auto refuse = [&](int16_t code) {
     g.initialised = false;
     g.result = code;
@@ -148,8 +161,8 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view path) {
 }
 
 int16_t GraphResult() {
-  int16_t r = detail::g_state.result;
-  detail::g_state.result = 0;
+  int16_t r = detail::g_graph_state.result;
+  detail::g_graph_state.result = 0;
   return r;
 }
 
@@ -194,12 +207,12 @@ const char* GraphErrorMsg(int16_t code) {
 
 void CloseGraph() {
   if (detail::Tracing()) detail::TraceCall("CloseGraph", {});
-  if (!detail::g_state.initialised) return;
+  if (!detail::g_graph_state.initialised) return;
   const detail::FrameView shown = detail::ShownFrame();
   detail::g_closed_picture.assign(shown.pixels, shown.pixels + shown.Bytes());
   detail::g_closed_view = shown;
   detail::g_has_closed_picture = true;
-  detail::g_state.initialised = false;
+  detail::g_graph_state.initialised = false;
   detail::ForgetWindows();
 }
 
@@ -215,29 +228,30 @@ void DetectGraph(int16_t& driver, int16_t& mode) {
 
 void GraphDefaults() {
   detail::RequireGraphics();
-  detail::ApplyDefaults(detail::g_state);
+  detail::ApplyDefaults(detail::g_graph_state);
   detail::MarkFrameChanged();
 }
 
 void SetGraphMode(int16_t mode) {
   detail::RequireGraphics();
-  const detail::ModeId id{detail::g_state.mode.driver, mode};
+  const detail::ModeId id{detail::g_graph_state.mode.driver, mode};
   if (detail::FindMode(id) == nullptr) return Fail(kGrInvalidMode);
-  detail::EnterMode(detail::g_state, id);
+  detail::EnterMode(detail::g_graph_state, id);
 }
 
 int16_t GetGraphMode() {
   detail::RequireGraphics();
-  return detail::g_state.mode.mode;
+  return detail::g_graph_state.mode.mode;
 }
 
 int16_t GetMaxMode() {
   detail::RequireGraphics();
-  return detail::MaxModeOf(detail::g_state.mode.driver);
+  return detail::MaxModeOf(detail::g_graph_state.mode.driver);
 }
 
 void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
-  if (driver == kDetect && detail::g_state.initialised) driver = detail::g_state.mode.driver;
+  if (driver == kDetect && detail::g_graph_state.initialised)
+    driver = detail::g_graph_state.mode.driver;
   const int16_t max = detail::MaxModeOf(detail::Resolve(driver, 0).driver);
   lo = max < 0 ? int16_t{-1} : int16_t{0};
   hi = max;
@@ -245,12 +259,12 @@ void GetModeRange(int16_t driver, int16_t& lo, int16_t& hi) {
 
 const char* GetDriverName() {
   detail::RequireGraphics();
-  return detail::DriverName(detail::g_state.mode.driver);
+  return detail::DriverName(detail::g_graph_state.mode.driver);
 }
 
 const char* GetModeName(int16_t mode) {
   detail::RequireGraphics();
-  const detail::ModeInfo* m = detail::FindMode({detail::g_state.mode.driver, mode});
+  const detail::ModeInfo* m = detail::FindMode({detail::g_graph_state.mode.driver, mode});
   return m != nullptr ? m->name : "";
 }
 
@@ -276,7 +290,7 @@ int16_t GetMaxColor() {
 
 namespace {
 bool PageExists(int16_t page) {
-  const detail::ModeInfo* m = detail::FindMode(detail::g_state.mode);
+  const detail::ModeInfo* m = detail::FindMode(detail::g_graph_state.mode);
   const int pages = m != nullptr ? m->pages : detail::FramePages();
   return page >= 0 && page < pages;
 }
@@ -310,38 +324,39 @@ void SetViewport(int16_t left, int16_t top, int16_t right, int16_t bottom, bool 
   if (left < 0 || top < 0 || right > s.x1 || bottom > s.y1 || right < left || bottom < top) {
     return Fail(kGrError);
   }
-  detail::g_state.viewport = {left, top, right, bottom, clip};
-  detail::g_state.cx = 0;
-  detail::g_state.cy = 0;
+  detail::g_graph_state.viewport = {left, top, right, bottom, clip};
+  detail::UpdateDrawContext(detail::g_graph_state, s.x1 + 1, s.y1 + 1);
+  detail::g_graph_state.cx = 0;
+  detail::g_graph_state.cy = 0;
 }
 
 Viewport GetViewSettings() {
   detail::RequireGraphics();
-  const detail::ViewportState& v = detail::g_state.viewport;
+  const detail::ViewportState& v = detail::g_graph_state.viewport;
   return {v.left, v.top, v.right, v.bottom, v.clip};
 }
 
 void ClearViewport() {
   detail::RequireGraphics();
-  const detail::ViewportState& v = detail::g_state.viewport;
+  const detail::ViewportState& v = detail::g_graph_state.viewport;
   FillWithBackground(v.left, v.top, v.right, v.bottom);
-  detail::g_state.cx = 0;
-  detail::g_state.cy = 0;
+  detail::g_graph_state.cx = 0;
+  detail::g_graph_state.cy = 0;
   detail::MarkFrameChanged();
 }
 
 void ClearDevice() {
   detail::RequireGraphics();
   FillWithBackground(0, 0, detail::FrameWidth() - 1, detail::FrameHeight() - 1);
-  detail::g_state.cx = 0;
-  detail::g_state.cy = 0;
+  detail::g_graph_state.cx = 0;
+  detail::g_graph_state.cy = 0;
   detail::MarkFrameChanged();
 }
 
 void SetBkColor(uint32_t color) {
   detail::RequireGraphics();
   const uint32_t c = detail::KeptColour(color);
-  detail::g_state.bk_color = c;
+  detail::g_graph_state.bk_color = c;
   // An RGB frame keeps its pixels: the background is what clears and fills use.
   if (detail::RgbFrame()) return;
   detail::SetPaletteRegister(0, detail::PaletteRegister(static_cast<int>(c)));
@@ -349,25 +364,25 @@ void SetBkColor(uint32_t color) {
 
 uint32_t GetBkColor() {
   detail::RequireGraphics();
-  return detail::g_state.bk_color;
+  return detail::g_graph_state.bk_color;
 }
 
 uint32_t GetColor() {
   detail::RequireGraphics();
-  return detail::g_state.color;
+  return detail::g_graph_state.color;
 }
 
 void GetAspectRatio(uint16_t& xasp, uint16_t& yasp) {
   detail::RequireGraphics();
-  xasp = detail::g_state.xasp;
-  yasp = detail::g_state.yasp;
+  xasp = detail::g_graph_state.xasp;
+  yasp = detail::g_graph_state.yasp;
 }
 
 void SetAspectRatio(uint16_t xasp, uint16_t yasp) {
   detail::RequireGraphics();
   if (xasp == 0 || yasp == 0) return Fail(kGrError);
-  detail::g_state.xasp = xasp;
-  detail::g_state.yasp = yasp;
+  detail::g_graph_state.xasp = xasp;
+  detail::g_graph_state.yasp = yasp;
 }
 
 int16_t RegisterBgiDriver(int16_t driver) {
@@ -391,55 +406,55 @@ uint16_t SetGraphBufSize(uint16_t size) {
 void SetColor(uint32_t color) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("SetColor", {color});
-  detail::g_state.color = detail::KeptColour(color);
+  detail::g_graph_state.color = detail::KeptColour(color);
 }
 
 void SetFillStyle(uint16_t pattern, uint32_t color) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("SetFillStyle", {pattern, color});
   if (pattern > kCloseDotFill) return Fail(kGrError);
-  detail::g_state.fill_pattern = pattern;
-  detail::g_state.fill_color = detail::KeptColour(color);
+  detail::g_graph_state.fill_pattern = pattern;
+  detail::g_graph_state.fill_color = detail::KeptColour(color);
 }
 
 void SetFillPattern(const std::array<uint8_t, 8>& pattern, uint32_t color) {
   detail::RequireGraphics();
-  detail::g_state.user_pattern = pattern;
-  detail::g_state.fill_pattern = kUserFill;
-  detail::g_state.fill_color = detail::KeptColour(color);
+  detail::g_graph_state.user_pattern = pattern;
+  detail::g_graph_state.fill_pattern = kUserFill;
+  detail::g_graph_state.fill_color = detail::KeptColour(color);
 }
 
 std::array<uint8_t, 8> GetFillPattern() {
   detail::RequireGraphics();
-  return detail::g_state.user_pattern;
+  return detail::g_graph_state.user_pattern;
 }
 
 FillSettings GetFillSettings() {
   detail::RequireGraphics();
-  return {detail::g_state.fill_pattern, detail::g_state.fill_color};
+  return {detail::g_graph_state.fill_pattern, detail::g_graph_state.fill_color};
 }
 
 void MoveTo(int16_t x, int16_t y) {
   detail::RequireGraphics();
   if (detail::Tracing()) detail::TraceCall("MoveTo", {x, y});
-  detail::g_state.cx = x;
-  detail::g_state.cy = y;
+  detail::g_graph_state.cx = x;
+  detail::g_graph_state.cy = y;
 }
 
 void MoveRel(int16_t dx, int16_t dy) {
   detail::RequireGraphics();
-  detail::g_state.cx = detail::Wrap16(int32_t{detail::g_state.cx} + dx);
-  detail::g_state.cy = detail::Wrap16(int32_t{detail::g_state.cy} + dy);
+  detail::g_graph_state.cx = detail::Wrap16(int32_t{detail::g_graph_state.cx} + dx);
+  detail::g_graph_state.cy = detail::Wrap16(int32_t{detail::g_graph_state.cy} + dy);
 }
 
 int16_t GetX() {
   detail::RequireGraphics();
-  return detail::g_state.cx;
+  return detail::g_graph_state.cx;
 }
 
 int16_t GetY() {
   detail::RequireGraphics();
-  return detail::g_state.cy;
+  return detail::g_graph_state.cy;
 }
 
 }  // namespace gfx

@@ -14,6 +14,16 @@ struct ViewportState {
   bool clip = true;
 };
 
+// Where drawing may land, worked out from the mode's screen and the viewport
+// whenever either is set (ApplyDefaults, SetViewport), so that a call per pixel
+// reads it instead of looking the mode up. It travels with the settings, as the
+// frame it was worked out for does.
+struct DrawContext {
+  int32_t screen_width = 640, screen_height = 480;
+  // The clip's corner and size in screen coordinates; 0 wide or high when empty.
+  int32_t clip_x = 0, clip_y = 0, clip_width = 640, clip_height = 480;
+};
+
 struct LineState {
   uint16_t style = 0;         // SOLID_LINE .. USERBIT_LINE
   uint16_t pattern = 0xFFFF;  // bit 15 first
@@ -47,6 +57,7 @@ struct GraphState {
   int16_t cx = 0;
   int16_t cy = 0;
   ViewportState viewport;
+  DrawContext context;  // kept with viewport and mode by UpdateDrawContext
   LineState line;
   uint16_t write_mode = 0;  // COPY_PUT or XOR_PUT, for lines
   TextState text;
@@ -54,11 +65,16 @@ struct GraphState {
   uint16_t xasp = 10000, yasp = 10000;
 };
 
-GraphState& Graph();
+// Read inline by the per-pixel calls; everything else goes through Graph().
+extern GraphState g_graph_state;
+inline GraphState& Graph() { return g_graph_state; }
 
 // Ends the program with the BGI error line and exit code 1 unless graphics is set
 // up.
 void RequireGraphics();
+
+// The context from the screen's size and g's viewport.
+void UpdateDrawContext(GraphState& g, int32_t screen_width, int32_t screen_height);
 
 // The settings a mode starts with: everything graphdefaults resets.
 void ApplyDefaults(GraphState& g);
