@@ -201,6 +201,9 @@ static void image_setup(void) {
 
 static void put_copy(void) { putimage(IX + 3, IY + 5, image, COPY_PUT); }
 static void put_xor(void) { putimage(IX + 3, IY + 5, image, XOR_PUT); }
+static void put_or(void) { putimage(IX + 3, IY + 5, image, OR_PUT); }
+static void put_and(void) { putimage(IX + 3, IY + 5, image, AND_PUT); }
+static void put_not(void) { putimage(IX + 3, IY + 5, image, NOT_PUT); }
 
 static void get_put(void) {
   getimage(BX, BY, BX + BW - 1, BY + BH - 1, block);
@@ -235,14 +238,20 @@ static void copy_floor(void) {
     memcpy(&floor_screen[(IY + 5 + y) * W + IX + 3], &image_rows[y * IW], IW);
 }
 
-static void xor_floor(void) {
-  int x, y;
-  for (y = 0; y < IH; ++y) {
-    unsigned char* to = &floor_screen[(IY + 5 + y) * W + IX + 3];
-    const unsigned char* from = &image_rows[y * IW];
-    for (x = 0; x < IW; ++x) to[x] ^= from[x];
+/* One loop over the image's rows for each operation. */
+#define OP_FLOOR(name, expr)                                            \
+  static void name(void) {                                              \
+    int x, y;                                                           \
+    for (y = 0; y < IH; ++y) {                                          \
+      unsigned char* to = &floor_screen[(IY + 5 + y) * W + IX + 3];     \
+      const unsigned char* from = &image_rows[y * IW];                  \
+      for (x = 0; x < IW; ++x) to[x] = (unsigned char)(expr);           \
+    }                                                                   \
   }
-}
+OP_FLOOR(xor_floor, to[x] ^ from[x])
+OP_FLOOR(or_floor, to[x] | from[x])
+OP_FLOOR(and_floor, to[x] & from[x])
+OP_FLOOR(not_floor, ~from[x] & 15)
 
 static unsigned char block_copy[BW * BH];
 
@@ -282,9 +291,8 @@ typedef struct {
 
 static Row rows[] = {
     {"putpixel", nothing, putpixels, NO_FLOOR, NULL, "-", W* H, 3,
-     "ns a call (comes with the new frame)"},
-    {"getpixel", nothing, getpixels, NO_FLOOR, NULL, "-", W* H, 3,
-     "ns a call (comes with the new frame)"},
+     "ns a call"},
+    {"getpixel", nothing, getpixels, NO_FLOOR, NULL, "-", W* H, 3, "ns a call"},
     {"line x400", nothing, lines, RUNS, NULL, "its runs", 0, 0, "at least as fast as now"},
     {"bar 200x150", nothing, bars, RUNS, NULL, "its runs", 0, 0, "at least as fast as now"},
     {"circle x40", nothing, circles, RUNS, NULL, "its runs", 0, 2, ""},
@@ -298,7 +306,13 @@ static Row rows[] = {
     {"putimage COPY 200x150", image_setup, put_copy, OWN, copy_floor, "row memcpy", 0, 0,
      "at least as fast as now"},
     {"putimage XOR 200x150", image_setup, put_xor, OWN, xor_floor, "row XOR loop", 0, 0,
-     "1.5x COPY (comes with the new frame)"},
+     "1.5x COPY, below"},
+    {"putimage OR 200x150", image_setup, put_or, OWN, or_floor, "row OR loop", 0, 0,
+     "1.5x COPY, below"},
+    {"putimage AND 200x150", image_setup, put_and, OWN, and_floor, "row AND loop", 0, 0,
+     "1.5x COPY, below"},
+    {"putimage NOT 200x150", image_setup, put_not, OWN, not_floor, "row NOT loop", 0, 0,
+     "1.5x COPY, below"},
     {"getimage+putimage 601x161", image_setup, get_put, OWN, block_floor, "one memcpy out+back", 0,
      3, ""},
     {"cleardevice", nothing, clear_screen, OWN, screen_floor, "one memset", 0, 0,
@@ -434,12 +448,18 @@ int main(int argc, char** argv) {
            "(share of the time)", "-", "-", "<= 0.05", share <= 0.05 ? "yes" : "NO");
   }
   {
+    static const char* const modes[] = {"XOR", "OR", "AND", "NOT"};
     const Result* copy = result_of("putimage COPY 200x150");
-    const Result* xor_row = result_of("putimage XOR 200x150");
-    if (copy != NULL && xor_row != NULL) {
-      printf("%-28s %12.2f  %-20s %12s %8s %7s  %s\n", "putimage XOR / COPY",
-             xor_row->best / copy->best, "(ratio of the times)", "-", "-", "<= 1.5",
-             "(comes with the new frame)");
+    for (i = 0; copy != NULL && i < 4; ++i) {
+      char name[40], label[40];
+      const Result* other;
+      snprintf(name, sizeof name, "putimage %s 200x150", modes[i]);
+      snprintf(label, sizeof label, "putimage %s / COPY", modes[i]);
+      other = result_of(name);
+      if (other == NULL) continue;
+      printf("%-28s %12.2f  %-20s %12s %8s %7s  %s\n", label, other->best / copy->best,
+             "(ratio of the times)", "-", "-", "<= 1.5",
+             other->best / copy->best <= 1.5 ? "yes" : "NO");
     }
   }
   for (i = 0; i < ROWS; ++i) free(results[i].runs.runs);

@@ -71,6 +71,61 @@ void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
   detail::PackPlanes(pixels + start, plane_bytes - direct, out + direct, plane_bytes);
 }
 
+// The put operations on a run of pixels, chosen once per call: each loop then
+// does one operation, 16 pixels a step, exact since each byte holds 0..15 and
+// NOT keeps the low four bits.
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+
+template <uint16_t Mode, typename T>
+T CombineWith(T dst, T src) {
+  if constexpr (Mode == kXorPut) return dst ^ src;
+  if constexpr (Mode == kOrPut) return dst | src;
+  if constexpr (Mode == kAndPut) return dst & src;
+  if constexpr (Mode == kNotPut) return ~src & 0x0F;
+  return src;
+}
+
+template <uint16_t Mode>
+void CombineRun(uint8_t* dst, const uint8_t* src, size_t n) {
+  if (n < 16) {
+    for (size_t i = 0; i < n; ++i) {
+      dst[i] = static_cast<uint8_t>(CombineWith<Mode, unsigned>(dst[i], src[i]));
+    }
+    return;
+  }
+  // The last 16 pixels as one step, read before any is stored: where that step
+  // overlaps the one before it, both give the same bytes.
+  Pixels16 last_d, last_v;
+  std::memcpy(&last_d, dst + n - 16, 16);
+  std::memcpy(&last_v, src + n - 16, 16);
+  for (size_t i = 0; i + 16 <= n; i += 16) {
+    Pixels16 d, v;
+    std::memcpy(&d, dst + i, 16);
+    std::memcpy(&v, src + i, 16);
+    d = CombineWith<Mode>(d, v);
+    std::memcpy(dst + i, &d, 16);
+  }
+  last_d = CombineWith<Mode>(last_d, last_v);
+  std::memcpy(dst + n - 16, &last_d, 16);
+}
+
+using RunOp = void (*)(uint8_t*, const uint8_t*, size_t);
+
+RunOp RunOpOf(uint16_t mode) {
+  switch (mode) {
+    case kXorPut:
+      return CombineRun<kXorPut>;
+    case kOrPut:
+      return CombineRun<kOrPut>;
+    case kAndPut:
+      return CombineRun<kAndPut>;
+    case kNotPut:
+      return CombineRun<kNotPut>;
+    default:
+      return CombineRun<kCopyPut>;
+  }
+}
+
 uint8_t Combine(uint8_t dst, uint8_t src, uint16_t mode) {
   switch (mode) {
     case kXorPut:
@@ -100,6 +155,45 @@ uint32_t CombineRgb(uint32_t dst, uint32_t src, uint16_t mode) {
       return ~src & detail::kRgbMask;
     default:
       return src;
+  }
+}
+
+// A run of an RGB block's pixels (their bytes red, green, blue and an unused
+// one) onto an RGB frame's, one operation a loop.
+template <uint16_t Mode>
+void CombineRgbRun(uint32_t* dst, const uint8_t* src, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v;
+    std::memcpy(&v, src + i * 4, 4);
+    v &= detail::kRgbMask;
+    if constexpr (Mode == kXorPut) {
+      dst[i] ^= v;
+    } else if constexpr (Mode == kOrPut) {
+      dst[i] |= v;
+    } else if constexpr (Mode == kAndPut) {
+      dst[i] &= v;
+    } else if constexpr (Mode == kNotPut) {
+      dst[i] = ~v & detail::kRgbMask;
+    } else {
+      dst[i] = v;
+    }
+  }
+}
+
+using RgbRunOp = void (*)(uint32_t*, const uint8_t*, size_t);
+
+RgbRunOp RgbRunOpOf(uint16_t mode) {
+  switch (mode) {
+    case kXorPut:
+      return CombineRgbRun<kXorPut>;
+    case kOrPut:
+      return CombineRgbRun<kOrPut>;
+    case kAndPut:
+      return CombineRgbRun<kAndPut>;
+    case kNotPut:
+      return CombineRgbRun<kNotPut>;
+    default:
+      return CombineRgbRun<kCopyPut>;
   }
 }
 
@@ -180,6 +274,7 @@ void PutImageConverted(int sx, int sy, int w, int h, const BlockReader& in, uint
   uint32_t* rgb = detail::ActiveRgbPixels();
   if (std::endian::native == std::endian::little && rgb != nullptr && in.rgb && from < to) {
     // An RGB block into an RGB frame: its rows are the frame's bytes.
+    const RgbRunOp run = RgbRunOpOf(mode);
     for (int r = 0; r < h; ++r) {
       const int py = sy + r;
       if (py < clip.y0 || py > clip.y1) continue;
@@ -191,11 +286,7 @@ void PutImageConverted(int sx, int sy, int w, int h, const BlockReader& in, uint
         std::memcpy(out, src, n * 4);
         continue;
       }
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t v;
-        std::memcpy(&v, src + i * 4, 4);
-        out[i] = CombineRgb(out[i], v & detail::kRgbMask, mode);
-      }
+      run(out, src, n);
     }
     return;
   }
@@ -283,6 +374,7 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
   const uint8_t* in = &block[detail::kBlockHead];
   static uint8_t pixels[kMaxRowPixels + 8];
   const int width = detail::FrameWidth();
+  const RunOp run = RunOpOf(mode);
   for (int r = 0; r < h; ++r, in += plane_bytes * 4) {
     int py = sy + r;
     if (py < clip.y0 || py > clip.y1 || from >= to) continue;
@@ -312,7 +404,7 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
       continue;
     }
     detail::UnpackPlanes(in + first, last - first, plane_bytes, pixels + 8 * first);
-    for (int i = from; i < to; ++i) row[sx + i] = Combine(row[sx + i], pixels[i], mode);
+    run(row + (sx + from), pixels + from, static_cast<size_t>(to - from));
   }
   detail::MarkFrameChanged();
   Pace(static_cast<uint32_t>(size));
