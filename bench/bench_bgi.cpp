@@ -235,6 +235,22 @@ void DeepBar() {
 }
 void ScreenBar() { gfx::Bar3D(100, 100, 200, 200, 100, true); }
 
+// An image of the window's own pixels put back beside where it came from, in
+// each operation: the floor writes the same pixels once.
+std::vector<uint8_t> g_image;
+void TakeImage() {
+  for (int16_t i = 0; i < 60; ++i) {
+    gfx::SetColor(static_cast<uint32_t>(i % 15 + 1));
+    gfx::Line(100, static_cast<int16_t>(100 + i * 3), 299, static_cast<int16_t>(249 - i));
+  }
+  g_image.assign(gfx::ImageBytes(100, 100, 299, 249), 0);
+  gfx::GetImage(100, 100, 299, 249, g_image);
+}
+template <uint16_t Mode>
+void PutImageIn() {
+  gfx::PutImage(103, 105, g_image, Mode);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,6 +310,24 @@ int main(int argc, char** argv) {
     targets.push_back({p.off, p.on, p.max_ratio, p.note});
   }
   for (const Entry& e : kFamilies) {
+    const std::string measured = std::string("rgb/") + e.name;
+    const std::string floor = std::string("floor32/") + e.name;
+    benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(floor.c_str(), Floor, e.setup, e.workload, e.stroked, true)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({measured, floor, 2,
+                       std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});
+  }
+  // Rows of the RGB window only: classic image blocks have their own table.
+  const Entry kRgbOnly[] = {
+      {"putimage_copy_200x150", TakeImage, PutImageIn<gfx::kCopyPut>, false},
+      {"putimage_xor_200x150", TakeImage, PutImageIn<gfx::kXorPut>, false},
+      {"putimage_or_200x150", TakeImage, PutImageIn<gfx::kOrPut>, false},
+      {"putimage_and_200x150", TakeImage, PutImageIn<gfx::kAndPut>, false},
+      {"putimage_not_200x150", TakeImage, PutImageIn<gfx::kNotPut>, false},
+  };
+  for (const Entry& e : kRgbOnly) {
     const std::string measured = std::string("rgb/") + e.name;
     const std::string floor = std::string("floor32/") + e.name;
     benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked, true)

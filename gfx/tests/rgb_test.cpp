@@ -186,3 +186,78 @@ TEST(RgbInClassicMode, RgbColoursDrawAsTheNearestIndex) {
 }
 
 }  // namespace
+
+namespace {
+// The active page's pixel at (x, y), screen coordinates.
+uint32_t PagePixel(int x, int y) {
+  return gfx::detail::ActiveRgbPixels()[static_cast<size_t>(y) * gfx::detail::FrameWidth() +
+                                        static_cast<size_t>(x)];
+}
+}  // namespace
+
+// Every operation on blocks of every width up to a few steps of the wide loops,
+// at random places through random viewports, against a pixel-at-a-time twin.
+TEST_F(RgbWindowTest, PutImageModesMatchPixelByPixel) {
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((static_cast<uint64_t>(seed >> 8) * n) >> 24);
+  };
+  const int w = GetMaxX() + 1, h = GetMaxY() + 1;
+  for (int trial = 0; trial < 600; ++trial) {
+    const int bw = 1 + next(40), bh = 1 + next(8);
+    const int bx = next(static_cast<uint32_t>(w - bw + 1)),
+              by = next(static_cast<uint32_t>(h - bh + 1));
+    SetViewport(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), true);
+    std::vector<uint8_t> block(
+        ImageBytes(0, 0, static_cast<int16_t>(bw - 1), static_cast<int16_t>(bh - 1)));
+    GetImage(static_cast<int16_t>(bx), static_cast<int16_t>(by), static_cast<int16_t>(bx + bw - 1),
+             static_cast<int16_t>(by + bh - 1), block);
+    const int l = next(static_cast<uint32_t>(w)), t = next(static_cast<uint32_t>(h));
+    const int r = l + next(static_cast<uint32_t>(w - l)),
+              b = t + next(static_cast<uint32_t>(h - t));
+    SetViewport(static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r),
+                static_cast<int16_t>(b), trial % 3 != 0);
+    const bool clip = trial % 3 != 0;
+    const int px = next(static_cast<uint32_t>(w + 40)) - 20 - l;
+    const int py = next(static_cast<uint32_t>(h + 20)) - 10 - t;
+    const auto mode = static_cast<uint16_t>(next(6));
+    std::vector<uint32_t> want(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) want[static_cast<size_t>(y * w + x)] = PagePixel(x, y);
+    for (int j = 0; j < bh; ++j) {
+      for (int i = 0; i < bw; ++i) {
+        const int x = l + px + i, y = t + py + j;
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        if (clip && (x < l || x > r || y < t || y > b)) continue;
+        const uint8_t* p = &block[6 + static_cast<size_t>(j * bw + i) * 4];
+        const uint32_t src = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+        uint32_t& d = want[static_cast<size_t>(y * w + x)];
+        switch (mode) {
+          case kXorPut:
+            d ^= src;
+            break;
+          case kOrPut:
+            d |= src;
+            break;
+          case kAndPut:
+            d &= src;
+            break;
+          case kNotPut:
+            d = ~src & 0xFFFFFFu;
+            break;
+          default:
+            d = src;
+        }
+      }
+    }
+    PutImage(static_cast<int16_t>(px), static_cast<int16_t>(py), block, mode);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        ASSERT_EQ(PagePixel(x, y), want[static_cast<size_t>(y * w + x)])
+            << "trial " << trial << " mode " << mode << " " << bw << "x" << bh << " at " << px
+            << "," << py << " pixel " << x << "," << y;
+      }
+    }
+  }
+}

@@ -159,25 +159,42 @@ uint32_t CombineRgb(uint32_t dst, uint32_t src, uint16_t mode) {
 }
 
 // A run of an RGB block's pixels (their bytes red, green, blue and an unused
-// one) onto an RGB frame's, one operation a loop.
+// one) onto an RGB frame's, one operation a loop, 4 pixels a step.
+using Rgb4 = uint32_t __attribute__((vector_size(16)));
+
+template <uint16_t Mode, typename T>
+T CombineRgbWith(T dst, T src) {
+  src &= detail::kRgbMask;
+  if constexpr (Mode == kXorPut) return dst ^ src;
+  if constexpr (Mode == kOrPut) return dst | src;
+  if constexpr (Mode == kAndPut) return dst & src;
+  if constexpr (Mode == kNotPut) return ~src & detail::kRgbMask;
+  return src;
+}
+
 template <uint16_t Mode>
 void CombineRgbRun(uint32_t* dst, const uint8_t* src, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t v;
-    std::memcpy(&v, src + i * 4, 4);
-    v &= detail::kRgbMask;
-    if constexpr (Mode == kXorPut) {
-      dst[i] ^= v;
-    } else if constexpr (Mode == kOrPut) {
-      dst[i] |= v;
-    } else if constexpr (Mode == kAndPut) {
-      dst[i] &= v;
-    } else if constexpr (Mode == kNotPut) {
-      dst[i] = ~v & detail::kRgbMask;
-    } else {
-      dst[i] = v;
+  if (n < 4) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t v;
+      std::memcpy(&v, src + i * 4, 4);
+      dst[i] = CombineRgbWith<Mode>(dst[i], v);
     }
+    return;
   }
+  // As CombineRun: the last step read first, so that its overlap agrees.
+  Rgb4 last_d, last_v;
+  std::memcpy(&last_d, dst + n - 4, 16);
+  std::memcpy(&last_v, src + (n - 4) * 4, 16);
+  for (size_t i = 0; i + 4 <= n; i += 4) {
+    Rgb4 d, v;
+    std::memcpy(&d, dst + i, 16);
+    std::memcpy(&v, src + i * 4, 16);
+    d = CombineRgbWith<Mode>(d, v);
+    std::memcpy(dst + i, &d, 16);
+  }
+  last_d = CombineRgbWith<Mode>(last_d, last_v);
+  std::memcpy(dst + n - 4, &last_d, 16);
 }
 
 using RgbRunOp = void (*)(uint32_t*, const uint8_t*, size_t);
