@@ -251,6 +251,27 @@ void PutImageIn() {
   gfx::PutImage(103, 105, g_image, Mode);
 }
 
+// A screen of single pixels put, or read back: the time of one call is the
+// benchmark's time over its items.
+void EveryPixel(benchmark::State& state, bool rgb, bool read) {
+  Start(rgb);
+  uint32_t sum = 0;
+  for (auto _ : state) {
+    for (int16_t y = 0; y < kH; ++y) {
+      for (int16_t x = 0; x < kW; ++x) {
+        if (read) {
+          sum += gfx::GetPixel(x, y);
+        } else {
+          gfx::PutPixel(x, y, static_cast<uint32_t>((x + y) & 15));
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,6 +339,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     targets.push_back({measured, floor, 2,
                        std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});
+  }
+  for (const bool rgb : {false, true}) {
+    for (const bool read : {false, true}) {
+      const std::string name =
+          std::string(rgb ? "rgb/" : "bgi/") + (read ? "getpixel" : "putpixel") + "_every_pixel";
+      benchmark::RegisterBenchmark(name.c_str(), EveryPixel, rgb, read)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   // Rows of the RGB window only: classic image blocks have their own table.
   const Entry kRgbOnly[] = {
