@@ -28,7 +28,7 @@ web=(emscripten node-acorn python3)
 browser=(chromium)
 # GoogleTest's sources (googletest) build the unit tests for Windows, as Debian
 # has no MinGW build of it.
-windows=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool googletest zip unzip)
+windows=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool googletest zip unzip python3)
 # Node and npm from Debian unless the machine has its own.
 command -v node >/dev/null || browser+=(nodejs)
 command -v npm >/dev/null || browser+=(npm)

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
-scripts/install-deps.sh windows
+# The Linux build it compares against needs the rest too.
+scripts/install-deps.sh all windows
 # Wine of our own: a prefix in the build folder (the first run makes it, about
 # 10 s), and its server kept running for the whole script, so that none of the
 # many short runs meets a server on its way out.
