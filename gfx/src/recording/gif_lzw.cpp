@@ -7,10 +7,6 @@
 namespace gfx::detail {
 namespace {
 
-constexpr int kAlphabet = 1 << kLzwMinCodeSize;
-constexpr int kClear = kAlphabet;
-constexpr int kEnd = kAlphabet + 1;
-constexpr int kFirstFree = kAlphabet + 2;
 constexpr int kMaxBits = 12;
 // Cleared before its last code would be handed out, as giflib's writer does;
 // kept, it fills all the codes 12 bits give.
@@ -59,25 +55,29 @@ class BitWriter {
   int block_length_ = 0;
 };
 
-// The string table: the code of each string followed by each index, 0 where
-// there is none (no string's code is 0: that is a single index). Entries carry
-// the round of the table they were made in, so clearing it costs nothing.
+// The string table of one code size: the code of each string followed by each
+// index, 0 where there is none (no string's code is 0: that is a single
+// index). Entries carry the round of the table they were made in, so clearing
+// it costs nothing.
 class Table {
  public:
-  Table() : slots_(std::make_unique<std::array<Slot, kTableSize * kAlphabet>>()) { Clear(); }
+  explicit Table(int code_size)
+      : alphabet_(1 << code_size), slots_(static_cast<size_t>(kTableSize) * alphabet_) {
+    Clear();
+  }
   void Clear() {
     if (++round_ == 0) {
-      slots_->fill({});
+      std::fill(slots_.begin(), slots_.end(), Slot{});
       round_ = 1;
     }
-    size_ = kFirstFree;
+    size_ = alphabet_ + 2;
   }
   int Find(int code, int index) const {
-    const Slot& slot = (*slots_)[At(code, index)];
+    const Slot& slot = slots_[At(code, index)];
     return slot.round == round_ ? slot.code : 0;
   }
   void Add(int code, int index) {
-    (*slots_)[At(code, index)] = {static_cast<uint16_t>(size_++), round_};
+    slots_[At(code, index)] = {static_cast<uint16_t>(size_++), round_};
   }
   int size() const { return size_; }
 
@@ -86,31 +86,49 @@ class Table {
     uint16_t code = 0;
     uint16_t round = 0;
   };
-  static size_t At(int code, int index) {
-    return static_cast<size_t>(code) * kAlphabet + static_cast<size_t>(index);
+  size_t At(int code, int index) const {
+    return static_cast<size_t>(code) * static_cast<size_t>(alphabet_) +
+           static_cast<size_t>(index);
   }
-  std::unique_ptr<std::array<Slot, kTableSize * kAlphabet>> slots_;
+  int alphabet_;
+  std::vector<Slot> slots_;
   uint16_t round_ = 0;
-  int size_ = kFirstFree;
+  int size_ = 0;
 };
+
+// The table of a code size, made when first used and kept between images (it
+// is 64 KB for 16 colours, 4 MB for 256), never destroyed: a program whose
+// main is its own writes its recording's last frames at exit, after statics
+// made during the run are gone.
+Table& TableOf(int code_size) {
+  static std::array<Table*, kLzwLargestCodeSize + 1>& tables =
+      *new std::array<Table*, kLzwLargestCodeSize + 1>{};
+  Table*& table = tables[static_cast<size_t>(code_size)];
+  if (table == nullptr) table = new Table(code_size);
+  return *table;
+}
 
 }  // namespace
 
 void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
              std::vector<uint8_t>& out) {
-  const uint8_t* shown = choices.free;
-  int transparent = choices.transparent;
-  // Kept between images (the table is 256 KB), and never destroyed: a program
-  // whose main is its own writes its recording's last frames at exit, after
-  // statics made during the run are gone.
-  static Table& table = *new Table;
+  const int code_size = choices.code_size;
+  if (code_size < kLzwSmallestCodeSize || code_size > kLzwLargestCodeSize) return;
+  const int alphabet = 1 << code_size;
+  const int clear = alphabet;
+  const int end = alphabet + 1;
+  const int transparent = choices.transparent;
+  // No index to code free pixels as: each keeps its own.
+  const uint8_t* shown = transparent >= 0 && transparent < alphabet ? choices.free : nullptr;
+  // Never destroyed, as the tables.
   static std::vector<uint8_t>& runs = *new std::vector<uint8_t>;
+  Table& table = TableOf(code_size);
   table.Clear();
   BitWriter bits(out);
-  int width = kLzwMinCodeSize + 1;
-  bits.Put(kClear, width);
+  int width = code_size + 1;
+  bits.Put(clear, width);
   if (n == 0) {
-    bits.Put(kEnd, width);
+    bits.Put(end, width);
     bits.Finish();
     return;
   }
@@ -125,7 +143,7 @@ void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
       i = j == i ? i + 1 : j;
     }
   }
-  auto own = [&](size_t i) { return indices[i] & (kAlphabet - 1); };
+  auto own = [&](size_t i) { return indices[i] & (alphabet - 1); };
   auto is_free = [&](size_t i) { return runs[i] != 0; };
   // A free pixel is transparent where the table goes on with that (and at
   // the start of a string), else its own index: runs of it grow long.
@@ -147,9 +165,9 @@ void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
     if (choices.keep_full_table) {
       if (table.size() < kTableSize) table.Add(prefix, index);
     } else if (table.size() >= kClearLimit) {
-      bits.Put(kClear, width);
+      bits.Put(clear, width);
       table.Clear();
-      width = kLzwMinCodeSize + 1;
+      width = code_size + 1;
     } else {
       table.Add(prefix, index);
     }
@@ -157,7 +175,7 @@ void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
   }
   bits.Put(prefix, width);
   if (table.size() >= (1 << width) && width < kMaxBits) ++width;
-  bits.Put(kEnd, width);
+  bits.Put(end, width);
   bits.Finish();
 }
 

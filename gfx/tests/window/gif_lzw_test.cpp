@@ -35,17 +35,18 @@ int Read(GifFileType* gif, GifByteType* data, int n) {
 }
 
 // The coded blocks as a one-image GIF of width w, read back by giflib.
-std::vector<uint8_t> Decode(const std::vector<uint8_t>& blocks, int w, int h) {
+std::vector<uint8_t> Decode(const std::vector<uint8_t>& blocks, int w, int h,
+                            int code_size = kLzwMinCodeSize) {
   Memory m;
   int error = 0;
   GifFileType* out = EGifOpen(&m, Write, &error);
-  std::vector<GifColorType> colours(16);
-  ColorMapObject* map = GifMakeMapObject(16, colours.data());
-  EXPECT_EQ(EGifPutScreenDesc(out, w, h, 4, 0, map), GIF_OK);
+  std::vector<GifColorType> colours(size_t{1} << code_size);
+  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  EXPECT_EQ(EGifPutScreenDesc(out, w, h, code_size, 0, map), GIF_OK);
   GifFreeMapObject(map);
   EXPECT_EQ(EGifPutImageDesc(out, 0, 0, w, h, false, nullptr), GIF_OK);
   for (size_t at = 0; at < blocks.size(); at += size_t{blocks[at]} + 1) {
-    EXPECT_EQ(at == 0 ? EGifPutCode(out, kLzwMinCodeSize, &blocks[at])
+    EXPECT_EQ(at == 0 ? EGifPutCode(out, code_size, &blocks[at])
                       : EGifPutCodeNext(out, &blocks[at]),
               GIF_OK);
   }
@@ -69,6 +70,7 @@ struct Image {
   int w, h;
   std::vector<uint8_t> pixels;
   std::vector<uint8_t> free;  // 1 where a pixel may be transparent
+  int code_size = kLzwMinCodeSize;
 };
 
 std::vector<Image> Images() {
@@ -101,22 +103,39 @@ std::vector<Image> Images() {
     mixed.free.push_back((i / 37) % 3 == 0 || random() % 5 == 0 ? 1 : 0);
   }
   images.push_back(mixed);
+  // The tables of RGB frames: 2 colours, and 256 with free pixels (each code
+  // of 8 bits, the table full after fewer pixels).
+  Image two{"two colours", 97, 41, noise(97, 41, 2), {}, 2};
+  for (size_t i = 0; i < two.pixels.size(); ++i) two.free.push_back(i % 7 < 3 ? 1 : 0);
+  images.push_back(two);
+  Image wide{"256 colours", 640, 120, noise(640, 120, 255), {}, 8};
+  for (size_t i = 0; i < wide.pixels.size(); ++i) wide.free.push_back((i / 50) % 2);
+  images.push_back(wide);
+  Image ramp{"a ramp in 256 colours", 640, 200, {}, {}, 8};
+  for (int y = 0; y < ramp.h; ++y) {
+    for (int x = 0; x < ramp.w; ++x) {
+      ramp.pixels.push_back(static_cast<uint8_t>((x + y) * 255 / (ramp.w + ramp.h)));
+    }
+  }
+  images.push_back(ramp);
   return images;
 }
 
 TEST(GifLzw, EveryCodingDecodesToThePicture) {
-  const int kTransparent = 15;
   for (const Image& image : Images()) {
+    // The highest index; free pixels that have it become one below.
+    const int kTransparent = (1 << image.code_size) - 1;
     for (bool keep : {false, true}) {
       for (size_t run : {size_t{0}, size_t{1}, size_t{4}, size_t{16}}) {
         if (run > 0 && image.free.empty()) continue;
         // Free pixels never use the transparent index themselves.
         std::vector<uint8_t> pixels = image.pixels;
         if (run > 0) {
-          for (auto& p : pixels) p = p == kTransparent ? 14 : p;
+          for (auto& p : pixels) p = p == kTransparent ? static_cast<uint8_t>(kTransparent - 1) : p;
         }
         LzwChoices choices;
         choices.keep_full_table = keep;
+        choices.code_size = image.code_size;
         if (run > 0) {
           choices.free = image.free.data();
           choices.transparent = kTransparent;
@@ -126,7 +145,7 @@ TEST(GifLzw, EveryCodingDecodesToThePicture) {
         LzwCode(pixels.data(), pixels.size(), choices, blocks);
         std::string what = image.what + (keep ? ", table kept" : ", table cleared") +
                            ", free runs " + std::to_string(run);
-        std::vector<uint8_t> decoded = Decode(blocks, image.w, image.h);
+        std::vector<uint8_t> decoded = Decode(blocks, image.w, image.h, image.code_size);
         ASSERT_EQ(decoded.size(), pixels.size()) << what;
         size_t transparent = 0;
         for (size_t i = 0; i < pixels.size(); ++i) {
@@ -142,6 +161,34 @@ TEST(GifLzw, EveryCodingDecodesToThePicture) {
         }
       }
     }
+  }
+}
+
+// Choices no GIF can hold code nothing rather than indices it cannot decode.
+TEST(GifLzw, CodeSizesOutsideTwoToEightCodeNothing) {
+  const std::vector<uint8_t> pixels(64, 1);
+  for (int code_size : {-1, 0, 1, 9, 12}) {
+    LzwChoices choices;
+    choices.code_size = code_size;
+    std::vector<uint8_t> blocks;
+    LzwCode(pixels.data(), pixels.size(), choices, blocks);
+    EXPECT_TRUE(blocks.empty()) << code_size;
+  }
+}
+
+// A transparent index the code size cannot hold leaves every pixel its own.
+TEST(GifLzw, ATransparentIndexOutsideTheTableIsNotUsed) {
+  std::vector<uint8_t> pixels(300);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 3);
+  const std::vector<uint8_t> free(pixels.size(), 1);
+  for (int transparent : {-1, 4, 255, 1000}) {
+    LzwChoices choices;
+    choices.code_size = 2;
+    choices.free = free.data();
+    choices.transparent = transparent;
+    std::vector<uint8_t> blocks;
+    LzwCode(pixels.data(), pixels.size(), choices, blocks);
+    EXPECT_EQ(Decode(blocks, 30, 10, 2), pixels) << transparent;
   }
 }
 
