@@ -36,6 +36,7 @@ std::optional<Gif> ReadGif(const std::string& path) {
     }
   }
   Picture canvas(static_cast<size_t>(gif.width) * gif.height, 0);
+  std::vector<uint32_t> colours(canvas.size(), 0);
   for (int i = 0; i < file->ImageCount; ++i) {
     const SavedImage& image = file->SavedImages[i];
     for (int k = 0; k < image.ExtensionBlockCount; ++k) {
@@ -49,15 +50,27 @@ std::optional<Gif> ReadGif(const std::string& path) {
     GraphicsControlBlock gcb{};
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     DGifSavedExtensionToGCB(file, i, &gcb);
+    const ColorMapObject* table = d.ColorMap != nullptr ? d.ColorMap : file->SColorMap;
     // A transparent pixel leaves what the canvas shows.
     for (int y = 0; y < d.Height; ++y) {
       for (int x = 0; x < d.Width; ++x) {
         GifByteType index = image.RasterBits[static_cast<size_t>(y) * d.Width + x];
         if (index == gcb.TransparentColor) continue;
-        canvas[static_cast<size_t>(d.Top + y) * gif.width + d.Left + x] = index;
+        const size_t at = static_cast<size_t>(d.Top + y) * gif.width + d.Left + x;
+        canvas[at] = index;
+        uint32_t colour = 0;
+        if (table != nullptr && index < table->ColorCount) {
+          const GifColorType& c = table->Colors[index];
+          colour = uint32_t{c.Red} << 16 | uint32_t{c.Green} << 8 | c.Blue;
+        }
+        colours[at] = colour;
       }
     }
-    gif.frames.push_back({{d.Left, d.Top, d.Width, d.Height}, gcb.DelayTime, canvas});
+    gif.frames.push_back({{d.Left, d.Top, d.Width, d.Height},
+                          gcb.DelayTime,
+                          canvas,
+                          colours,
+                          d.ColorMap != nullptr ? d.ColorMap->ColorCount : 0});
     // Disposal for the next frame: the area cleared, or the canvas as before.
     if (gcb.DisposalMode == DISPOSE_BACKGROUND || gcb.DisposalMode == DISPOSE_PREVIOUS) {
       const Picture& before =
@@ -65,7 +78,9 @@ std::optional<Gif> ReadGif(const std::string& path) {
       for (int y = 0; y < d.Height; ++y) {
         for (int x = 0; x < d.Width; ++x) {
           size_t at = static_cast<size_t>(d.Top + y) * gif.width + d.Left + x;
-          canvas[at] = gcb.DisposalMode == DISPOSE_PREVIOUS && !before.empty() ? before[at] : 0;
+          const bool previous = gcb.DisposalMode == DISPOSE_PREVIOUS && !before.empty();
+          canvas[at] = previous ? before[at] : 0;
+          colours[at] = previous ? gif.frames[gif.frames.size() - 2].colours[at] : 0;
         }
       }
     }

@@ -18,7 +18,11 @@ struct Rect {
 struct GifFrame {
   Rect rect;
   int delay;        // hundredths of a second
-  Picture picture;  // the whole screen once this frame is shown
+  Picture picture;  // the whole screen once this frame is shown, as indices
+  // The same in colours (0xRRGGBB), each index in the table of the image that
+  // drew it: its own or the global one.
+  std::vector<uint32_t> colours;
+  int table_size = 0;  // the colours of the image's own table, 0 for none
 };
 
 struct Gif {

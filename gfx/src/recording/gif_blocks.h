@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "graphics/changed_rect.h"
@@ -17,17 +18,20 @@ namespace gfx::detail {
 class GifBlocks {
  public:
   virtual ~GifBlocks() = default;
-  // "GIF89a", a width x height screen of 16 colours with the global table, and
-  // the extension that loops the animation forever.
-  virtual bool Head(int width, int height, const RgbPalette& global, std::vector<uint8_t>& out) = 0;
+  // "GIF89a", a width x height screen of 16 colours with the global table, the
+  // colour resolution (bits a primary colour, 1..8: 4 for the 16 colours, 8 for
+  // RGB frames), and the extension that loops the animation forever.
+  virtual bool Head(int width, int height, const RgbPalette& global, int colour_bits,
+                    std::vector<uint8_t>& out) = 0;
   // The graphic control of the next image: shown for delay hundredths (at most
   // 65,535), transparent the index shown through, or -1 for none.
   virtual bool Control(uint64_t delay, int transparent, std::vector<uint8_t>& out) = 0;
   // The descriptor of an image at r, with local as its own colour table when
-  // not null, then the code size 4 and lzw as it is (sub-blocks, each a
-  // length byte and its bytes), then the blocks' terminator.
-  virtual bool Image(const Rect& r, const RgbPalette* local, const std::vector<uint8_t>& lzw,
-                     std::vector<uint8_t>& out) = 0;
+  // not empty (2, 4, 8 ... 256 colours; other sizes are refused), then the
+  // code size (2..8) and lzw as it is (sub-blocks, each a length byte and its
+  // bytes), then the blocks' terminator.
+  virtual bool Image(const Rect& r, std::span<const Rgb> local, int code_size,
+                     const std::vector<uint8_t>& lzw, std::vector<uint8_t>& out) = 0;
   virtual bool Trailer(std::vector<uint8_t>& out) = 0;
 };
 

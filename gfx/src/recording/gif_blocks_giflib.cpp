@@ -2,6 +2,7 @@
 #include <gif_lib.h>
 
 #include <array>
+#include <vector>
 
 #include "recording/gif_blocks.h"
 #include "recording/gif_lzw.h"
@@ -9,10 +10,10 @@
 namespace gfx::detail {
 namespace {
 
-std::array<GifColorType, 16> Colours(const RgbPalette& palette) {
-  std::array<GifColorType, 16> colours{};
-  for (size_t i = 0; i < colours.size(); ++i)
-    colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+std::vector<GifColorType> Colours(std::span<const Rgb> table) {
+  std::vector<GifColorType> colours;
+  colours.reserve(table.size());
+  for (const Rgb& c : table) colours.push_back({c.r, c.g, c.b});
   return colours;
 }
 
@@ -26,7 +27,9 @@ class GiflibBlocks final : public GifBlocks {
     EGifCloseFile(gif_, nullptr);
   }
 
-  bool Head(int width, int height, const RgbPalette& global, std::vector<uint8_t>& out) override {
+  bool Head(int width, int height, const RgbPalette& global, int colour_bits,
+            std::vector<uint8_t>& out) override {
+    if (colour_bits < 1 || colour_bits > 8) return false;
     sink_ = &out;
     int error = 0;
     if (gif_ == nullptr) gif_ = EGifOpen(this, &GiflibBlocks::Output, &error);
@@ -35,7 +38,7 @@ class GiflibBlocks final : public GifBlocks {
     ColorMapObject* map = GifMakeMapObject(16, colours.data());
     if (map == nullptr) return false;
     EGifSetGifVersion(gif_, true);
-    bool ok = EGifPutScreenDesc(gif_, width, height, 4, 0, map) == GIF_OK;
+    bool ok = EGifPutScreenDesc(gif_, width, height, colour_bits, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     // Loop forever, as a browser shows an animation.
     static const unsigned char kApplication[] = "NETSCAPE2.0";
@@ -59,14 +62,16 @@ class GiflibBlocks final : public GifBlocks {
     return EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
   }
 
-  bool Image(const Rect& r, const RgbPalette* local, const std::vector<uint8_t>& lzw,
-             std::vector<uint8_t>& out) override {
+  bool Image(const Rect& r, std::span<const Rgb> local, int code_size,
+             const std::vector<uint8_t>& lzw, std::vector<uint8_t>& out) override {
     if (gif_ == nullptr) return false;
+    if (code_size < kLzwSmallestCodeSize || code_size > kLzwLargestCodeSize) return false;
     sink_ = &out;
     ColorMapObject* map = nullptr;
-    if (local != nullptr) {
-      auto colours = Colours(*local);
-      map = GifMakeMapObject(16, colours.data());
+    if (!local.empty()) {
+      // giflib takes tables of 2^n colours only (and refuses the rest).
+      auto colours = Colours(local);
+      map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
       if (map == nullptr) return false;
     }
     // giflib writes the descriptor and the code size; the blocks go as they are.
@@ -80,8 +85,7 @@ class GiflibBlocks final : public GifBlocks {
     }
     for (size_t at = 0; ok && at < lzw.size(); at += size_t{lzw[at]} + 1) {
       auto* block = const_cast<GifByteType*>(&lzw[at]);  // giflib only reads it
-      ok = (at == 0 ? EGifPutCode(gif_, kLzwMinCodeSize, block) : EGifPutCodeNext(gif_, block)) ==
-           GIF_OK;
+      ok = (at == 0 ? EGifPutCode(gif_, code_size, block) : EGifPutCodeNext(gif_, block)) == GIF_OK;
     }
     return ok && EGifPutCodeNext(gif_, nullptr) == GIF_OK;
   }

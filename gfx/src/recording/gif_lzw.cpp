@@ -87,8 +87,7 @@ class Table {
     uint16_t round = 0;
   };
   size_t At(int code, int index) const {
-    return static_cast<size_t>(code) * static_cast<size_t>(alphabet_) +
-           static_cast<size_t>(index);
+    return static_cast<size_t>(code) * static_cast<size_t>(alphabet_) + static_cast<size_t>(index);
   }
   int alphabet_;
   std::vector<Slot> slots_;

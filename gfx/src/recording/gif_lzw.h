@@ -21,8 +21,8 @@ inline constexpr int kLzwLargestCodeSize = 8;
 // least min_free_run such pixels may take the index transparent instead of
 // their own (transparent < 2^code_size, used by no pixel that is not free;
 // any other transparent leaves every pixel its own index): such a pixel is
-// transparent where the string table goes on with that, else its own index. A full table is cleared, or
-// with keep_full_table kept to the end: either may code an image smaller.
+// transparent where the string table goes on with that, else its own index. A full table is
+// cleared, or with keep_full_table kept to the end: either may code an image smaller.
 struct LzwChoices {
   const uint8_t* free = nullptr;
   int transparent = 0;

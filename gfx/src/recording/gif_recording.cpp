@@ -10,11 +10,14 @@
 // recolours the whole picture: it makes a whole-screen frame that carries the
 // palette as its own colour table.
 //
-// A recording has the size of the frame. A program that opens a window of
-// another size before anything was drawn (as programs do, first thing) starts
-// the recording over at that size; a change of size after that is recorded cut
-// or padded at the right and bottom. An RGB frame is recorded in the nearest of
-// the 16 colours.
+// A recording has the size and pixel kind of the frame. A program that opens
+// a window of another size or kind before anything was drawn (as programs do,
+// first thing) starts the recording over with it; a change of size after that
+// is recorded cut or padded at the right and bottom. A recording of RGB frames
+// gives each frame the colours of its own rectangle (rgb_quantiser.h): the
+// global table where they are all among the 16 colours, else a table of its
+// own of at most 256. An RGB frame in a recording of indices takes the nearest
+// of the 16 colours, and indices in a recording of RGB frames their colours.
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "console/clock.h"
@@ -34,6 +38,7 @@
 #include "recording/gif_lzw.h"
 #include "recording/recording.h"
 #include "recording/recording_file.h"
+#include "recording/rgb_quantiser.h"
 
 namespace gfx::detail {
 namespace {
@@ -50,17 +55,33 @@ uint64_t Centiseconds(uint64_t micros) { return (micros + kCentisecond / 2) / kC
 // A frame not yet written: its delay may still change at the end of the run.
 struct PendingFrame {
   Rect rect;
-  std::vector<uint8_t> pixels;  // the rectangle of the picture once it is shown
+  std::vector<uint8_t> pixels;  // the rectangle of the picture once it is shown, as the frame
   uint64_t start = 0;           // µs since the recording began
-  RgbPalette palette{};         // the colours it is shown in
+  RgbPalette palette{};         // the colours indices are shown in
 };
+
+// A frame as the file holds it: its indices and the table they index.
+struct CodedFrame {
+  std::vector<uint8_t> indices;  // one a pixel of the rectangle, row by row
+  std::vector<Rgb> colours;      // the colours of the indices (the global 16, or its own)
+  bool own_table = false;        // the file carries colours as the frame's table
+  int code_size = kLzwMinCodeSize;
+  int free_index = -1;  // an index of the table no pixel takes, for transparency
+};
+
+// The GIF table of at least n colours (2, 4 ... 256) and its code size.
+int TableBits(size_t n) {
+  int bits = 1;
+  while ((size_t{1} << bits) < n) ++bits;
+  return bits;
+}
 
 class GifRecorder {
  public:
   GifRecorder(int fd, std::string path, uint64_t start, bool opaque)
       : fd_(fd), path_(std::move(path)), start_(start), opaque_(opaque) {
     const FrameView frame = ShownFrame();
-    Restart(frame.width, frame.height);
+    Restart(frame.width, frame.height, frame.kind);
     shown_.Take(Sampled());
     pending_.clear();
     pending_.push_back(Capture({0, 0, width_, height_}, 0));
@@ -134,17 +155,17 @@ class GifRecorder {
     const bool blank_start =
         !head_written_ && pending_.size() == 1 &&
         std::all_of(shown_.bytes.begin(), shown_.bytes.end(), [](uint8_t p) { return p == 0; });
-    if ((now.width != width_ || now.height != height_) && blank_start) {
+    if ((now.width != width_ || now.height != height_ || now.kind != kind_) && blank_start) {
       // Only the blank start is pending: it goes on at the new size.
-      Restart(now.width, now.height);
+      Restart(now.width, now.height, now.kind);
       const uint64_t start = pending_.front().start;
       pending_.clear();
       pending_.push_back(Capture({0, 0, width_, height_}, start));
     }
     const FrameView frame = Sampled();
     Rect changed = ChangedRect(frame, shown_.View());
-    // A new palette recolours every pixel.
-    if (Palette() != shown_palette_) {
+    // A new palette recolours every index (RGB pixels keep their colours).
+    if (kind_ == PixelKind::kIndexed && Palette() != shown_palette_) {
       shown_palette_ = Palette();
       changed = {0, 0, width_, height_};
     }
@@ -164,11 +185,13 @@ class GifRecorder {
 
   PendingFrame Capture(const Rect& r, uint64_t t) const {
     PendingFrame frame{r, {}, t, shown_palette_};
-    frame.pixels.reserve(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+    const FrameView shown = shown_.View();
+    const auto bpp = static_cast<size_t>(shown.BytesPerPixel());
+    const size_t row_bytes = static_cast<size_t>(r.w) * bpp;
+    frame.pixels.reserve(row_bytes * static_cast<size_t>(r.h));
     for (int y = r.y; y < r.y + r.h; ++y) {
-      const uint8_t* row = &shown_.bytes[static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                                         static_cast<size_t>(r.x)];
-      frame.pixels.insert(frame.pixels.end(), row, row + r.w);
+      const uint8_t* row = shown.Row(y) + static_cast<size_t>(r.x) * bpp;
+      frame.pixels.insert(frame.pixels.end(), row, row + row_bytes);
     }
     return frame;
   }
@@ -198,35 +221,101 @@ class GifRecorder {
   // A pause longer than the delay field holds goes on in one-pixel frames that
   // repeat what is shown.
   void WriteFrame(const PendingFrame& frame, uint64_t delay) {
+    CodeColours(frame, coded_);
     Rect rect = frame.rect;
     for (uint64_t left = delay;;) {
       uint64_t part = std::min(left, kMaxDelay);
       if (left > part && left - part < kMinDelay) part -= kMinDelay;
-      WriteImage(rect, frame.pixels.data(), frame.rect.w, part, frame.palette);
+      WriteImage(rect, coded_.indices.data(), frame.rect.w, part, frame.palette);
       left -= part;
       if (left == 0) break;
       rect = {frame.rect.x, frame.rect.y, 1, 1};
     }
+    // The picture once the file shows the frame: its indices, or the colours
+    // they show.
     for (int y = 0; y < frame.rect.h; ++y) {
-      const uint8_t* row = frame.pixels.data() + static_cast<size_t>(y) * frame.rect.w;
-      size_t at = static_cast<size_t>(frame.rect.y + y) * static_cast<size_t>(width_) +
-                  static_cast<size_t>(frame.rect.x);
-      std::copy(row, row + frame.rect.w, &written_.bytes[at]);
+      const uint8_t* row = coded_.indices.data() + static_cast<size_t>(y) * frame.rect.w;
+      uint8_t* to = WrittenAt(frame.rect.x, frame.rect.y + y);
+      if (kind_ == PixelKind::kIndexed) {
+        std::copy(row, row + frame.rect.w, to);
+        continue;
+      }
+      for (int x = 0; x < frame.rect.w; ++x, to += 4) {
+        const Rgb& c = coded_.colours[row[x]];
+        to[0] = c.r;
+        to[1] = c.g;
+        to[2] = c.b;
+        to[3] = 0;
+      }
     }
   }
 
-  // One image of rect r (pixels given with their row stride) shown for delay
-  // hundredths: coded as it is, and where the file already shows some of it,
-  // also with those pixels free to be transparent; the smaller is written.
-  // A frame in a palette other than the global one carries that palette as its
-  // own colour table, and one in a palette other than the frame before shows no
-  // pixel of that frame through (they were shown in other colours).
-  void WriteImage(const Rect& r, const uint8_t* pixels, int stride, uint64_t delay,
+  // The pixel (x, y) of the picture the file shows.
+  uint8_t* WrittenAt(int x, int y) {
+    const auto bpp = static_cast<size_t>(written_.View().BytesPerPixel());
+    return &written_.bytes[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                            static_cast<size_t>(x)) *
+                           bpp];
+  }
+
+  // The indices and table a frame is written in. Indexed frames keep their
+  // indices, in their palette's table where it is not the global one; RGB
+  // frames use the global table when it holds their colours exactly, else a
+  // table of their own with one index left free where there is room.
+  void CodeColours(const PendingFrame& frame, CodedFrame& out) {
+    out.colours.clear();
+    out.own_table = false;
+    out.code_size = kLzwMinCodeSize;
+    out.free_index = -1;
+    if (kind_ == PixelKind::kIndexed) {
+      out.indices = frame.pixels;
+      out.colours.assign(frame.palette.begin(), frame.palette.end());
+      out.own_table = frame.palette != global_palette_;
+      return;
+    }
+    QuantiseRgb(frame.pixels.data(), frame.pixels.size() / 4, quantised_);
+    if (quantised_.exact) {
+      std::array<int, kMaxGifColours> global{};
+      bool all = true;
+      for (size_t k = 0; k < quantised_.colours.size() && all; ++k) {
+        const auto at =
+            std::find(global_palette_.begin(), global_palette_.end(), quantised_.colours[k]);
+        all = at != global_palette_.end();
+        global[k] = static_cast<int>(at - global_palette_.begin());
+      }
+      if (all) {
+        out.indices.resize(quantised_.indices.size());
+        for (size_t i = 0; i < out.indices.size(); ++i) {
+          out.indices[i] = static_cast<uint8_t>(global[quantised_.indices[i]]);
+        }
+        out.colours.assign(global_palette_.begin(), global_palette_.end());
+        return;
+      }
+    }
+    std::swap(out.indices, quantised_.indices);
+    out.colours = quantised_.colours;
+    const size_t used = out.colours.size();
+    if (used < kMaxGifColours) out.free_index = static_cast<int>(used);
+    const int bits = TableBits(used + (out.free_index >= 0 ? 1 : 0));
+    out.colours.resize(size_t{1} << bits, Rgb{0, 0, 0});
+    out.own_table = true;
+    out.code_size = std::max(bits, kLzwSmallestCodeSize);
+  }
+
+  // One image of rect r (indices of coded_ given with their row stride) shown
+  // for delay hundredths: coded as it is, and where the file already shows
+  // some of it, also with those pixels free to be transparent; the smaller is
+  // written. A frame in a table other than the global one carries it as its
+  // own. An indexed frame in a palette other than the frame before shows no
+  // pixel of that frame through (they were shown in other colours); an RGB
+  // frame compares the colours themselves.
+  void WriteImage(const Rect& r, const uint8_t* indices, int stride, uint64_t delay,
                   const RgbPalette& palette) {
     if (!ok_) return;
     if (!head_written_) {
       head_written_ = true;
-      if (!blocks_->Head(width_, height_, global_palette_, file_bytes_)) {
+      const int colour_bits = kind_ == PixelKind::kRgb ? 8 : 4;
+      if (!blocks_->Head(width_, height_, global_palette_, colour_bits, file_bytes_)) {
         ok_ = false;
         return;
       }
@@ -235,22 +324,30 @@ class GifRecorder {
     image_.resize(count);
     shown_mask_.resize(count);
     for (int y = 0; y < r.h; ++y) {
-      const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(stride);
-      const uint8_t* shown =
-          &written_.bytes[static_cast<size_t>(r.y + y) * static_cast<size_t>(width_) +
-                          static_cast<size_t>(r.x)];
+      const uint8_t* row = indices + static_cast<size_t>(y) * static_cast<size_t>(stride);
+      const uint8_t* shown = WrittenAt(r.x, r.y + y);
       size_t at = static_cast<size_t>(y) * static_cast<size_t>(r.w);
       for (int x = 0; x < r.w; ++x) {
         image_[at + x] = row[x];
-        shown_mask_[at + x] = row[x] == shown[x] ? 1 : 0;
+        if (kind_ == PixelKind::kIndexed) {
+          shown_mask_[at + x] = row[x] == shown[x] ? 1 : 0;
+        } else {
+          const Rgb& c = coded_.colours[row[x]];
+          const uint8_t* s = shown + static_cast<size_t>(x) * 4;
+          shown_mask_[at + x] = c.r == s[0] && c.g == s[1] && c.b == s[2] ? 1 : 0;
+        }
       }
     }
     // Before the first image a viewer shows what it likes: that one is whole.
-    const bool recoloured = palette != written_palette_;
-    int transparent = first_image_ || opaque_ || recoloured ? -1 : TransparentIndex();
+    const bool recoloured = kind_ == PixelKind::kIndexed && palette != written_palette_;
+    int transparent = -1;
+    if (!first_image_ && !opaque_ && !recoloured) {
+      transparent = coded_.own_table && kind_ == PixelKind::kRgb ? FreeIndex() : TransparentIndex();
+    }
     first_image_ = false;
     written_palette_ = palette;
-    const RgbPalette* local = palette != global_palette_ ? &palette : nullptr;
+    const std::span<const Rgb> local =
+        coded_.own_table ? std::span<const Rgb>(coded_.colours) : std::span<const Rgb>();
     bool use_transparent = false;
     best_.clear();
     for (bool keep : {false, true}) {
@@ -258,6 +355,7 @@ class GifRecorder {
         if (run > 0 && transparent < 0) break;
         LzwChoices choices;
         choices.keep_full_table = keep;
+        choices.code_size = coded_.code_size;
         if (run > 0) {
           choices.free = shown_mask_.data();
           choices.transparent = transparent;
@@ -280,12 +378,12 @@ class GifRecorder {
 
   // The image descriptor and the coded image_ (r.w x r.h) into out; pixels
   // marked in shown may be coded as transparent.
-  bool Code(const Rect& r, const LzwChoices& choices, const RgbPalette* local,
+  bool Code(const Rect& r, const LzwChoices& choices, std::span<const Rgb> local,
             std::vector<uint8_t>& out) {
     out.clear();
     lzw_.clear();
     LzwCode(image_.data(), image_.size(), choices, lzw_);
-    if (!blocks_->Image(r, local, lzw_, out)) ok_ = false;
+    if (!blocks_->Image(r, local, choices.code_size, lzw_, out)) ok_ = false;
     return ok_;
   }
 
@@ -311,11 +409,21 @@ class GifRecorder {
     return any_shown ? best : -1;
   }
 
-  // The recording's size from now on, with a blank picture shown and written.
-  void Restart(int width, int height) {
+  // In a table of the frame's own: the index no pixel takes, when some pixel
+  // is shown already; -1 otherwise.
+  int FreeIndex() const {
+    bool any_shown =
+        std::any_of(shown_mask_.begin(), shown_mask_.end(), [](uint8_t m) { return m != 0; });
+    return any_shown ? coded_.free_index : -1;
+  }
+
+  // The recording's size and kind from now on, with a blank picture shown and
+  // written.
+  void Restart(int width, int height, PixelKind kind) {
     width_ = width;
     height_ = height;
-    const FrameView blank{width, height, PixelKind::kIndexed, nullptr};
+    kind_ = kind;
+    const FrameView blank{width, height, kind, nullptr};
     shown_.Reshape(blank);
     written_.Reshape(blank);
     shown_palette_ = Palette();
@@ -324,25 +432,33 @@ class GifRecorder {
     sampled_generation_ = FrameGeneration();
   }
 
-  // The picture as the recording takes it: indexed, of the recording's size.
-  // The frame itself where it is that already; else a copy, cut or padded with
-  // 0, RGB pixels in the nearest of the palette's colours.
+  // The picture as the recording takes it: of the recording's size and kind.
+  // The frame itself where it is that already; else a copy, cut or padded
+  // with 0, an RGB pixel in a recording of indices as the nearest of the
+  // palette's colours, an index in one of RGB frames as its colour.
   FrameView Sampled() {
     const FrameView frame = ShownFrame();
-    if (frame.kind == PixelKind::kIndexed && frame.width == width_ && frame.height == height_) {
-      return frame;
-    }
-    const FrameView blank{width_, height_, PixelKind::kIndexed, nullptr};
+    if (frame.kind == kind_ && frame.width == width_ && frame.height == height_) return frame;
+    const FrameView blank{width_, height_, kind_, nullptr};
     if (!converted_.SameShape(blank)) converted_.Reshape(blank);
     std::fill(converted_.bytes.begin(), converted_.bytes.end(), uint8_t{0});
     const RgbPalette& palette = Palette();
-    const int w = std::min(width_, frame.width), h = std::min(height_, frame.height);
+    const int w = std::min(width_, frame.width);
+    const int h = std::min(height_, frame.height);
     for (int y = 0; y < h; ++y) {
-      uint8_t* out = &converted_.bytes[static_cast<size_t>(y) * static_cast<size_t>(width_)];
+      uint8_t* out = &converted_.bytes[static_cast<size_t>(y) * blank.RowBytes()];
       for (int x = 0; x < w; ++x) {
-        out[x] = frame.kind == PixelKind::kIndexed
-                     ? frame.Row(y)[x]
-                     : NearestIndex(PixelOf(frame.ColourAt(x, y, palette)), palette);
+        if (kind_ == PixelKind::kIndexed) {
+          out[x] = frame.kind == PixelKind::kIndexed
+                       ? frame.Row(y)[x]
+                       : NearestIndex(PixelOf(frame.ColourAt(x, y, palette)), palette);
+          continue;
+        }
+        const Rgb c = frame.ColourAt(x, y, palette);
+        uint8_t* p = out + static_cast<size_t>(x) * 4;
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
       }
     }
     return converted_.View();
@@ -361,8 +477,11 @@ class GifRecorder {
   std::vector<uint8_t> image_;       // the frame's indices, row by row
   std::vector<uint8_t> shown_mask_;  // 1 where the file already shows that pixel
   std::vector<uint8_t> lzw_;
-  int width_ = 0;  // the recording's size
+  QuantisedImage quantised_;  // an RGB frame's colours, as the quantiser gives them
+  CodedFrame coded_;          // the frame being written
+  int width_ = 0;             // the recording's size and kind
   int height_ = 0;
+  PixelKind kind_ = PixelKind::kIndexed;
   bool head_written_ = false;
   FrameCopy written_;    // the picture once the frames in the file are shown
   FrameCopy converted_;  // the frame as Sampled gives it, when it is not the frame itself

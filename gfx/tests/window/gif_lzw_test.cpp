@@ -46,9 +46,9 @@ std::vector<uint8_t> Decode(const std::vector<uint8_t>& blocks, int w, int h,
   GifFreeMapObject(map);
   EXPECT_EQ(EGifPutImageDesc(out, 0, 0, w, h, false, nullptr), GIF_OK);
   for (size_t at = 0; at < blocks.size(); at += size_t{blocks[at]} + 1) {
-    EXPECT_EQ(at == 0 ? EGifPutCode(out, code_size, &blocks[at])
-                      : EGifPutCodeNext(out, &blocks[at]),
-              GIF_OK);
+    EXPECT_EQ(
+        at == 0 ? EGifPutCode(out, code_size, &blocks[at]) : EGifPutCodeNext(out, &blocks[at]),
+        GIF_OK);
   }
   EXPECT_EQ(EGifPutCodeNext(out, nullptr), GIF_OK);
   EXPECT_EQ(EGifCloseFile(out, &error), GIF_OK);

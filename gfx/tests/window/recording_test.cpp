@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -16,9 +18,8 @@
 #include "console/clock.h"
 #include "gfx/console.h"
 #include "gfx/graph.h"
-#include "gfx/rgb.h"
+#include "gfx/palette.h"
 #include "gfx/testing.h"
-#include "gfx/windows.h"
 #include "gif_reader.h"
 #include "graphics/framebuffer.h"
 #include "png_image.h"
@@ -237,6 +238,55 @@ TEST(Recording, TransparentPixelsChangeNoFrameNorDelay) {
   EXPECT_LT(size("small.gif"), size("whole.gif") * 9 / 10);
 }
 
+// 64-bit FNV-1a of a file's bytes.
+uint64_t FileHash(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    hash = (hash ^ static_cast<uint8_t>(*it)) * 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+// Bars over a hatch, strips copied back, the palette changed and restored, a
+// long pause: every kind of frame a classic program's recording holds.
+void ClassicScene() {
+  gfx::SetFillStyle(gfx::kXHatchFill, 11);
+  gfx::Bar(0, 0, 639, 479);
+  gfx::Delay(100);
+  for (int16_t box = 0; box < 5; ++box) {
+    auto x1 = static_cast<int16_t>(30 + box * 100);
+    auto y1 = static_cast<int16_t>(20 + box * 80);
+    FillBar(static_cast<uint16_t>(box + 1), x1, y1, static_cast<int16_t>(x1 + 150),
+            static_cast<int16_t>(y1 + 90));
+    gfx::Delay(60);
+    for (int16_t y = y1; y <= y1 + 90; y += 10) {
+      std::vector<uint8_t> strip(
+          gfx::ImageSize(x1, y, static_cast<int16_t>(x1 + 150), static_cast<int16_t>(y + 9)));
+      gfx::GetImage(x1, static_cast<int16_t>(y + 200), static_cast<int16_t>(x1 + 150),
+                    static_cast<int16_t>(y + 209), strip);
+      gfx::PutImage(x1, y, strip, gfx::kCopyPut);
+    }
+  }
+  gfx::SetPalette(1, 4);
+  gfx::Delay(200);
+  gfx::SetPalette(1, 1);
+  for (int i = 0; i < 12; ++i) gfx::Delay(60000);  // longer than one delay holds
+}
+
+// A classic recording is pinned to the bytes it had before RGB frames were
+// recorded in full colour (our own GIF writer is held to giflib's bytes by
+// the GifBlocks tests).
+TEST(Recording, AClassicRecordingKeepsEveryByte) {
+  regionfx_test::TempDir dir;
+  gfx::testing::StartGraphics();
+  ASSERT_TRUE(gfx::detail::StartRecording(dir.File("classic.gif")));
+  ClassicScene();
+  gfx::detail::FinishRecording();
+  gfx::testing::ResetPlatform();
+  EXPECT_EQ(FileHash(dir.File("classic.gif")), 0x40e1037a2a953243ULL);
+}
+
 TEST(Recording, AFileThatCannotBeCreatedIsRefused) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(gfx::detail::StartRecording("/nonexistent-dir/run.gif"));
@@ -275,31 +325,4 @@ TEST(RecordingOfAProgram, IsWrittenOnEveryEnd) {
   }
 }
 
-}  // namespace
-
-namespace {
-// A window opened first thing sets the recording's size; RGB pixels are
-// recorded in the nearest of the 16 colours; a later window of another size is
-// cut or padded to it.
-TEST_F(RecordingTest, AWindowOpenedFirstGivesTheRecordingItsSize) {
-  ASSERT_EQ(gfx::InitWindow(200, 120), 0);
-  gfx::SetFillStyle(gfx::kSolidFill, gfx::ColorRgb(250, 80, 80));  // nearest: 12
-  gfx::Bar(0, 0, 99, 59);
-  gfx::Delay(100);
-  ASSERT_EQ(gfx::InitWindow(50, 300), 1);
-  gfx::SetFillStyle(gfx::kSolidFill, 14);
-  gfx::Bar(0, 0, 49, 299);
-  gfx::Delay(100);
-  Gif gif = Finish();
-  EXPECT_EQ(gif.width, 200);
-  EXPECT_EQ(gif.height, 120);
-  ASSERT_GE(gif.frames.size(), 2u);
-  const Picture& red = gif.frames[gif.frames.size() - 2].picture;
-  EXPECT_EQ(red[0], 12);
-  EXPECT_EQ(red[59 * 200 + 99], 12);
-  EXPECT_EQ(red[60 * 200 + 100], 0);
-  const Picture& yellow = gif.frames.back().picture;
-  EXPECT_EQ(yellow[119 * 200 + 49], 14);
-  EXPECT_EQ(yellow[0 * 200 + 50], 0);
-}
 }  // namespace
