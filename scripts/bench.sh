@@ -35,6 +35,12 @@ for b in bench_gfx bench_bgi bench_codec bench_store; do
   "$build/bin/$b" --benchmark_color=false --benchmark_repetitions=10 \
     --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 "$@"
 done
+# Recordings are measured where the build has them (giflib).
+if [[ -x $build/bin/bench_recording ]]; then
+  echo "== bench_recording"
+  "$build/bin/bench_recording" --benchmark_color=false --benchmark_repetitions=10 \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 "$@"
+fi
 echo "== bench_classic"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
