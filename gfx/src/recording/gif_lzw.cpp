@@ -58,26 +58,26 @@ class BitWriter {
 // The string table of one code size: the code of each string followed by each
 // index, 0 where there is none (no string's code is 0: that is a single
 // index). Entries carry the round of the table they were made in, so clearing
-// it costs nothing.
+// it costs nothing. The code size is a constant of the type, so that finding
+// a slot costs a shift, as the 16 colours of every classic recording need.
+template <int kCodeSize>
 class Table {
  public:
-  explicit Table(int code_size)
-      : alphabet_(1 << code_size), slots_(static_cast<size_t>(kTableSize) * alphabet_) {
-    Clear();
-  }
+  static constexpr int kAlphabet = 1 << kCodeSize;
+  Table() : slots_(std::make_unique<std::array<Slot, kTableSize * kAlphabet>>()) { Clear(); }
   void Clear() {
     if (++round_ == 0) {
-      std::fill(slots_.begin(), slots_.end(), Slot{});
+      slots_->fill({});
       round_ = 1;
     }
-    size_ = alphabet_ + 2;
+    size_ = kAlphabet + 2;
   }
   int Find(int code, int index) const {
-    const Slot& slot = slots_[At(code, index)];
+    const Slot& slot = (*slots_)[At(code, index)];
     return slot.round == round_ ? slot.code : 0;
   }
   void Add(int code, int index) {
-    slots_[At(code, index)] = {static_cast<uint16_t>(size_++), round_};
+    (*slots_)[At(code, index)] = {static_cast<uint16_t>(size_++), round_};
   }
   int size() const { return size_; }
 
@@ -86,42 +86,29 @@ class Table {
     uint16_t code = 0;
     uint16_t round = 0;
   };
-  size_t At(int code, int index) const {
-    return static_cast<size_t>(code) * static_cast<size_t>(alphabet_) + static_cast<size_t>(index);
+  static size_t At(int code, int index) {
+    return static_cast<size_t>(code) * kAlphabet + static_cast<size_t>(index);
   }
-  int alphabet_;
-  std::vector<Slot> slots_;
+  std::unique_ptr<std::array<Slot, kTableSize * kAlphabet>> slots_;
   uint16_t round_ = 0;
-  int size_ = 0;
+  int size_ = kAlphabet + 2;
 };
 
-// The table of a code size, made when first used and kept between images (it
-// is 64 KB for 16 colours, 4 MB for 256), never destroyed: a program whose
-// main is its own writes its recording's last frames at exit, after statics
-// made during the run are gone.
-Table& TableOf(int code_size) {
-  static std::array<Table*, kLzwLargestCodeSize + 1>& tables =
-      *new std::array<Table*, kLzwLargestCodeSize + 1>{};
-  Table*& table = tables[static_cast<size_t>(code_size)];
-  if (table == nullptr) table = new Table(code_size);
-  return *table;
-}
-
-}  // namespace
-
-void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
-             std::vector<uint8_t>& out) {
-  const int code_size = choices.code_size;
-  if (code_size < kLzwSmallestCodeSize || code_size > kLzwLargestCodeSize) return;
-  const int alphabet = 1 << code_size;
+template <int kCodeSize>
+void Code(const uint8_t* indices, size_t n, const LzwChoices& choices, std::vector<uint8_t>& out) {
+  constexpr int code_size = kCodeSize;
+  constexpr int alphabet = 1 << kCodeSize;
   const int clear = alphabet;
   const int end = alphabet + 1;
   const int transparent = choices.transparent;
   // No index to code free pixels as: each keeps its own.
   const uint8_t* shown = transparent >= 0 && transparent < alphabet ? choices.free : nullptr;
-  // Never destroyed, as the tables.
+  // Kept between images (the table is 256 KB for 16 colours, 4 MB for 256),
+  // and never destroyed: a program whose main is its own writes its
+  // recording's last frames at exit, after statics made during the run are
+  // gone.
+  static Table<kCodeSize>& table = *new Table<kCodeSize>;
   static std::vector<uint8_t>& runs = *new std::vector<uint8_t>;
-  Table& table = TableOf(code_size);
   table.Clear();
   BitWriter bits(out);
   int width = code_size + 1;
@@ -176,6 +163,30 @@ void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
   if (table.size() >= (1 << width) && width < kMaxBits) ++width;
   bits.Put(end, width);
   bits.Finish();
+}
+
+}  // namespace
+
+void LzwCode(const uint8_t* indices, size_t n, const LzwChoices& choices,
+             std::vector<uint8_t>& out) {
+  switch (choices.code_size) {
+    case 2:
+      return Code<2>(indices, n, choices, out);
+    case 3:
+      return Code<3>(indices, n, choices, out);
+    case 4:
+      return Code<4>(indices, n, choices, out);
+    case 5:
+      return Code<5>(indices, n, choices, out);
+    case 6:
+      return Code<6>(indices, n, choices, out);
+    case 7:
+      return Code<7>(indices, n, choices, out);
+    case 8:
+      return Code<8>(indices, n, choices, out);
+    default:
+      return;  // no code size GIF has
+  }
 }
 
 }  // namespace gfx::detail
