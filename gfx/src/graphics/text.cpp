@@ -9,6 +9,7 @@
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/fonts/font8x8.h"
+#include "graphics/fonts/glyph_runs.h"
 #include "graphics/fonts/stroke_font.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
@@ -130,7 +131,8 @@ void DrawBitmapText(const TextBox& box, std::string_view text) {
   }
 }
 
-void DrawStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
+// Any text: each stroke placed, turned and walked, clipped or flipped as it needs.
+void WalkStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
   detail::PixelWriter out(g.color, g.write_mode == 1);
@@ -164,6 +166,71 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
                          [&](int32_t x, int32_t y, int64_t) { out.Put(x, y); });
     }
   });
+}
+
+// The clip's part of a kept glyph with its anchor at (ax, ay), set to value.
+template <typename Pixel>
+void SetShape(Pixel* page, size_t stride, const detail::ClipRect& clip, int64_t ax, int64_t ay,
+              const detail::GlyphShape& shape, Pixel value) {
+  if (ax + shape.x1 < clip.x0 || ax + shape.x0 > clip.x1 || ay + shape.y1 < clip.y0 ||
+      ay + shape.y0 > clip.y1 || shape.x0 > shape.x1) {
+    return;
+  }
+  const auto row_at = [&](int64_t y) { return page + static_cast<size_t>(y) * stride; };
+  if (ax + shape.x0 >= clip.x0 && ax + shape.x1 <= clip.x1 && ay + shape.y0 >= clip.y0 &&
+      ay + shape.y1 <= clip.y1) {
+    Pixel* const anchor = row_at(ay) + ax;
+    for (const detail::GlyphEnds& e : shape.short_runs) {
+      anchor[e.first] = value;
+      anchor[e.last] = value;
+    }
+    for (const detail::GlyphSpan& r : shape.long_runs) std::fill_n(anchor + r.at, r.length, value);
+    return;
+  }
+  for (const detail::GlyphRun& r : shape.runs) {
+    const int64_t y = ay + r.dy;
+    if (y < clip.y0 || y > clip.y1) continue;
+    Pixel* row = row_at(y);
+    const int64_t xb = std::min<int64_t>(ax + r.x1, clip.x1);
+    for (int64_t x = std::max<int64_t>(ax + r.x0, clip.x0); x <= xb; ++x) {
+      row[static_cast<size_t>(x)] = value;
+    }
+  }
+}
+
+// A text that sets pixels, from its glyphs' kept runs: the same pixels the
+// strokes light, with no geometry or line walk once a glyph is kept.
+template <typename Pixel>
+void SetKeptText(const TextBox& box, std::string_view text, detail::GlyphRunSet& glyphs,
+                 bool vertical, Pixel* page, Pixel value) {
+  const size_t stride = glyphs.Stride();
+  const detail::ClipRect clip = detail::CurrentClip();
+  const detail::StrokeLayout& layout = glyphs.Layout();
+  detail::StrokeLayout::Pen pen;
+  for (unsigned char code : text) {
+    const detail::GlyphShape shape = glyphs.Shape(code, pen.phase);
+    const int64_t ax = vertical ? box.left : box.left + pen.x;
+    const int64_t ay = vertical ? int64_t{box.top} + box.height - 1 - pen.x : box.top;
+    SetShape(page, stride, clip, ax, ay, shape, value);
+    pen = layout.Next(pen, code);
+  }
+}
+
+void DrawStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
+  const detail::GraphState& g = detail::Graph();
+  const bool vertical = g.text.direction == kVertDir;
+  detail::GlyphRunSet* kept =
+      g.write_mode == 1
+          ? nullptr
+          : detail::GlyphRunsFor(font, CurrentStrokeScale(), vertical,
+                                 static_cast<size_t>(detail::FrameWidth()), text.size());
+  if (kept == nullptr) {
+    WalkStrokedText(box, text, font);
+  } else if (uint8_t* page = detail::ActivePixels()) {
+    SetKeptText(box, text, *kept, vertical, page, static_cast<uint8_t>(g.color & 0x0F));
+  } else if (uint32_t* rgb = detail::ActiveRgbPixels()) {
+    SetKeptText(box, text, *kept, vertical, rgb, detail::RgbPixelOf(g.color));
+  }
 }
 
 void DrawText(int32_t x, int32_t y, std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "gfx/graph.h"
 #include "gfx/text.h"
+#include "graphics/fonts/glyph_runs.h"
 #include "graphics/fonts/stroke_font.h"
 #include "graphics/graph_state.h"
 #include "graphics/text_state.h"
@@ -39,6 +40,8 @@ bool FontNumberKnown(int font) {
 void SetFontPath(std::string_view path) { g_font_path = path; }
 
 void ResetTextFonts() {
+  // The kept glyphs name fonts by address: a freed font's may come back.
+  ForgetGlyphRuns();
   g_user_fonts.clear();
   g_font_path.clear();
 }

@@ -219,6 +219,101 @@ void StrokeTextWith(const StrokeFont& font, std::string_view text, const StrokeS
   if (n > 0) emit(context, batch, n);
 }
 
+namespace {
+// v = q * den + r with 0 <= r < den, for den > 0.
+void FloorSplit(int64_t v, int64_t den, int64_t& q, int64_t& r) {
+  q = v / den;
+  r = v % den;
+  if (r < 0) {
+    r += den;
+    --q;
+  }
+}
+
+// Below these every product of a font value and a factor fits in 64 bits and
+// every pixel offset far inside 32 bits.
+constexpr int64_t kFactorLimit = int64_t{1} << 31;
+constexpr int64_t kPixelLimit = int64_t{1} << 29;
+}  // namespace
+
+StrokeLayout::StrokeLayout(const StrokeFont& font, const StrokeScale& scale) : font_(font) {
+  const UnitScale across = Combined(font, scale, false), down = Combined(font, scale, true);
+  num_x_ = across.num;
+  den_x_ = across.den;
+  num_y_ = down.num;
+  den_y_ = down.den;
+  // A point lies within 2^15 units of its glyph's origin, so a stretch below
+  // 2^14 keeps its pixels below kPixelLimit.
+  usable_ = num_x_ < kFactorLimit && den_x_ < kFactorLimit && num_y_ < kFactorLimit &&
+            den_y_ < kFactorLimit && num_x_ <= (den_x_ << 14) && num_y_ <= (den_y_ << 14);
+  if (!usable_) return;
+  for (size_t code = 0; code < advances_.size(); ++code) {
+    const StrokeFont::Glyph* glyph = GlyphOf(font, static_cast<unsigned char>(code));
+    const int64_t advance = glyph != nullptr ? glyph->advance : font.missing_advance;
+    max_advance_ = std::max<int64_t>(max_advance_, std::llabs(advance));
+    FloorSplit(advance * num_x_, den_x_, advances_[code].q, advances_[code].r);
+  }
+  int64_t r = 0, baseline = 0;
+  FloorSplit(int64_t{font.baseline} * num_y_, den_y_, baseline, r);
+  usable_ = std::llabs(baseline) < kPixelLimit;
+  baseline_y_ = static_cast<int32_t>(baseline);
+  int64_t units_x = 0, units_y = std::llabs(font.baseline);
+  for (const StrokeFont::Point& p : font.points) {
+    units_x = std::max<int64_t>(units_x, std::abs(p.x));
+    units_y = std::max<int64_t>(units_y, std::abs(p.y));
+  }
+  reach_ = std::max(units_x * num_x_ / den_x_, units_y * num_y_ / den_y_) + 1;
+}
+
+bool StrokeLayout::Holds(size_t length) const {
+  if (!usable_ || length > (size_t{1} << 32)) return false;
+  // The pen never strays further than length advances of the widest glyph.
+  int64_t units = 0, product = 0;
+  if (__builtin_mul_overflow(static_cast<int64_t>(length), max_advance_, &units) ||
+      __builtin_mul_overflow(units, num_x_, &product)) {
+    return false;
+  }
+  return product / den_x_ < kPixelLimit;
+}
+
+StrokeLayout::Split StrokeLayout::SplitX(int64_t v) const {
+  Split s{};
+  FloorSplit(v * num_x_, den_x_, s.q, s.r);
+  return s;
+}
+
+void StrokeLayout::Steps(unsigned char code, std::vector<int64_t>& steps) const {
+  steps.clear();
+  const StrokeFont::Glyph* glyph = GlyphOf(font_, code);
+  if (glyph == nullptr) return;
+  for (uint32_t i = 0; i < glyph->count; ++i) {
+    const Split s = SplitX(font_.points[glyph->first + i].x);
+    // floor((pen + v) * scale) is one more than the sum of the two floors once
+    // the remainders reach den.
+    if (s.r > 0) steps.push_back(den_x_ - s.r);
+  }
+  std::sort(steps.begin(), steps.end());
+  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+}
+
+void StrokeLayout::GlyphStrokes(unsigned char code, int64_t phase,
+                                std::vector<Stroke>& strokes) const {
+  const StrokeFont::Glyph* glyph = GlyphOf(font_, code);
+  if (glyph == nullptr) return;
+  // As StrokeText: the first draw starts from the origin on the baseline.
+  int32_t x = 0, y = baseline_y_;
+  for (uint32_t i = 0; i < glyph->count; ++i) {
+    const StrokeFont::Point& p = font_.points[glyph->first + i];
+    const Split s = SplitX(p.x);
+    int64_t py = 0, r = 0;
+    FloorSplit(int64_t{p.y} * num_y_, den_y_, py, r);
+    const auto px = static_cast<int32_t>(s.q + (s.r > 0 && phase >= den_x_ - s.r ? 1 : 0));
+    if (p.draw) strokes.push_back({x, y, px, static_cast<int32_t>(py)});
+    x = px;
+    y = static_cast<int32_t>(py);
+  }
+}
+
 void StrokeFontDeleter::operator()(const StrokeFont* font) const { delete font; }
 
 }  // namespace gfx::detail

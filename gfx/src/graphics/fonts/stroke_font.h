@@ -8,12 +8,14 @@
 // outside the font's own tables, whatever the text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace gfx::detail {
 
@@ -71,6 +73,61 @@ void StrokeText(const StrokeFont& font, std::string_view text, const StrokeScale
       },
       static_cast<void*>(&emit));
 }
+
+// A text's glyphs placed for callers that keep each glyph's pixels once made.
+// A glyph's pixel x at pen + v (font units) is floor((pen + v) * scale): the
+// pen's pixel plus an offset that depends only on the pen's phase, the
+// remainder that floor left. The offsets change only at a few phases per glyph
+// (its steps), so one set of strokes serves every phase between two steps.
+// Every value here is exactly what StrokeText gives.
+class StrokeLayout {
+ public:
+  struct Pen {
+    int64_t x = 0;      // pixels from the box's left edge
+    int64_t phase = 0;  // 0 <= phase < PhaseLimit()
+  };
+
+  StrokeLayout(const StrokeFont& font, const StrokeScale& scale);
+
+  // Whether the layout is exact for texts of up to `length` characters; when
+  // not (a scale or a text far beyond any screen), StrokeText is the way.
+  bool Holds(size_t length) const;
+  int64_t PhaseLimit() const { return den_x_; }
+  // Pixels any point of any glyph lies from its pen's pixel at most, either way.
+  int64_t Reach() const { return reach_; }
+  // The pen after code's advance (a code the font lacks advances as far as
+  // the font's space). The first glyph's pen is Pen{}.
+  Pen Next(Pen pen, unsigned char code) const {
+    const Split& a = advances_[code];
+    pen.x += a.q;
+    pen.phase += a.r;
+    if (pen.phase >= den_x_) {
+      pen.phase -= den_x_;
+      ++pen.x;
+    }
+    return pen;
+  }
+  // The phases, ascending and each once, at which some point of the glyph
+  // moves a pixel right; empty for a code the font lacks.
+  void Steps(unsigned char code, std::vector<int64_t>& steps) const;
+  // The glyph's strokes for a pen at pixel 0 and that phase, in box
+  // coordinates (y from the top of the box), appended in drawing order.
+  void GlyphStrokes(unsigned char code, int64_t phase, std::vector<Stroke>& strokes) const;
+
+ private:
+  struct Split {
+    int64_t q, r;  // v * num == q * den + r, 0 <= r < den
+  };
+  Split SplitX(int64_t v) const;
+
+  const StrokeFont& font_;
+  int64_t num_x_, den_x_, num_y_, den_y_;
+  int64_t max_advance_ = 0;  // the largest advance's magnitude, font units
+  int32_t baseline_y_ = 0;   // the baseline in pixels from the box top
+  int64_t reach_ = 0;
+  bool usable_ = false;
+  std::array<Split, 256> advances_{};
+};
 
 // Frees a font that ParseChrFont returned (the type is opaque outside fonts/).
 struct StrokeFontDeleter {

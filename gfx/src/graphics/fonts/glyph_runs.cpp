@@ -1,0 +1,175 @@
+// Glyphs kept as row runs: made from the glyph's strokes on first use at a
+// step, found again by a search among the glyph's steps.
+#include "graphics/fonts/glyph_runs.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "graphics/raster/line_raster.h"
+
+namespace gfx::detail {
+namespace {
+
+// Runs one set keeps at most (a few megabytes); past it the set starts over.
+constexpr size_t kMaxRuns = size_t{1} << 18;
+// Sets kept at once: the fonts, sizes and directions a screen mixes.
+constexpr size_t kSets = 4;
+
+// A pixel relative to the anchor as one sortable key, rows first.
+constexpr int64_t kBias = int64_t{1} << 20;
+uint64_t KeyOf(int32_t x, int32_t y) {
+  return (static_cast<uint64_t>(y + kBias) << 32) | static_cast<uint64_t>(x + kBias);
+}
+int32_t RowOf(uint64_t key) {
+  return static_cast<int32_t>(static_cast<int64_t>(key >> 32) - kBias);
+}
+int32_t ColumnOf(uint64_t key) {
+  return static_cast<int32_t>(static_cast<int64_t>(key & 0xFFFFFFFFU) - kBias);
+}
+
+struct KeptSets {
+  std::array<std::unique_ptr<GlyphRunSet>, kSets> sets;
+  size_t next = 0;  // the slot the next new set takes
+};
+
+KeptSets& Kept() {
+  static KeptSets kept;
+  return kept;
+}
+
+}  // namespace
+
+GlyphRunSet::GlyphRunSet(const StrokeFont& font, const StrokeScale& scale, bool vertical,
+                         size_t stride)
+    : font_(&font), scale_(scale), vertical_(vertical), stride_(stride), layout_(font, scale) {
+  // Offsets within a glyph's reach stay far inside 32 bits.
+  keeps_ = layout_.Holds(0) && layout_.Reach() <= kMaxExtent && stride <= (size_t{1} << 18);
+}
+
+bool GlyphRunSet::Matches(const StrokeFont& font, const StrokeScale& scale, bool vertical,
+                          size_t stride) const {
+  return font_ == &font && vertical_ == vertical && stride_ == stride &&
+         scale_.mult_x == scale.mult_x && scale_.div_x == scale.div_x &&
+         scale_.mult_y == scale.mult_y && scale_.div_y == scale.div_y;
+}
+
+GlyphShape GlyphRunSet::Shape(unsigned char code, int64_t phase) {
+  Glyph& glyph = glyphs_[code];
+  int32_t at = glyph.last;
+  if (at < 0 || phase < glyph.lo || phase >= glyph.hi) {
+    if (!glyph.stepped) {
+      layout_.Steps(code, glyph.steps);
+      glyph.shape_at.assign(glyph.steps.size() + 1, -1);
+      glyph.stepped = true;
+    }
+    const auto step = static_cast<size_t>(
+        std::upper_bound(glyph.steps.begin(), glyph.steps.end(), phase) - glyph.steps.begin());
+    // Any phase of the step gives the same strokes; its first will do.
+    const int64_t lo = step == 0 ? 0 : glyph.steps[step - 1];
+    at = glyph.shape_at[step];
+    if (at < 0) {
+      at = Make(code, lo);
+      glyph.shape_at[step] = at;
+    }
+    glyph.lo = lo;
+    glyph.hi = step < glyph.steps.size() ? glyph.steps[step] : layout_.PhaseLimit();
+    glyph.last = at;
+  }
+  const Kept& k = shapes_[static_cast<size_t>(at)];
+  return {std::span<const GlyphRun>(runs_).subspan(k.first, k.count),
+          std::span<const GlyphEnds>(ends_).subspan(k.first_short, k.short_count),
+          std::span<const GlyphSpan>(spans_).subspan(k.first_long, k.long_count),
+          k.x0,
+          k.y0,
+          k.x1,
+          k.y1};
+}
+
+int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
+  strokes_.clear();
+  layout_.GlyphStrokes(code, phase, strokes_);
+  pixels_.clear();
+  for (const Stroke& s : strokes_) {
+    // Turned counter-clockwise, the unturned x running up from the anchor.
+    const int32_t ax = vertical_ ? s.y1 : s.x1, ay = vertical_ ? -s.x1 : s.y1;
+    const int32_t bx = vertical_ ? s.y2 : s.x2, by = vertical_ ? -s.x2 : s.y2;
+    WalkLineSet(ax, ay, bx, by, [&](int x, int y) { pixels_.push_back(KeyOf(x, y)); });
+  }
+  std::sort(pixels_.begin(), pixels_.end());
+  pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
+  if (runs_.size() + pixels_.size() > kMaxRuns) {
+    runs_.clear();
+    ends_.clear();
+    spans_.clear();
+    shapes_.clear();
+    for (Glyph& g : glyphs_) {
+      std::fill(g.shape_at.begin(), g.shape_at.end(), -1);
+      g.last = -1;
+    }
+  }
+  Kept k{static_cast<uint32_t>(runs_.size()),
+         0,
+         static_cast<uint32_t>(ends_.size()),
+         0,
+         static_cast<uint32_t>(spans_.size()),
+         0,
+         1,
+         1,
+         0,
+         0};
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const int32_t y = RowOf(pixels_[i]), x = ColumnOf(pixels_[i]);
+    if (k.count > 0 && runs_.back().dy == y && runs_.back().x1 + 1 == x) {
+      runs_.back().x1 = x;
+    } else {
+      runs_.push_back({y, x, x});
+      ++k.count;
+    }
+    if (i == 0) {
+      k.x0 = k.x1 = x;
+      k.y0 = k.y1 = y;
+    }
+    k.x0 = std::min(k.x0, x);
+    k.x1 = std::max(k.x1, x);
+    k.y0 = std::min(k.y0, y);
+    k.y1 = std::max(k.y1, y);
+  }
+  const auto stride = static_cast<int32_t>(stride_);
+  for (size_t i = k.first; i < runs_.size(); ++i) {
+    const GlyphRun& r = runs_[i];
+    const int32_t at = r.dy * stride + r.x0;
+    if (r.x1 - r.x0 < 2) {
+      ends_.push_back({at, at + (r.x1 - r.x0)});
+    } else {
+      spans_.push_back({at, r.x1 - r.x0 + 1});
+    }
+  }
+  k.short_count = static_cast<uint32_t>(ends_.size() - k.first_short);
+  k.long_count = static_cast<uint32_t>(spans_.size() - k.first_long);
+  shapes_.push_back(k);
+  return static_cast<int32_t>(shapes_.size() - 1);
+}
+
+GlyphRunSet* GlyphRunsFor(const StrokeFont& font, const StrokeScale& scale, bool vertical,
+                          size_t stride, size_t length) {
+  KeptSets& kept = Kept();
+  GlyphRunSet* set = nullptr;
+  for (const auto& s : kept.sets) {
+    if (s != nullptr && s->Matches(font, scale, vertical, stride)) set = s.get();
+  }
+  if (set == nullptr) {
+    auto& slot = kept.sets[kept.next];
+    kept.next = (kept.next + 1) % kSets;
+    slot = std::make_unique<GlyphRunSet>(font, scale, vertical, stride);
+    set = slot.get();
+  }
+  return set->Keeps() && set->Layout().Holds(length) ? set : nullptr;
+}
+
+void ForgetGlyphRuns() {
+  KeptSets& kept = Kept();
+  for (auto& s : kept.sets) s.reset();
+  kept.next = 0;
+}
+
+}  // namespace gfx::detail
