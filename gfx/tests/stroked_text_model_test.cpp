@@ -4,13 +4,17 @@
 // places and viewports, on an indexed page and in an RGB window, set and
 // flipped (on black a flip lights the same pixels a set does).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "chr_font_writer.h"
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
 #include "gfx/testing.h"
@@ -18,6 +22,7 @@
 #include "gfx/windows.h"
 #include "graphics/fonts/stroke_font.h"
 #include "graphics/raster/line_raster.h"
+#include "graphics/text_state.h"
 
 namespace {
 using namespace gfx;
@@ -69,7 +74,7 @@ Case RandomCase(std::mt19937& rng) {
 // The lit pixels the model expects, one flag a pixel.
 std::vector<uint8_t> ModelPixels(const Case& c) {
   std::vector<uint8_t> lit(static_cast<size_t>(kW) * kH, 0);
-  const detail::StrokeFont* font = detail::BuiltinStrokeFont(c.font);
+  const detail::StrokeFont* font = detail::StrokeFontOf(c.font);
   const detail::StrokeScale scale = c.charsize == 0
                                         ? detail::StrokeScale{c.mult_x, c.div_x, c.mult_y, c.div_y}
                                         : detail::ScaleForCharSize(c.charsize);
@@ -116,9 +121,16 @@ class StrokedTextModel : public ::testing::TestWithParam<bool> {
   }
   bool Rgb() const { return GetParam(); }
 
-  // Draws the case on a black screen and says which pixels it lit.
+  // Draws the case on a black screen and says which pixels it lit: 1 for the
+  // colour's own value, 2 for any other.
   std::vector<uint8_t> Drawn(const Case& c) const {
     SetViewport(0, 0, kW - 1, kH - 1, true);
+    ClearDevice();
+    PutPixel(0, 0, 13);
+    const size_t bytes = Rgb() ? 4 : 1;
+    const std::vector<uint8_t> colour(
+        gfx::testing::Screen().begin(),
+        gfx::testing::Screen().begin() + static_cast<ptrdiff_t>(bytes));
     ClearDevice();
     SetViewport(c.vx0, c.vy0, c.vx1, c.vy1, c.clip);
     SetWriteMode(c.flip ? kXorMode : kCopyMode);
@@ -128,11 +140,12 @@ class StrokedTextModel : public ::testing::TestWithParam<bool> {
     SetTextJustify(c.horiz, c.vert);
     OutTextXY(c.x, c.y, c.text);
     const auto screen = gfx::testing::Screen();
-    const size_t bytes = Rgb() ? 4 : 1;
     EXPECT_EQ(screen.size(), static_cast<size_t>(kW) * kH * bytes);
     std::vector<uint8_t> lit(static_cast<size_t>(kW) * kH, 0);
     for (size_t i = 0; i < lit.size(); ++i) {
-      for (size_t k = 0; k < bytes; ++k) lit[i] |= screen[i * bytes + k] != 0 ? 1 : 0;
+      const auto pixel = screen.subspan(i * bytes, bytes);
+      if (std::all_of(pixel.begin(), pixel.end(), [](uint8_t b) { return b == 0; })) continue;
+      lit[i] = std::equal(pixel.begin(), pixel.end(), colour.begin()) ? 1 : 2;
     }
     return lit;
   }
@@ -167,6 +180,7 @@ TEST_P(StrokedTextModel, SettingsChangedBetweenTextsDrawEachAsTheModel) {
   Case c = RandomCase(rng);
   c.text = "Quick brown fox";
   for (int round = 0; round < 60; ++round) {
+    c.flip = round % 5 == 4;
     const Case other = RandomCase(rng);
     c.font = other.font;
     c.direction = other.direction;
@@ -178,6 +192,45 @@ TEST_P(StrokedTextModel, SettingsChangedBetweenTextsDrawEachAsTheModel) {
     c.clip = other.clip;
     ASSERT_EQ(Drawn(c), ModelPixels(c)) << "round " << round << ": " << Describe(c);
   }
+}
+
+// A font loaded from a file, dropped with the platform's reset and another
+// loaded in its place (perhaps at the same address): each draws its own shapes.
+TEST_P(StrokedTextModel, AFontLoadedAfterAResetDrawsItsOwnShapes) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("stroked_model_" + std::to_string(getpid()) + ".CHR");
+  for (int variant = 0; variant < 3; ++variant) {
+    regionfx_test::ChrFontLayout layout = regionfx_test::SmallChrFont();
+    for (size_t i = 1; i < layout.glyphs.size(); ++i) {
+      layout.glyphs[i].strokes = {
+          {regionfx_test::ChrOp::kMove, 0, static_cast<int>(i % 4)},
+          {regionfx_test::ChrOp::kDraw, static_cast<int>(i % 9) + variant * 3, 20 - variant * 5},
+          {regionfx_test::ChrOp::kDraw, 9, -variant}};
+    }
+    {
+      const std::vector<uint8_t> bytes = regionfx_test::WriteChrFont(layout);
+      std::ofstream out(file, std::ios::binary);
+      out.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    }
+    gfx::testing::StartGraphics();
+    if (Rgb()) InitWindow(kW, kH);
+    const int16_t font = InstallUserFont(file.string());
+    ASSERT_GT(font, detail::kLastStrokeFont);
+    Case c{};
+    c.font = font;
+    c.charsize = 5;  // the same scale each time: only the font differs
+    c.vx1 = kW - 1;
+    c.vy1 = kH - 1;
+    c.x = 20;
+    c.y = 20;
+    c.text = "!#$%&()*+,-./0123456789:;<=>?@A";
+    for (const int16_t direction : {kHorizDir, kVertDir}) {
+      c.direction = direction;
+      ASSERT_EQ(Drawn(c), ModelPixels(c)) << "variant " << variant << ": " << Describe(c);
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixels, StrokedTextModel, ::testing::Values(false, true),

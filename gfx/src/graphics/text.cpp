@@ -3,7 +3,9 @@
 #include "gfx/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/graph.h"
 #include "graphics/call_trace.h"
@@ -168,29 +170,55 @@ void WalkStrokedText(const TextBox& box, std::string_view text, const detail::St
   });
 }
 
+// Pixels at..at + W - 1 set from a word of the pixel repeated.
+template <size_t W, typename Pixel>
+void StorePixels(Pixel* at, uint64_t word) {
+  static_assert(W * sizeof(Pixel) <= sizeof word);
+  std::memcpy(at, &word, W * sizeof(Pixel));
+}
+
+// Each pair's two stores of W pixels, then the next width's pairs.
+template <size_t W, typename Pixel>
+void StorePairs(Pixel* anchor, const detail::GlyphShape& shape, uint64_t word) {
+  if constexpr (W * sizeof(Pixel) <= sizeof word) {
+    for (const detail::GlyphEnds& e : shape.pairs[std::countr_zero(W)]) {
+      StorePixels<W>(anchor + e.first, word);
+      StorePixels<W>(anchor + e.last, word);
+    }
+    if constexpr (std::countr_zero(W) + 1 < detail::kStoreWidths) {
+      StorePairs<W * 2>(anchor, shape, word);
+    }
+  }
+}
+
 // The clip's part of a kept glyph with its anchor at (ax, ay), set to value.
 template <typename Pixel>
 void SetShape(Pixel* page, size_t stride, const detail::ClipRect& clip, int64_t ax, int64_t ay,
-              const detail::GlyphShape& shape, Pixel value) {
+              const detail::GlyphShape& shape, Pixel value, uint64_t word) {
   if (ax + shape.x1 < clip.x0 || ax + shape.x0 > clip.x1 || ay + shape.y1 < clip.y0 ||
       ay + shape.y0 > clip.y1 || shape.x0 > shape.x1) {
     return;
   }
-  const auto row_at = [&](int64_t y) { return page + static_cast<size_t>(y) * stride; };
   if (ax + shape.x0 >= clip.x0 && ax + shape.x1 <= clip.x1 && ay + shape.y0 >= clip.y0 &&
       ay + shape.y1 <= clip.y1) {
-    Pixel* const anchor = row_at(ay) + ax;
-    for (const detail::GlyphEnds& e : shape.short_runs) {
-      anchor[e.first] = value;
-      anchor[e.last] = value;
+    // Within the page, whatever the offsets' signs.
+    Pixel* const anchor = page + (static_cast<size_t>(ay) * stride + static_cast<size_t>(ax));
+    StorePairs<1>(anchor, shape, word);
+    constexpr size_t kWord = sizeof word / sizeof(Pixel);
+    for (const detail::GlyphSpan& r : shape.long_runs) {
+      Pixel* at = anchor + r.at;
+      // Longer than two words: whole words, the last one ending on the run's end.
+      for (Pixel* const last = at + r.length - kWord; at < last; at += kWord) {
+        StorePixels<kWord>(at, word);
+      }
+      StorePixels<kWord>(anchor + r.at + r.length - kWord, word);
     }
-    for (const detail::GlyphSpan& r : shape.long_runs) std::fill_n(anchor + r.at, r.length, value);
     return;
   }
   for (const detail::GlyphRun& r : shape.runs) {
     const int64_t y = ay + r.dy;
     if (y < clip.y0 || y > clip.y1) continue;
-    Pixel* row = row_at(y);
+    Pixel* row = page + static_cast<size_t>(y) * stride;
     const int64_t xb = std::min<int64_t>(ax + r.x1, clip.x1);
     for (int64_t x = std::max<int64_t>(ax + r.x0, clip.x0); x <= xb; ++x) {
       row[static_cast<size_t>(x)] = value;
@@ -205,13 +233,17 @@ void SetKeptText(const TextBox& box, std::string_view text, detail::GlyphRunSet&
                  bool vertical, Pixel* page, Pixel value) {
   const size_t stride = glyphs.Stride();
   const detail::ClipRect clip = detail::CurrentClip();
+  uint64_t word = 0;
+  for (size_t k = 0; k < sizeof word / sizeof(Pixel); ++k) {
+    word |= uint64_t{value} << (k * 8 * sizeof(Pixel));
+  }
   const detail::StrokeLayout& layout = glyphs.Layout();
   detail::StrokeLayout::Pen pen;
   for (unsigned char code : text) {
     const detail::GlyphShape shape = glyphs.Shape(code, pen.phase);
     const int64_t ax = vertical ? box.left : box.left + pen.x;
     const int64_t ay = vertical ? int64_t{box.top} + box.height - 1 - pen.x : box.top;
-    SetShape(page, stride, clip, ax, ay, shape, value);
+    SetShape(page, stride, clip, ax, ay, shape, value, word);
     pen = layout.Next(pen, code);
   }
 }
@@ -219,11 +251,12 @@ void SetKeptText(const TextBox& box, std::string_view text, detail::GlyphRunSet&
 void DrawStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
-  detail::GlyphRunSet* kept =
-      g.write_mode == 1
-          ? nullptr
-          : detail::GlyphRunsFor(font, CurrentStrokeScale(), vertical,
-                                 static_cast<size_t>(detail::FrameWidth()), text.size());
+  const size_t pixel_bytes = detail::ActivePixels() != nullptr ? 1 : 4;
+  detail::GlyphRunSet* kept = g.write_mode == 1
+                                  ? nullptr
+                                  : detail::GlyphRunsFor(font, CurrentStrokeScale(), vertical,
+                                                         static_cast<size_t>(detail::FrameWidth()),
+                                                         pixel_bytes, text.size());
   if (kept == nullptr) {
     WalkStrokedText(box, text, font);
   } else if (uint8_t* page = detail::ActivePixels()) {

@@ -40,17 +40,24 @@ KeptSets& Kept() {
 }  // namespace
 
 GlyphRunSet::GlyphRunSet(const StrokeFont& font, const StrokeScale& scale, bool vertical,
-                         size_t stride)
-    : font_(&font), scale_(scale), vertical_(vertical), stride_(stride), layout_(font, scale) {
+                         size_t stride, size_t pixel_bytes)
+    : font_(&font),
+      scale_(scale),
+      vertical_(vertical),
+      stride_(stride),
+      pixel_bytes_(pixel_bytes),
+      layout_(font, scale) {
   // Offsets within a glyph's reach stay far inside 32 bits.
-  keeps_ = layout_.Holds(0) && layout_.Reach() <= kMaxExtent && stride <= (size_t{1} << 18);
+  keeps_ = layout_.Holds(0) && layout_.Reach() <= kMaxExtent && stride <= (size_t{1} << 18) &&
+           (pixel_bytes == 1 || pixel_bytes == 4);
 }
 
 bool GlyphRunSet::Matches(const StrokeFont& font, const StrokeScale& scale, bool vertical,
-                          size_t stride) const {
+                          size_t stride, size_t pixel_bytes) const {
   return font_ == &font && vertical_ == vertical && stride_ == stride &&
-         scale_.mult_x == scale.mult_x && scale_.div_x == scale.div_x &&
-         scale_.mult_y == scale.mult_y && scale_.div_y == scale.div_y;
+         pixel_bytes_ == pixel_bytes && scale_.mult_x == scale.mult_x &&
+         scale_.div_x == scale.div_x && scale_.mult_y == scale.mult_y &&
+         scale_.div_y == scale.div_y;
 }
 
 GlyphShape GlyphRunSet::Shape(unsigned char code, int64_t phase) {
@@ -76,13 +83,17 @@ GlyphShape GlyphRunSet::Shape(unsigned char code, int64_t phase) {
     glyph.last = at;
   }
   const Kept& k = shapes_[static_cast<size_t>(at)];
-  return {std::span<const GlyphRun>(runs_).subspan(k.first, k.count),
-          std::span<const GlyphEnds>(ends_).subspan(k.first_short, k.short_count),
-          std::span<const GlyphSpan>(spans_).subspan(k.first_long, k.long_count),
-          k.x0,
-          k.y0,
-          k.x1,
-          k.y1};
+  GlyphShape shape{std::span<const GlyphRun>(runs_).subspan(k.first, k.count),
+                   {},
+                   std::span<const GlyphSpan>(spans_).subspan(k.first_long, k.long_count),
+                   k.x0,
+                   k.y0,
+                   k.x1,
+                   k.y1};
+  for (size_t w = 0; w < kStoreWidths; ++w) {
+    shape.pairs[w] = std::span<const GlyphEnds>(ends_[w]).subspan(k.first_pair[w], k.pair_count[w]);
+  }
+  return shape;
 }
 
 int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
@@ -99,7 +110,7 @@ int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
   pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
   if (runs_.size() + pixels_.size() > kMaxRuns) {
     runs_.clear();
-    ends_.clear();
+    for (auto& e : ends_) e.clear();
     spans_.clear();
     shapes_.clear();
     for (Glyph& g : glyphs_) {
@@ -107,16 +118,12 @@ int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
       g.last = -1;
     }
   }
-  Kept k{static_cast<uint32_t>(runs_.size()),
-         0,
-         static_cast<uint32_t>(ends_.size()),
-         0,
-         static_cast<uint32_t>(spans_.size()),
-         0,
-         1,
-         1,
-         0,
-         0};
+  Kept k{};
+  k.first = static_cast<uint32_t>(runs_.size());
+  for (size_t w = 0; w < kStoreWidths; ++w)
+    k.first_pair[w] = static_cast<uint32_t>(ends_[w].size());
+  k.first_long = static_cast<uint32_t>(spans_.size());
+  k.x0 = k.y0 = 1;  // empty until a pixel comes
   for (size_t i = 0; i < pixels_.size(); ++i) {
     const int32_t y = RowOf(pixels_[i]), x = ColumnOf(pixels_[i]);
     if (k.count > 0 && runs_.back().dy == y && runs_.back().x1 + 1 == x) {
@@ -135,32 +142,37 @@ int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
     k.y1 = std::max(k.y1, y);
   }
   const auto stride = static_cast<int32_t>(stride_);
+  const auto widest = static_cast<int32_t>(8 / pixel_bytes_);
   for (size_t i = k.first; i < runs_.size(); ++i) {
     const GlyphRun& r = runs_[i];
-    const int32_t at = r.dy * stride + r.x0;
-    if (r.x1 - r.x0 < 2) {
-      ends_.push_back({at, at + (r.x1 - r.x0)});
-    } else {
-      spans_.push_back({at, r.x1 - r.x0 + 1});
+    const int32_t at = r.dy * stride + r.x0, length = r.x1 - r.x0 + 1;
+    if (length > 2 * widest) {
+      spans_.push_back({at, length});
+      continue;
     }
+    size_t w = 0;
+    while (2 << w < length) ++w;
+    ends_[w].push_back({at, at + length - (1 << w)});
   }
-  k.short_count = static_cast<uint32_t>(ends_.size() - k.first_short);
+  for (size_t w = 0; w < kStoreWidths; ++w) {
+    k.pair_count[w] = static_cast<uint32_t>(ends_[w].size() - k.first_pair[w]);
+  }
   k.long_count = static_cast<uint32_t>(spans_.size() - k.first_long);
   shapes_.push_back(k);
   return static_cast<int32_t>(shapes_.size() - 1);
 }
 
 GlyphRunSet* GlyphRunsFor(const StrokeFont& font, const StrokeScale& scale, bool vertical,
-                          size_t stride, size_t length) {
+                          size_t stride, size_t pixel_bytes, size_t length) {
   KeptSets& kept = Kept();
   GlyphRunSet* set = nullptr;
   for (const auto& s : kept.sets) {
-    if (s != nullptr && s->Matches(font, scale, vertical, stride)) set = s.get();
+    if (s != nullptr && s->Matches(font, scale, vertical, stride, pixel_bytes)) set = s.get();
   }
   if (set == nullptr) {
     auto& slot = kept.sets[kept.next];
     kept.next = (kept.next + 1) % kSets;
-    slot = std::make_unique<GlyphRunSet>(font, scale, vertical, stride);
+    slot = std::make_unique<GlyphRunSet>(font, scale, vertical, stride, pixel_bytes);
     set = slot.get();
   }
   return set->Keeps() && set->Layout().Holds(length) ? set : nullptr;

@@ -26,8 +26,9 @@ struct GlyphRun {
 };
 
 // The same runs as offsets from the anchor's pixel in a page of the set's
-// stride: a run of one or two pixels as its two ends (the same pixel twice for
-// one), so that setting it takes two stores and no branch.
+// stride and pixel size. A run of n pixels with w < n <= 2w, for w a power of
+// two whose pixels fill at most 8 bytes, is two stores of w pixels that may
+// overlap: at its first pixel and at its last w. Longer runs are spans.
 struct GlyphEnds {
   int32_t first, last;
 };
@@ -35,12 +36,15 @@ struct GlyphSpan {
   int32_t at, length;
 };
 
+// Store widths 1, 2, 4 and 8 pixels (as far as 8 bytes hold them).
+inline constexpr size_t kStoreWidths = 4;
+
 // A glyph's runs, and the box they lie in (relative to its anchor, inclusive;
 // x0 > x1 when the glyph draws nothing).
 struct GlyphShape {
   std::span<const GlyphRun> runs;
-  std::span<const GlyphEnds> short_runs;  // runs of 1 or 2 pixels
-  std::span<const GlyphSpan> long_runs;   // the others
+  std::array<std::span<const GlyphEnds>, kStoreWidths> pairs;  // by store width 1 << i
+  std::span<const GlyphSpan> long_runs;                        // past 8 bytes twice
   int32_t x0, y0, x1, y1;
 };
 
@@ -53,11 +57,12 @@ class GlyphRunSet {
   // Pixels any point of a kept glyph lies from its anchor at most.
   static constexpr int32_t kMaxExtent = 2048;
 
-  // stride: pixels from one row of the page to the next.
-  GlyphRunSet(const StrokeFont& font, const StrokeScale& scale, bool vertical, size_t stride);
+  // stride: pixels from one row of the page to the next; pixel_bytes: 1 or 4.
+  GlyphRunSet(const StrokeFont& font, const StrokeScale& scale, bool vertical, size_t stride,
+              size_t pixel_bytes);
 
-  bool Matches(const StrokeFont& font, const StrokeScale& scale, bool vertical,
-               size_t stride) const;
+  bool Matches(const StrokeFont& font, const StrokeScale& scale, bool vertical, size_t stride,
+               size_t pixel_bytes) const;
   const StrokeLayout& Layout() const { return layout_; }
   size_t Stride() const { return stride_; }
   // Whether the font's glyphs at this scale are small enough to keep.
@@ -69,9 +74,9 @@ class GlyphRunSet {
 
  private:
   struct Kept {
-    uint32_t first, count;              // into runs_
-    uint32_t first_short, short_count;  // into ends_
-    uint32_t first_long, long_count;    // into spans_
+    uint32_t first, count;                                      // into runs_
+    std::array<uint32_t, kStoreWidths> first_pair, pair_count;  // into ends_
+    uint32_t first_long, long_count;                            // into spans_
     int32_t x0, y0, x1, y1;
   };
   struct Glyph {
@@ -88,12 +93,13 @@ class GlyphRunSet {
   StrokeScale scale_;
   bool vertical_;
   size_t stride_;
+  size_t pixel_bytes_;
   StrokeLayout layout_;
   bool keeps_ = false;
   std::array<Glyph, 256> glyphs_;
   std::vector<Kept> shapes_;
   std::vector<GlyphRun> runs_;
-  std::vector<GlyphEnds> ends_;
+  std::array<std::vector<GlyphEnds>, kStoreWidths> ends_;
   std::vector<GlyphSpan> spans_;
   std::vector<Stroke> strokes_;   // scratch for Make
   std::vector<uint64_t> pixels_;  // scratch for Make
@@ -104,7 +110,7 @@ class GlyphRunSet {
 // for a text of `length` characters or the glyphs are too large to keep.
 // Valid until the next call here or to ForgetGlyphRuns.
 GlyphRunSet* GlyphRunsFor(const StrokeFont& font, const StrokeScale& scale, bool vertical,
-                          size_t stride, size_t length);
+                          size_t stride, size_t pixel_bytes, size_t length);
 
 // Drops every kept glyph: a font may be freed after this.
 void ForgetGlyphRuns();
