@@ -20,6 +20,7 @@
 #include "gfx/testing.h"
 #include "gfx/text.h"
 #include "gfx/windows.h"
+#include "graphics/fonts/glyph_runs.h"
 #include "graphics/fonts/stroke_font.h"
 #include "ratio_reporter.h"
 
@@ -118,6 +119,13 @@ void Polygon() {
 void Stroked() {
   gfx::SetTextStyle(gfx::kTriplexFont, gfx::kHorizDir, 4);
   for (int16_t y = 10; y < 460; y += 50) gfx::OutTextXY(10, y, "The quick brown fox jumps");
+}
+
+// The same text with no glyph kept from before: what a text costs the first
+// time its font, size and glyph steps are drawn.
+void StrokedFirstTime() {
+  gfx::detail::ForgetGlyphRuns();
+  Stroked();
 }
 
 void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked, bool rgb) {
@@ -287,6 +295,7 @@ int main(int argc, char** argv) {
       {"floodfill_screen", FloodBorders, Flood, false},
       {"fillpoly_star24", Nothing, Polygon, false},
       {"stroked_text_10x25", Nothing, Stroked, true},
+      {"stroked_text_10x25_first_time", Nothing, StrokedFirstTime, true},
   };
   std::vector<regionfx_bench::Target> targets;
   for (const Entry& e : kFamilies) {

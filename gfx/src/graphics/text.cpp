@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gfx/graph.h"
+#include "gfx/shapes.h"
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/fonts/font8x8.h"
@@ -137,7 +138,7 @@ void DrawBitmapText(const TextBox& box, std::string_view text) {
 void WalkStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
-  detail::PixelWriter out(g.color, g.write_mode == 1);
+  detail::PixelWriter out(g.color, g.write_mode == kXorMode);
   const auto color = static_cast<uint8_t>(g.color & 0x0F);
   // A point of the unturned box, in screen coordinates.
   auto place = [&](int32_t px, int32_t py) {
@@ -252,7 +253,7 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
   const size_t pixel_bytes = detail::ActivePixels() != nullptr ? 1 : 4;
-  detail::GlyphRunSet* kept = g.write_mode == 1
+  detail::GlyphRunSet* kept = g.write_mode == kXorMode
                                   ? nullptr
                                   : detail::GlyphRunsFor(font, CurrentStrokeScale(), vertical,
                                                          static_cast<size_t>(detail::FrameWidth()),

@@ -12,6 +12,8 @@ namespace {
 
 // Runs one set keeps at most (a few megabytes); past it the set starts over.
 constexpr size_t kMaxRuns = size_t{1} << 18;
+// Glyphs up to this many pixels in their box are made in a grid of bytes.
+constexpr size_t kGridPixels = size_t{1} << 16;
 // Sets kept at once: the fonts, sizes and directions a screen mixes.
 constexpr size_t kSets = 4;
 
@@ -65,7 +67,8 @@ GlyphShape GlyphRunSet::Shape(unsigned char code, int64_t phase) {
   int32_t at = glyph.last;
   if (at < 0 || phase < glyph.lo || phase >= glyph.hi) {
     if (!glyph.stepped) {
-      layout_.Steps(code, glyph.steps);
+      layout_.SplitGlyph(code, glyph.points);
+      layout_.Steps(glyph.points, glyph.steps);
       glyph.shape_at.assign(glyph.steps.size() + 1, -1);
       glyph.stepped = true;
     }
@@ -75,7 +78,7 @@ GlyphShape GlyphRunSet::Shape(unsigned char code, int64_t phase) {
     const int64_t lo = step == 0 ? 0 : glyph.steps[step - 1];
     at = glyph.shape_at[step];
     if (at < 0) {
-      at = Make(code, lo);
+      at = Make(glyph, lo);
       glyph.shape_at[step] = at;
     }
     glyph.lo = lo;
@@ -96,19 +99,8 @@ GlyphShape GlyphRunSet::Shape(unsigned char code, int64_t phase) {
   return shape;
 }
 
-int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
-  strokes_.clear();
-  layout_.GlyphStrokes(code, phase, strokes_);
-  pixels_.clear();
-  for (const Stroke& s : strokes_) {
-    // Turned counter-clockwise, the unturned x running up from the anchor.
-    const int32_t ax = vertical_ ? s.y1 : s.x1, ay = vertical_ ? -s.x1 : s.y1;
-    const int32_t bx = vertical_ ? s.y2 : s.x2, by = vertical_ ? -s.x2 : s.y2;
-    WalkLineSet(ax, ay, bx, by, [&](int x, int y) { pixels_.push_back(KeyOf(x, y)); });
-  }
-  std::sort(pixels_.begin(), pixels_.end());
-  pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
-  if (runs_.size() + pixels_.size() > kMaxRuns) {
+int32_t GlyphRunSet::Make(const Glyph& glyph, int64_t phase) {
+  if (runs_.size() > kMaxRuns) {
     runs_.clear();
     for (auto& e : ends_) e.clear();
     spans_.clear();
@@ -118,29 +110,68 @@ int32_t GlyphRunSet::Make(unsigned char code, int64_t phase) {
       g.last = -1;
     }
   }
+  strokes_.clear();
+  layout_.GlyphStrokes(glyph.points, phase, strokes_);
   Kept k{};
   k.first = static_cast<uint32_t>(runs_.size());
-  for (size_t w = 0; w < kStoreWidths; ++w)
+  for (size_t w = 0; w < kStoreWidths; ++w) {
     k.first_pair[w] = static_cast<uint32_t>(ends_[w].size());
-  k.first_long = static_cast<uint32_t>(spans_.size());
-  k.x0 = k.y0 = 1;  // empty until a pixel comes
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    const int32_t y = RowOf(pixels_[i]), x = ColumnOf(pixels_[i]);
-    if (k.count > 0 && runs_.back().dy == y && runs_.back().x1 + 1 == x) {
-      runs_.back().x1 = x;
-    } else {
-      runs_.push_back({y, x, x});
-      ++k.count;
-    }
-    if (i == 0) {
-      k.x0 = k.x1 = x;
-      k.y0 = k.y1 = y;
-    }
-    k.x0 = std::min(k.x0, x);
-    k.x1 = std::max(k.x1, x);
-    k.y0 = std::min(k.y0, y);
-    k.y1 = std::max(k.y1, y);
   }
+  k.first_long = static_cast<uint32_t>(spans_.size());
+  k.x0 = k.y0 = 1;  // empty until a stroke comes
+  for (Stroke& s : strokes_) {
+    // Turned counter-clockwise, the unturned x running up from the anchor.
+    if (vertical_) s = {s.y1, -s.x1, s.y2, -s.x2};
+    // A line's pixels lie in the box of its ends, and its ends are pixels.
+    if (k.x0 > k.x1) {
+      k.x0 = k.x1 = s.x1;
+      k.y0 = k.y1 = s.y1;
+    }
+    k.x0 = std::min({k.x0, s.x1, s.x2});
+    k.x1 = std::max({k.x1, s.x1, s.x2});
+    k.y0 = std::min({k.y0, s.y1, s.y2});
+    k.y1 = std::max({k.y1, s.y1, s.y2});
+  }
+  auto add = [&](int32_t y, int32_t x0, int32_t x1) {
+    if (runs_.size() > k.first && runs_.back().dy == y && runs_.back().x1 + 1 == x0) {
+      runs_.back().x1 = x1;
+    } else {
+      runs_.push_back({y, x0, x1});
+    }
+  };
+  const auto width = static_cast<size_t>(k.x1 - k.x0 + 1);
+  const auto height = static_cast<size_t>(k.y1 - k.y0 + 1);
+  if (k.x0 > k.x1) {
+    // Nothing drawn.
+  } else if (width * height <= kGridPixels) {
+    // Small glyphs (all but the largest sizes): marked in a grid, read row by row.
+    grid_.assign(width * height, 0);
+    for (const Stroke& s : strokes_) {
+      WalkLineSet(s.x1, s.y1, s.x2, s.y2, [&](int x, int y) {
+        grid_[static_cast<size_t>(y - k.y0) * width + static_cast<size_t>(x - k.x0)] = 1;
+      });
+    }
+    for (size_t row = 0; row < height; ++row) {
+      const uint8_t* cells = grid_.data() + row * width;
+      for (size_t x = 0; x < width; ++x) {
+        if (cells[x] == 0) continue;
+        size_t end = x;
+        while (end + 1 < width && cells[end + 1] != 0) ++end;
+        add(k.y0 + static_cast<int32_t>(row), k.x0 + static_cast<int32_t>(x),
+            k.x0 + static_cast<int32_t>(end));
+        x = end;
+      }
+    }
+  } else {
+    pixels_.clear();
+    for (const Stroke& s : strokes_) {
+      WalkLineSet(s.x1, s.y1, s.x2, s.y2, [&](int x, int y) { pixels_.push_back(KeyOf(x, y)); });
+    }
+    std::sort(pixels_.begin(), pixels_.end());
+    pixels_.erase(std::unique(pixels_.begin(), pixels_.end()), pixels_.end());
+    for (const uint64_t key : pixels_) add(RowOf(key), ColumnOf(key), ColumnOf(key));
+  }
+  k.count = static_cast<uint32_t>(runs_.size() - k.first);
   const auto stride = static_cast<int32_t>(stride_);
   const auto widest = static_cast<int32_t>(8 / pixel_bytes_);
   for (size_t i = k.first; i < runs_.size(); ++i) {

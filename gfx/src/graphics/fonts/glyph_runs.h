@@ -81,13 +81,14 @@ class GlyphRunSet {
   };
   struct Glyph {
     bool stepped = false;
+    std::vector<StrokeLayout::SplitPoint> points;
     std::vector<int64_t> steps;     // from StrokeLayout::Steps
     std::vector<int32_t> shape_at;  // per step reached: into shapes_, -1 not made
     // The phases lo <= phase < hi of the step last asked for, and its shape.
     int64_t lo = 0, hi = 0;
     int32_t last = -1;
   };
-  int32_t Make(unsigned char code, int64_t phase);
+  int32_t Make(const Glyph& glyph, int64_t phase);
 
   const StrokeFont* font_;
   StrokeScale scale_;
@@ -103,6 +104,7 @@ class GlyphRunSet {
   std::vector<GlyphSpan> spans_;
   std::vector<Stroke> strokes_;   // scratch for Make
   std::vector<uint64_t> pixels_;  // scratch for Make
+  std::vector<uint8_t> grid_;     // scratch for Make
 };
 
 // The kept set for that font, scale and direction, made when missing (the

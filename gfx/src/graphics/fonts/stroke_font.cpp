@@ -276,41 +276,42 @@ bool StrokeLayout::Holds(size_t length) const {
   return product / den_x_ < kPixelLimit;
 }
 
-StrokeLayout::Split StrokeLayout::SplitX(int64_t v) const {
-  Split s{};
-  FloorSplit(v * num_x_, den_x_, s.q, s.r);
-  return s;
-}
-
-void StrokeLayout::Steps(unsigned char code, std::vector<int64_t>& steps) const {
-  steps.clear();
+void StrokeLayout::SplitGlyph(unsigned char code, std::vector<SplitPoint>& points) const {
+  points.clear();
   const StrokeFont::Glyph* glyph = GlyphOf(font_, code);
   if (glyph == nullptr) return;
   for (uint32_t i = 0; i < glyph->count; ++i) {
-    const Split s = SplitX(font_.points[glyph->first + i].x);
-    // floor((pen + v) * scale) is one more than the sum of the two floors once
-    // the remainders reach den.
-    if (s.r > 0) steps.push_back(den_x_ - s.r);
+    const StrokeFont::Point& p = font_.points[glyph->first + i];
+    SplitPoint s{};
+    FloorSplit(int64_t{p.x} * num_x_, den_x_, s.q, s.r);
+    int64_t y = 0, r = 0;
+    FloorSplit(int64_t{p.y} * num_y_, den_y_, y, r);
+    s.y = static_cast<int32_t>(y);
+    s.draw = p.draw;
+    points.push_back(s);
+  }
+}
+
+void StrokeLayout::Steps(std::span<const SplitPoint> points, std::vector<int64_t>& steps) const {
+  steps.clear();
+  // floor((pen + v) * scale) is one more than the sum of the two floors once
+  // the remainders reach den.
+  for (const SplitPoint& p : points) {
+    if (p.r > 0) steps.push_back(den_x_ - p.r);
   }
   std::sort(steps.begin(), steps.end());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
 }
 
-void StrokeLayout::GlyphStrokes(unsigned char code, int64_t phase,
+void StrokeLayout::GlyphStrokes(std::span<const SplitPoint> points, int64_t phase,
                                 std::vector<Stroke>& strokes) const {
-  const StrokeFont::Glyph* glyph = GlyphOf(font_, code);
-  if (glyph == nullptr) return;
   // As StrokeText: the first draw starts from the origin on the baseline.
   int32_t x = 0, y = baseline_y_;
-  for (uint32_t i = 0; i < glyph->count; ++i) {
-    const StrokeFont::Point& p = font_.points[glyph->first + i];
-    const Split s = SplitX(p.x);
-    int64_t py = 0, r = 0;
-    FloorSplit(int64_t{p.y} * num_y_, den_y_, py, r);
-    const auto px = static_cast<int32_t>(s.q + (s.r > 0 && phase >= den_x_ - s.r ? 1 : 0));
-    if (p.draw) strokes.push_back({x, y, px, static_cast<int32_t>(py)});
+  for (const SplitPoint& p : points) {
+    const auto px = static_cast<int32_t>(p.q + (p.r > 0 && phase >= den_x_ - p.r ? 1 : 0));
+    if (p.draw) strokes.push_back({x, y, px, p.y});
     x = px;
-    y = static_cast<int32_t>(py);
+    y = p.y;
   }
 }
 

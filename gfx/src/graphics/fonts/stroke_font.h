@@ -107,18 +107,28 @@ class StrokeLayout {
     }
     return pen;
   }
-  // The phases, ascending and each once, at which some point of the glyph
-  // moves a pixel right; empty for a code the font lacks.
-  void Steps(unsigned char code, std::vector<int64_t>& steps) const;
-  // The glyph's strokes for a pen at pixel 0 and that phase, in box
-  // coordinates (y from the top of the box), appended in drawing order.
-  void GlyphStrokes(unsigned char code, int64_t phase, std::vector<Stroke>& strokes) const;
+  // A glyph's point as pixels: x is q, plus one once the pen's phase reaches
+  // den - r (never when r is 0); y is from the top of the box.
+  struct SplitPoint {
+    int64_t q, r;
+    int32_t y;
+    bool draw;
+  };
+  // The glyph's points in drawing order, replacing `points`; none for a code
+  // the font lacks.
+  void SplitGlyph(unsigned char code, std::vector<SplitPoint>& points) const;
+  // The phases, ascending and each once, at which some of those points move a
+  // pixel right.
+  void Steps(std::span<const SplitPoint> points, std::vector<int64_t>& steps) const;
+  // The strokes of those points for a pen at pixel 0 and that phase, in box
+  // coordinates, appended in drawing order.
+  void GlyphStrokes(std::span<const SplitPoint> points, int64_t phase,
+                    std::vector<Stroke>& strokes) const;
 
  private:
   struct Split {
     int64_t q, r;  // v * num == q * den + r, 0 <= r < den
   };
-  Split SplitX(int64_t v) const;
 
   const StrokeFont& font_;
   int64_t num_x_, den_x_, num_y_, den_y_;
