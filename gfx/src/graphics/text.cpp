@@ -180,14 +180,14 @@ void StorePixels(Pixel* at, uint64_t word) {
 
 // Each pair's two stores of W pixels, then the next width's pairs.
 template <size_t W, typename Pixel>
-void StorePairs(Pixel* anchor, const detail::GlyphShape& shape, uint64_t word) {
+void StorePairs(Pixel* page, ptrdiff_t anchor, const detail::GlyphShape& shape, uint64_t word) {
   if constexpr (W * sizeof(Pixel) <= sizeof word) {
     for (const detail::GlyphEnds& e : shape.pairs[std::countr_zero(W)]) {
-      StorePixels<W>(anchor + e.first, word);
-      StorePixels<W>(anchor + e.last, word);
+      StorePixels<W>(page + (anchor + e.first), word);
+      StorePixels<W>(page + (anchor + e.last), word);
     }
     if constexpr (std::countr_zero(W) + 1 < detail::kStoreWidths) {
-      StorePairs<W * 2>(anchor, shape, word);
+      StorePairs<W * 2>(page, anchor, shape, word);
     }
   }
 }
@@ -202,17 +202,18 @@ void SetShape(Pixel* page, size_t stride, const detail::ClipRect& clip, int64_t 
   }
   if (ax + shape.x0 >= clip.x0 && ax + shape.x1 <= clip.x1 && ay + shape.y0 >= clip.y0 &&
       ay + shape.y1 <= clip.y1) {
-    // Within the page, whatever the offsets' signs.
-    Pixel* const anchor = page + (static_cast<size_t>(ay) * stride + static_cast<size_t>(ax));
-    StorePairs<1>(anchor, shape, word);
+    // Every pixel lies in the page, though the anchor itself may not: the
+    // offsets are summed before they reach the pointer.
+    const auto anchor = static_cast<ptrdiff_t>(ay * static_cast<int64_t>(stride) + ax);
+    StorePairs<1>(page, anchor, shape, word);
     constexpr size_t kWord = sizeof word / sizeof(Pixel);
     for (const detail::GlyphSpan& r : shape.long_runs) {
-      Pixel* at = anchor + r.at;
+      Pixel* at = page + (anchor + r.at);
       // Longer than two words: whole words, the last one ending on the run's end.
       for (Pixel* const last = at + r.length - kWord; at < last; at += kWord) {
         StorePixels<kWord>(at, word);
       }
-      StorePixels<kWord>(anchor + r.at + r.length - kWord, word);
+      StorePixels<kWord>(page + (anchor + r.at + r.length - static_cast<ptrdiff_t>(kWord)), word);
     }
     return;
   }
