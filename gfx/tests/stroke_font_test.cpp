@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 #include <string>
@@ -269,6 +270,107 @@ TEST_F(BuiltinFonts, HugeTextsAndScalesSaturateInsteadOfOverflowing) {
   });
   EXPECT_GT(strokes, 0U);
   EXPECT_EQ(StrokeTextWidth(font, "W", {1, 0, 1, 0}), StrokeTextWidth(font, "W", {1, 1, 1, 1}));
+}
+
+// The layout's strokes, each glyph's for its pen's phase moved to its pen's
+// pixel: the same strokes StrokeText gives, in the same order.
+std::vector<Stroke> LaidOut(const StrokeFont& font, std::string_view text,
+                            const StrokeScale& scale) {
+  const StrokeLayout layout(font, scale);
+  std::vector<Stroke> strokes, glyph;
+  std::vector<StrokeLayout::SplitPoint> points;
+  StrokeLayout::Pen pen;
+  for (unsigned char code : text) {
+    layout.SplitGlyph(code, points);
+    glyph.clear();
+    layout.GlyphStrokes(points, pen.phase, glyph);
+    for (Stroke s : glyph) {
+      s.x1 += static_cast<int32_t>(pen.x);
+      s.x2 += static_cast<int32_t>(pen.x);
+      strokes.push_back(s);
+    }
+    pen = layout.Next(pen, code);
+  }
+  return strokes;
+}
+
+bool SameStrokes(const std::vector<Stroke>& a, const std::vector<Stroke>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Stroke& p, const Stroke& q) {
+    return p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 && p.y2 == q.y2;
+  });
+}
+
+TEST_P(BuiltinFont, TheLayoutGivesStrokeTextsStrokesAtEveryScale) {
+  // Every printable code after every other, so that each glyph meets many
+  // pen phases; then the classic sizes and odd user factors.
+  std::string text;
+  for (int round = 0; round < 3; ++round) text += Printable();
+  std::vector<StrokeScale> scales;
+  for (int size = 1; size <= 10; ++size) scales.push_back(ScaleForCharSize(size));
+  for (const StrokeScale& s : std::vector<StrokeScale>{
+           {7, 3, 5, 2}, {1, 7, 1, 9}, {13, 11, 3, 17}, {255, 1, 255, 1}, {32767, 32767, 1, 3}}) {
+    scales.push_back(s);
+  }
+  for (const StrokeScale& scale : scales) {
+    const StrokeLayout layout(Font(), scale);
+    ASSERT_TRUE(layout.Holds(text.size())) << scale.mult_x << "/" << scale.div_x;
+    EXPECT_TRUE(SameStrokes(LaidOut(Font(), text, scale), StrokesOf(Font(), text, scale)))
+        << "scale " << scale.mult_x << "/" << scale.div_x << ", " << scale.mult_y << "/"
+        << scale.div_y;
+  }
+}
+
+TEST_P(BuiltinFont, StepsAreWhereAGlyphsStrokesChange) {
+  const StrokeLayout layout(Font(), ScaleForCharSize(4));
+  std::vector<StrokeLayout::SplitPoint> points;
+  std::vector<int64_t> steps;
+  std::vector<Stroke> at, before;
+  for (const unsigned char code : {'A', 'g', 'W', '@'}) {
+    layout.SplitGlyph(code, points);
+    layout.Steps(points, steps);
+    ASSERT_FALSE(steps.empty()) << code;
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_GT(steps.front(), 0);
+    EXPECT_LT(steps.back(), layout.PhaseLimit());
+    for (const int64_t step : steps) {
+      at.clear();
+      before.clear();
+      layout.GlyphStrokes(points, step, at);
+      layout.GlyphStrokes(points, step - 1, before);
+      EXPECT_FALSE(SameStrokes(at, before)) << code << " at " << step;
+    }
+    // Between two steps nothing moves.
+    at.clear();
+    before.clear();
+    layout.GlyphStrokes(points, steps.front(), at);
+    layout.GlyphStrokes(points, steps.size() > 1 ? steps[1] - 1 : layout.PhaseLimit() - 1, before);
+    EXPECT_TRUE(SameStrokes(at, before)) << code;
+  }
+}
+
+TEST_F(BuiltinFonts, TheLayoutRefusesScalesAndTextsBeyondItsExactRange) {
+  const StrokeFont& font = *BuiltinStrokeFont(1);
+  struct Case {
+    StrokeScale scale;
+    size_t length;
+    bool holds;
+  };
+  const Case cases[] = {
+      {ScaleForCharSize(4), 1000, true},
+      {ScaleForCharSize(10), 100000, true},
+      {{8000, 1, 1, 1}, 10, true},
+      {{8000, 1, 1, 1}, 100000, false},  // the pen past 2^29 pixels
+      {{32767, 1, 1, 1}, 1, false},      // a stretch past 2^14
+      {{32767, 32767, 1, 1}, 1000, true},
+      {{INT32_MAX, 1, 1, 1}, 1, false},  // factors past 32 bits
+      {{1, 1, INT32_MAX, 1}, 1, false},
+      {ScaleForCharSize(4), size_t{1} << 40, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StrokeLayout(font, c.scale).Holds(c.length), c.holds)
+        << c.scale.mult_x << "/" << c.scale.div_x << " " << c.scale.mult_y << "/" << c.scale.div_y
+        << " x " << c.length;
+  }
 }
 
 }  // namespace

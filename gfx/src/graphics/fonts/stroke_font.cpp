@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <numeric>
 
 #include "graphics/fonts/stroke_font_data.h"
 
@@ -230,18 +231,20 @@ void FloorSplit(int64_t v, int64_t den, int64_t& q, int64_t& r) {
   }
 }
 
-// Below these every product of a font value and a factor fits in 64 bits and
-// every pixel offset far inside 32 bits.
-constexpr int64_t kFactorLimit = int64_t{1} << 31;
+// Below these a point's coordinate (16 bits) times a factor fits in 64 bits
+// with room, and every pixel offset lies far inside 32 bits.
+constexpr int64_t kFactorLimit = int64_t{1} << 40;
 constexpr int64_t kPixelLimit = int64_t{1} << 29;
 }  // namespace
 
 StrokeLayout::StrokeLayout(const StrokeFont& font, const StrokeScale& scale) : font_(font) {
   const UnitScale across = Combined(font, scale, false), down = Combined(font, scale, true);
-  num_x_ = across.num;
-  den_x_ = across.den;
-  num_y_ = down.num;
-  den_y_ = down.den;
+  // In lowest terms, so that equal factors (32767/32767) cost no range.
+  const int64_t gx = std::gcd(across.num, across.den), gy = std::gcd(down.num, down.den);
+  num_x_ = across.num / std::max<int64_t>(gx, 1);
+  den_x_ = across.den / std::max<int64_t>(gx, 1);
+  num_y_ = down.num / std::max<int64_t>(gy, 1);
+  den_y_ = down.den / std::max<int64_t>(gy, 1);
   // A point lies within 2^15 units of its glyph's origin, so a stretch below
   // 2^14 keeps its pixels below kPixelLimit.
   usable_ = num_x_ < kFactorLimit && den_x_ < kFactorLimit && num_y_ < kFactorLimit &&
@@ -251,7 +254,17 @@ StrokeLayout::StrokeLayout(const StrokeFont& font, const StrokeScale& scale) : f
     const StrokeFont::Glyph* glyph = GlyphOf(font, static_cast<unsigned char>(code));
     const int64_t advance = glyph != nullptr ? glyph->advance : font.missing_advance;
     max_advance_ = std::max<int64_t>(max_advance_, std::llabs(advance));
-    FloorSplit(advance * num_x_, den_x_, advances_[code].q, advances_[code].r);
+    int64_t product = 0;
+    if (__builtin_mul_overflow(advance, num_x_, &product)) {
+      usable_ = false;
+      return;
+    }
+    FloorSplit(product, den_x_, advances_[code].q, advances_[code].r);
+  }
+  // The baseline is a coordinate like the points' (16 bits in any real font).
+  if (std::llabs(font.baseline) > std::numeric_limits<int16_t>::max() + 1) {
+    usable_ = false;
+    return;
   }
   int64_t r = 0, baseline = 0;
   FloorSplit(int64_t{font.baseline} * num_y_, den_y_, baseline, r);
