@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -364,7 +365,7 @@ TEST_F(BuiltinFonts, TheLayoutRefusesScalesAndTextsBeyondItsExactRange) {
       {{32767, 32767, 1, 1}, 1000, true},
       {{INT32_MAX, 1, 1, 1}, 1, false},  // factors past 32 bits
       {{1, 1, INT32_MAX, 1}, 1, false},
-      {ScaleForCharSize(4), size_t{1} << 40, false},
+      {ScaleForCharSize(4), std::numeric_limits<size_t>::max(), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StrokeLayout(font, c.scale).Holds(c.length), c.holds)

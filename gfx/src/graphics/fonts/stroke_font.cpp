@@ -279,7 +279,7 @@ StrokeLayout::StrokeLayout(const StrokeFont& font, const StrokeScale& scale) : f
 }
 
 bool StrokeLayout::Holds(size_t length) const {
-  if (!usable_ || length > (size_t{1} << 32)) return false;
+  if (!usable_ || static_cast<uint64_t>(length) > (uint64_t{1} << 32)) return false;
   // The pen never strays further than length advances of the widest glyph.
   int64_t units = 0, product = 0;
   if (__builtin_mul_overflow(static_cast<int64_t>(length), max_advance_, &units) ||
