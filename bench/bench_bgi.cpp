@@ -295,7 +295,6 @@ int main(int argc, char** argv) {
       {"floodfill_screen", FloodBorders, Flood, false},
       {"fillpoly_star24", Nothing, Polygon, false},
       {"stroked_text_10x25", Nothing, Stroked, true},
-      {"stroked_text_10x25_first_time", Nothing, StrokedFirstTime, true},
   };
   std::vector<regionfx_bench::Target> targets;
   for (const Entry& e : kFamilies) {
@@ -374,6 +373,18 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     targets.push_back({measured, floor, 2,
                        std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});
+  }
+  // Stroked text drawn with no glyph kept, beside the same text drawn again:
+  // what making the glyphs' runs adds (no target; the first drawing walks the
+  // strokes as a drawing that keeps nothing would).
+  for (const bool rgb : {false, true}) {
+    const std::string kind = rgb ? "rgb/" : "bgi/";
+    const std::string measured = kind + "stroked_text_10x25_first_time";
+    benchmark::RegisterBenchmark(measured.c_str(), Family, Nothing, StrokedFirstTime, true, rgb)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({measured, kind + "stroked_text_10x25", 0,
+                       std::string("stroked text with no glyph kept, beside the same drawn again") +
+                           (rgb ? ", RGB window" : "")});
   }
   return regionfx_bench::RunWithRatios(argc, argv, targets);
 }
