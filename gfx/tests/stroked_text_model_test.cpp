@@ -194,6 +194,29 @@ TEST_P(StrokedTextModel, SettingsChangedBetweenTextsDrawEachAsTheModel) {
   }
 }
 
+// Large glyphs at many pen phases: more runs than are kept at once, so that
+// what is kept starts over now and then, and every text still draws exactly.
+TEST_P(StrokedTextModel, ManyLargeGlyphsAtManyPhasesStayExact) {
+  gfx::testing::StartGraphics();
+  if (Rgb()) InitWindow(kW, kH);
+  std::string printable;
+  for (int code = 32; code <= 126; ++code) printable += static_cast<char>(code);
+  Case c{};
+  c.font = kTriplexFont;
+  c.charsize = 10;
+  c.vx1 = kW - 1;
+  c.vy1 = kH - 1;
+  c.y = 100;
+  for (int round = 0; round < 150; ++round) {
+    // A different prefix each round puts every later glyph at other phases;
+    // the text starts far left so that each glyph shows in some round.
+    c.text = std::string(static_cast<size_t>(round % 7), '.') + std::string(round % 5, 'i') +
+             printable.substr(static_cast<size_t>(round) % 60);
+    c.x = static_cast<int16_t>(-100 * (round % 40));
+    ASSERT_EQ(Drawn(c), ModelPixels(c)) << "round " << round;
+  }
+}
+
 // A font loaded from a file, dropped with the platform's reset and another
 // loaded in its place (perhaps at the same address): each draws its own shapes.
 TEST_P(StrokedTextModel, AFontLoadedAfterAResetDrawsItsOwnShapes) {

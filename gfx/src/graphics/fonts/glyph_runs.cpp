@@ -10,7 +10,8 @@
 namespace gfx::detail {
 namespace {
 
-// Runs one set keeps at most (a few megabytes); past it the set starts over.
+// Runs one set keeps at most (with their stores, about 5 MB: a font's glyphs
+// at size 4 at all their steps); past it the set starts over.
 constexpr size_t kMaxRuns = size_t{1} << 18;
 // Glyphs up to this many pixels in their box are made in a grid of bytes.
 constexpr size_t kGridPixels = size_t{1} << 16;
