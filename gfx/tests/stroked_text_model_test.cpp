@@ -217,6 +217,53 @@ TEST_P(StrokedTextModel, ManyLargeGlyphsAtManyPhasesStayExact) {
   }
 }
 
+// Texts wider than 32 bits of pixels: their width saturates, so a text placed
+// by it (centred, right-aligned, vertical) draws nothing, and a left-aligned
+// one draws its start as a short text would. Never an overflow.
+TEST_P(StrokedTextModel, TextsWiderThanThirtyTwoBitsDrawOnlyWhatCanBePlaced) {
+  gfx::testing::StartGraphics();
+  if (Rgb()) InitWindow(kW, kH);
+  const std::string huge(5000, 'W');
+  struct Far {
+    int16_t direction, horiz, vert;
+    bool draws;  // its start, as "WW"
+  };
+  const Far cases[] = {
+      {kHorizDir, kLeftText, kTopText, true},      {kHorizDir, kLeftText, kBottomText, true},
+      {kHorizDir, kCenterText, kTopText, false},   {kHorizDir, kRightText, kTopText, false},
+      {kVertDir, kLeftText, kTopText, false},      {kVertDir, kLeftText, kBottomText, false},
+      {kVertDir, kCenterText, kCenterText, false},
+  };
+  for (const Far& f : cases) {
+    Case c{};
+    c.font = kTriplexFont;
+    c.direction = f.direction;
+    c.mult_x = 32767;
+    c.div_x = 1;
+    c.mult_y = 1;
+    c.div_y = 1;
+    c.horiz = f.horiz;
+    c.vert = f.vert;
+    c.vx1 = kW - 1;
+    c.vy1 = kH - 1;
+    // The first W's first stroke, some 25,000 pixels in at this stretch,
+    // crosses the screen from here.
+    c.x = -30000;
+    c.y = 200;
+    c.text = huge;
+    const std::vector<uint8_t> drawn = Drawn(c);
+    ASSERT_EQ(TextWidth(huge), INT32_MAX);  // in the style Drawn set
+    c.text = "WW";
+    const std::vector<uint8_t> start = Drawn(c);
+    if (f.draws) {
+      EXPECT_EQ(drawn, start) << Describe(c);
+      EXPECT_GT(std::count(drawn.begin(), drawn.end(), 1), 0) << Describe(c);
+    } else {
+      EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 0), kW * kH) << Describe(c);
+    }
+  }
+}
+
 // A font loaded from a file, dropped with the platform's reset and another
 // loaded in its place (perhaps at the same address): each draws its own shapes.
 TEST_P(StrokedTextModel, AFontLoadedAfterAResetDrawsItsOwnShapes) {

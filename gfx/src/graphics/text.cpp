@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,14 +76,27 @@ struct TextBox {
 };
 
 // The text's box placed around (x, y) by the justification. A vertical text's
-// box is its horizontal one turned: as wide as the text is high.
-TextBox PlaceText(int32_t x, int32_t y, int32_t width, int32_t height) {
+// box is its horizontal one turned: as wide as the text is high. False when the
+// box cannot be placed: its edges past 32 bits, or a measure past 32 bits
+// (saturated, so not the text's own) that the placing or the turn depends on.
+bool PlaceText(int32_t x, int32_t y, int32_t width, int32_t height, TextBox& box) {
   const detail::TextState& t = detail::Graph().text;
   const bool vertical = t.direction == kVertDir;
   const int32_t w = vertical ? height : width;
   const int32_t h = vertical ? width : height;
-  return {detail::OriginX() + x - w * t.horiz / 2, detail::OriginY() + y - h * (2 - t.vert) / 2, w,
-          h};
+  constexpr int32_t kSaturated = INT32_MAX;
+  // A vertical text's glyphs run up from its box's bottom: its height must be true.
+  if ((w == kSaturated && t.horiz != kLeftText) || (h == kSaturated && t.vert != kTopText) ||
+      (vertical && h == kSaturated)) {
+    return false;
+  }
+  const int64_t left = int64_t{detail::OriginX()} + x - int64_t{w} * t.horiz / 2;
+  const int64_t top = int64_t{detail::OriginY()} + y - int64_t{h} * (2 - t.vert) / 2;
+  if (left < INT32_MIN || top < INT32_MIN || left + w > INT32_MAX || top + h > INT32_MAX) {
+    return false;
+  }
+  box = {static_cast<int32_t>(left), static_cast<int32_t>(top), w, h};
+  return true;
 }
 
 detail::StrokeScale CurrentStrokeScale() {
@@ -143,12 +157,20 @@ void WalkStrokedText(const TextBox& box, std::string_view text, const detail::St
   const auto color = static_cast<uint8_t>(g.color & 0x0F);
   // A point of the unturned box, in screen coordinates.
   auto place = [&](int32_t px, int32_t py) {
-    return vertical ? std::pair{box.left + py, box.top + box.height - 1 - px}
-                    : std::pair{box.left + px, box.top + py};
+    return vertical ? std::pair{int64_t{box.left} + py, int64_t{box.top} + box.height - 1 - px}
+                    : std::pair{int64_t{box.left} + px, int64_t{box.top} + py};
   };
+  auto in_32_bits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
   detail::StrokeText(font, text, CurrentStrokeScale(), [&](const detail::Stroke& s) {
-    const auto [x1, y1] = place(s.x1, s.y1);
-    const auto [x2, y2] = place(s.x2, s.y2);
+    const auto [far_x1, far_y1] = place(s.x1, s.y1);
+    const auto [far_x2, far_y2] = place(s.x2, s.y2);
+    // A stroke of a font's own (a loaded font's may leave the box) with an end
+    // past 32 bits lies far beyond any screen.
+    if (!in_32_bits(far_x1) || !in_32_bits(far_y1) || !in_32_bits(far_x2) || !in_32_bits(far_y2)) {
+      return;
+    }
+    const auto x1 = static_cast<int32_t>(far_x1), y1 = static_cast<int32_t>(far_y1);
+    const auto x2 = static_cast<int32_t>(far_x2), y2 = static_cast<int32_t>(far_y2);
     // A line's pixels lie in the box of its ends: inside the clip, set ones go
     // straight to the page.
     const detail::ClipRect& clip = out.Clip();
@@ -271,7 +293,8 @@ void DrawStrokedText(const TextBox& box, std::string_view text, const detail::St
 
 void DrawText(int32_t x, int32_t y, std::string_view text) {
   const detail::TextState& t = detail::Graph().text;
-  const TextBox box = PlaceText(x, y, Width(text), Height());
+  TextBox box{};
+  if (!PlaceText(x, y, Width(text), Height(), box)) return;
   if (t.font == kDefaultFont) {
     DrawBitmapText(box, text);
   } else if (const detail::StrokeFont* font = detail::StrokeFontOf(t.font)) {
