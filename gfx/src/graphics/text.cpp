@@ -273,7 +273,10 @@ void SetKeptText(const TextBox& box, std::string_view text, detail::GlyphRunSet&
   }
 }
 
-void DrawStrokedText(const TextBox& box, std::string_view text, const detail::StrokeFont& font) {
+// Out of line: inlined, its fill loops crowd DrawText, and the bitmap font's
+// path, whose calls cost tens of nanoseconds, slows by a fifth.
+[[gnu::noinline]] void DrawStrokedText(const TextBox& box, std::string_view text,
+                                       const detail::StrokeFont& font) {
   const detail::GraphState& g = detail::Graph();
   const bool vertical = g.text.direction == kVertDir;
   const size_t pixel_bytes = detail::ActivePixels() != nullptr ? 1 : 4;
