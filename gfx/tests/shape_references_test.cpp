@@ -18,7 +18,7 @@
 #include "gfx/text.h"
 #include "graphics/fonts/stroke_font_data.h"
 #include "graphics/patterns.h"
-#include "graphics/raster/border_masks.h"
+#include "graphics/raster/flood_rows.h"
 #include "graphics/raster/ellipse_raster.h"
 #include "graphics/raster/line_raster.h"
 

@@ -1,15 +1,18 @@
-// The region of a flood fill as row spans: a pure function over a picture,
+// The region of a flood fill, row by row: a pure function over a picture,
 // drawing happens elsewhere.
 //
 // The region is every pixel 4-connected to the seed inside the rectangle
-// [x0, x1] x [y0, y1] whose colour is not `border`. Each of its pixels comes out
-// in exactly one span, each span once. The work list is explicit and bounded by
-// the rectangle's size (no recursion); nothing is read outside the rectangle,
-// which must lie within the picture.
+// [x0, x1] x [y0, y1] whose colour is not `border`. It comes out as rows of bits,
+// 64 pixels a word; each of its pixels comes out exactly once. The work list is
+// a stack of rows, each on it at most once at a time (no recursion), so its
+// memory is bounded by the rectangle's height; nothing is read outside the
+// rectangle, which must lie within the picture.
 //
-// A row of the picture is read when the fill first reaches it, and each span
-// comes out after the pixels it covers (and the ones beside it) were read, so
-// emit may change a span's pixels as it goes without changing the region.
+// The picture is read 64 pixels (a word of the mask) at a time, each word when
+// the fill first needs it and never again in the same fill, so the work grows
+// with the region rather than the rectangle. A row's bits come out after every
+// word of the row they touch was read, so emit may change those pixels as it
+// goes without changing the region.
 #pragma once
 
 #include <cstddef>
@@ -23,49 +26,75 @@ struct FloodArea {
   const uint8_t* pixels;   // the picture, row by row
   size_t stride;           // bytes from one row to the next
   int32_t x0, y0, x1, y1;  // the rectangle, inclusive
+  bool wide = false;       // 32-bit pixels; else 8-bit colour indices
 };
 
 // The memory of a fill, kept by a caller that fills often so that a small fill
-// costs no more than its rows: nothing in it is cleared between fills.
+// costs no more than its rows: its arrays grow with the largest rectangle and
+// are never cleared between fills.
 class FloodScratch {
  public:
-  struct Seed {
-    int32_t x, y;              // within the rectangle
-    int32_t end;               // the last pixel of x's open run when pushed, -1 unknown
-    int32_t from_y;            // the row of the span that pushed it
-    int32_t from_x0, from_x1;  // that span, empty for the first seed
-  };
+  struct Row;
 
  private:
-  friend void FloodSpansWith(const FloodArea&, int32_t, int32_t, uint8_t, FloodScratch&,
-                             void (*)(void*, int32_t, int32_t, int32_t), void*);
+  friend class FloodSearch;
   std::vector<uint64_t> mask_;  // border or taken, row by row
-  std::vector<uint32_t> read_;  // the fill that last read each row
-  std::vector<Seed> work_;
+  std::vector<uint64_t> news_;  // taken and not yet passed to the rows beside
+  std::vector<Row> rows_;
+  std::vector<int32_t> stack_;
   uint32_t fill_ = 0;
 };
 
-// Calls emit(context, y, x_first, x_last) for every span of the region; nothing
-// when the seed lies outside the rectangle or has the border colour. Not to be
-// called again with the same scratch from within emit.
-void FloodSpansWith(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t border,
-                    FloodScratch& scratch, void (*emit)(void*, int32_t, int32_t, int32_t),
-                    void* context);
+struct FloodScratch::Row {
+  uint32_t read = 0;  // the fill that read [first, last] of this row's words
+  int32_t first = 0, last = -1;
+  int32_t news_first = 0, news_last = -1;  // the new bits' words, empty off the stack
+};
 
-// The same with emit(y, x_first, x_last) a callable.
+// emit(context, y, bits, first, last): the region's pixels in row y newly come
+// out, bit i of bits[k] for pixel x0 + 64 k + i, k in [first, last] (bits
+// outside that range are not to be read). Called for each row, perhaps several
+// times, with pixels never given before; nothing when the seed lies outside the
+// rectangle or has the border colour. For 32-bit pixels border is compared
+// whole, for indices its low byte. Not to be called again with the same
+// scratch from within emit.
+using FloodEmit = void (*)(void* context, int32_t y, const uint64_t* bits, int32_t first,
+                           int32_t last);
+void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
+               FloodScratch& scratch, FloodEmit emit, void* context);
+
+// The same as spans: emit(y, x_first, x_last) for every run of a row's new
+// pixels, in picture coordinates; each pixel in exactly one span.
 template <typename Emit>
-void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t border,
+void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                 FloodScratch& scratch, Emit&& emit) {
-  FloodSpansWith(
+  struct Context {
+    std::remove_reference_t<Emit>* emit;
+    int32_t x0;
+  } context{&emit, area.x0};
+  FloodRows(
       area, seed_x, seed_y, border, scratch,
-      [](void* f, int32_t y, int32_t a, int32_t b) {
-        (*static_cast<std::remove_reference_t<Emit>*>(f))(y, a, b);
+      [](void* c, int32_t y, const uint64_t* bits, int32_t first, int32_t last) {
+        const auto& [out, x0] = *static_cast<Context*>(c);
+        int32_t run = -1;  // where the open run began, -1 none
+        for (int32_t k = first; k <= last; ++k) {
+          for (int32_t i = 0; i < 64; ++i) {
+            const bool in = ((bits[k] >> i) & 1) != 0;
+            const int32_t x = 64 * k + i;
+            if (in && run < 0) run = x;
+            if (!in && run >= 0) {
+              (*out)(y, x0 + run, x0 + x - 1);
+              run = -1;
+            }
+          }
+        }
+        if (run >= 0) (*out)(y, x0 + run, x0 + 64 * (last + 1) - 1);
       },
-      static_cast<void*>(&emit));
+      &context);
 }
 
 template <typename Emit>
-void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint8_t border,
+void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                 Emit&& emit) {
   FloodScratch scratch;
   FloodSpans(area, seed_x, seed_y, border, scratch, emit);

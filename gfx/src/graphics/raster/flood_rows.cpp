@@ -1,0 +1,261 @@
+// The row kernels: SSE2 (every x86-64 has it) or 8 pixels a multiply in the
+// portable form, 64 pixels a step with AVX2 or AVX-512BW. Without AVX-512 the
+// stores go run by run; with it a word of bits is one masked store.
+#include "graphics/raster/flood_rows.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+#include "graphics/pixel_words.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define REGIONFX_X86_BORDERS 1
+#endif
+
+namespace gfx::detail {
+namespace {
+constexpr uint64_t kAll = ~uint64_t{0};
+
+// Bit i set where in[i] is the border colour, for i < n <= 64.
+uint64_t BorderBits(const uint8_t* in, int32_t n, uint8_t border) {
+  uint64_t bits = 0;
+  int32_t i = 0;
+#if defined(__SSE2__)
+  const __m128i b = _mm_set1_epi8(static_cast<char>(border));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const auto m = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, b)));
+    bits |= uint64_t{m} << i;
+  }
+#endif
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t v = LoadPixels8(in + i) ^ (kEachPixel * border);  // 0 bytes: the border
+    // The top bit of each byte: whether it is nonzero, no carry crossing bytes.
+    const uint64_t ones = (((((v & kLow7) + kLow7) | v) >> 7) & kEachPixel) ^ kEachPixel;
+    // Pixel k's bit to bit 56 + k, no two partial products meeting.
+    bits |= ((ones * 0x0102040810204080ull) >> 56) << i;
+  }
+  for (; i < n; ++i) bits |= uint64_t{in[i] == border} << i;
+  return bits;
+}
+
+uint64_t BorderBits(const uint32_t* in, int32_t n, uint32_t border) {
+  uint64_t bits = 0;
+  for (int32_t i = 0; i < n; ++i) bits |= uint64_t{in[i] == border} << i;
+  return bits;
+}
+
+// The words of n pixels, whole words by form, the last partial word portably
+// with the bits past the end set.
+template <typename Pixel, uint64_t (*Whole)(const Pixel*, Pixel)>
+void WordsOf(const Pixel* in, int32_t n, Pixel border, uint64_t* out) {
+  const int32_t full = n / 64;
+  for (int32_t k = 0; k < full; ++k) out[k] = Whole(in + 64 * k, border);
+  const int32_t rest = n - 64 * full;
+  if (rest > 0) out[full] = BorderBits(in + 64 * full, rest, border) | (kAll << rest);
+}
+
+template <typename Pixel>
+uint64_t WholePortable(const Pixel* in, Pixel border) {
+  return BorderBits(in, 64, border);
+}
+
+#ifdef REGIONFX_X86_BORDERS
+[[gnu::target("avx2")]] uint64_t WholeAvx2(const uint8_t* in, uint8_t border) {
+  const __m256i b = _mm256_set1_epi8(static_cast<char>(border));
+  const auto* p = reinterpret_cast<const __m256i*>(in);
+  const auto lo =
+      static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(p), b)));
+  const auto hi =
+      static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(p + 1), b)));
+  return uint64_t{hi} << 32 | lo;
+}
+
+[[gnu::target("avx2")]] uint64_t WholeAvx2(const uint32_t* in, uint32_t border) {
+  const __m256i b = _mm256_set1_epi32(static_cast<int>(border));
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8 * i));
+    const auto m = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, b))));
+    bits |= uint64_t{m} << (8 * i);
+  }
+  return bits;
+}
+
+// The last, partial word read through a mask: nothing past the end.
+[[gnu::target("avx512f,avx512bw")]] void WordsAvx512(const uint8_t* in, int32_t n, uint8_t border,
+                                                     uint64_t* out) {
+  const __m512i b = _mm512_set1_epi8(static_cast<char>(border));
+  const int32_t full = n / 64;
+  for (int32_t k = 0; k < full; ++k) {
+    out[k] = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(in + 64 * k), b);
+  }
+  const int32_t rest = n - 64 * full;
+  if (rest == 0) return;
+  const __mmask64 inside = (uint64_t{1} << rest) - 1;  // rest < 64
+  const __m512i tail = _mm512_maskz_loadu_epi8(inside, in + 64 * full);
+  out[full] = (_mm512_cmpeq_epi8_mask(tail, b) & inside) | (kAll << rest);
+}
+
+[[gnu::target("avx512f,avx512bw")]] void WordsAvx512(const uint32_t* in, int32_t n,
+                                                     uint32_t border, uint64_t* out) {
+  const __m512i b = _mm512_set1_epi32(static_cast<int>(border));
+  const int32_t words = (n + 63) / 64;
+  for (int32_t k = 0; k < words; ++k) {
+    uint64_t bits = 0;
+    for (int32_t q = 0; q < 4; ++q) {
+      const int32_t at = 64 * k + 16 * q;
+      const int32_t left = n - at;
+      if (left <= 0) break;
+      const __mmask16 inside = left >= 16 ? __mmask16{0xFFFF}
+                                          : static_cast<__mmask16>((1u << left) - 1);
+      const __m512i v = _mm512_maskz_loadu_epi32(inside, in + at);
+      bits |= uint64_t{static_cast<uint16_t>(_mm512_cmpeq_epi32_mask(v, b) & inside)} << (16 * q);
+    }
+    const int32_t rest = n - 64 * k;
+    out[k] = rest >= 64 ? bits : bits | (kAll << rest);
+  }
+}
+
+[[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint8_t* row, const uint64_t* bits,
+                                                     int32_t first, int32_t last,
+                                                     uint64_t pattern) {
+  const __m512i v = _mm512_set1_epi64(static_cast<long long>(pattern));
+  for (int32_t k = first; k <= last; ++k) {
+    const uint64_t m = bits[k];
+    if (m == kAll) {
+      _mm512_storeu_si512(row + 64 * k, v);
+    } else if (m != 0) {
+      _mm512_mask_storeu_epi8(row + 64 * k, m, v);
+    }
+  }
+}
+
+[[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint32_t* row, const uint64_t* bits,
+                                                     int32_t first, int32_t last,
+                                                     const uint32_t (&eight)[8]) {
+  uint32_t sixteen[16];
+  for (unsigned i = 0; i < 16; ++i) sixteen[i] = eight[i & 7];
+  const __m512i v = _mm512_loadu_si512(sixteen);
+  for (int32_t k = first; k <= last; ++k) {
+    const uint64_t m = bits[k];
+    if (m == 0) continue;
+    uint32_t* at = row + 64 * k;
+    if (m == kAll) {
+      for (int q = 0; q < 4; ++q) _mm512_storeu_si512(at + 16 * q, v);
+      continue;
+    }
+    for (int q = 0; q < 4; ++q) {
+      _mm512_mask_storeu_epi32(at + 16 * q, static_cast<__mmask16>(m >> (16 * q)), v);
+    }
+  }
+}
+#endif
+
+// Calls fill(a, n) for each run of set bits in bits[first .. last], a run
+// going on across words.
+template <typename Fill>
+void ForEachRun(const uint64_t* bits, int32_t first, int32_t last, Fill&& fill) {
+  int32_t k = first;
+  uint64_t v = bits[k];
+  for (;;) {
+    while (v == 0) {
+      if (++k > last) return;
+      v = bits[k];
+    }
+    const int32_t a = k * 64 + std::countr_zero(v);
+    uint64_t open = ~v & (kAll << (a & 63));
+    while (open == 0) {
+      if (++k > last) {
+        fill(a, (last + 1) * 64 - a);
+        return;
+      }
+      open = ~bits[k];
+    }
+    const int32_t e = std::countr_zero(open);
+    fill(a, k * 64 + e - a);
+    v = bits[k] & (kAll << e);
+  }
+}
+
+void StoreRuns(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,
+               uint64_t pattern) {
+  ForEachRun(bits, first, last, [&](int32_t a, int32_t n) {
+    FillPixels(row + a, static_cast<size_t>(n), RotatePixels(pattern, static_cast<unsigned>(a)));
+  });
+}
+
+void StoreRuns(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
+               const uint32_t (&eight)[8]) {
+  ForEachRun(bits, first, last, [&](int32_t a, int32_t n) {
+    FillPixels32(row + a, static_cast<size_t>(n), eight, static_cast<unsigned>(a & 7));
+  });
+}
+
+struct Forms {
+  void (*words8)(const uint8_t*, int32_t, uint8_t, uint64_t*);
+  void (*words32)(const uint32_t*, int32_t, uint32_t, uint64_t*);
+  void (*store8)(uint8_t*, const uint64_t*, int32_t, int32_t, uint64_t);
+  void (*store32)(uint32_t*, const uint64_t*, int32_t, int32_t, const uint32_t (&)[8]);
+};
+
+constexpr Forms kPortable{WordsOf<uint8_t, WholePortable<uint8_t>>,
+                          WordsOf<uint32_t, WholePortable<uint32_t>>, StoreRuns, StoreRuns};
+
+// False leaves forms as they were.
+bool FormsFor(BorderPath path, Forms& forms) {
+#ifdef REGIONFX_X86_BORDERS
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  if ((path == BorderPath::kFastest || path == BorderPath::kAvx512) && avx512) {
+    forms = {WordsAvx512, WordsAvx512, StoreAvx512, StoreAvx512};
+    return true;
+  }
+  if ((path == BorderPath::kFastest || path == BorderPath::kAvx2) &&
+      __builtin_cpu_supports("avx2")) {
+    forms = {WordsOf<uint8_t, WholeAvx2>, WordsOf<uint32_t, WholeAvx2>, StoreRuns, StoreRuns};
+    return true;
+  }
+#endif
+  if (path == BorderPath::kFastest || path == BorderPath::kPortable) {
+    forms = kPortable;
+    return true;
+  }
+  return false;
+}
+
+Forms Fastest() {
+  Forms forms = kPortable;
+  FormsFor(BorderPath::kFastest, forms);
+  return forms;
+}
+
+// Chosen once at start-up, as the plane packing is; portable until then.
+Forms g_forms = kPortable;
+[[maybe_unused]] const bool g_chosen = (g_forms = Fastest(), true);
+
+}  // namespace
+
+void BorderWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out) {
+  g_forms.words8(in, n, border, out);
+}
+
+void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out) {
+  g_forms.words32(in, n, border, out);
+}
+
+void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,
+                  uint64_t pattern) {
+  g_forms.store8(row, bits, first, last, pattern);
+}
+
+void StoreRowBits(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
+                  const uint32_t (&eight)[8]) {
+  g_forms.store32(row, bits, first, last, eight);
+}
+
+bool UseBorderPath(BorderPath path) { return FormsFor(path, g_forms); }
+
+}  // namespace gfx::detail

@@ -1,0 +1,36 @@
+// The flood fill's work on one row, 64 pixels a word: where the border colour
+// lies, as a bit mask, and storing a fill's pixels where a bit mask says. Each
+// comes for 8-bit colour indices and 32-bit pixels, in a portable form and,
+// where the CPU has them, AVX2 and AVX-512BW forms chosen at run time; every
+// form gives the same words and stores the same pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx::detail {
+
+// Sets out[0 .. ceil(n / 64) - 1]: bit i of word k for pixel 64 k + i equal to
+// border, and every bit from pixel n on set. Reads in[0 .. n - 1] only; n >= 1.
+void BorderWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out);
+void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out);
+
+// For each set bit i of bits[k], k in [first, last], sets pixel p = 64 k + i of
+// row to pixel p mod 8 of the pattern: byte p mod 8 of pattern for indices,
+// eight[p mod 8] for 32-bit pixels. Writes nothing else.
+void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,
+                  uint64_t pattern);
+void StoreRowBits(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
+                  const uint32_t (&eight)[8]);
+
+enum class BorderPath {
+  kFastest,  // the default: the widest the CPU has
+  kAvx512,   // masks and masked stores with AVX-512BW
+  kAvx2,     // masks with AVX2, stores run by run
+  kPortable,
+};
+
+// Uses path for the masks and the stores from now on; false, with the path
+// unchanged, when the CPU (or this build) does not have it.
+bool UseBorderPath(BorderPath path);
+
+}  // namespace gfx::detail
