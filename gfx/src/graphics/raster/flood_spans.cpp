@@ -5,7 +5,6 @@
 // the region's words and spans, each searched once, never the rectangle's.
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 #include "graphics/raster/flood_rows.h"
 #include "graphics/raster/flood_spans.h"
@@ -17,171 +16,193 @@ constexpr uint64_t kAll = ~uint64_t{0};
 // Bits at and above x mod 64.
 uint64_t From(int32_t x) { return kAll << (x & 63); }
 
-// Sets bits a .. b of w, a <= b.
-void SetBits(uint64_t* w, int32_t a, int32_t b) {
-  const int32_t i = a >> 6, j = b >> 6;
-  const uint64_t head = From(a), tail = kAll >> (63 - (b & 63));
-  if (i == j) {
-    w[i] |= head & tail;
-    return;
-  }
-  w[i] |= head;
-  for (int32_t k = i + 1; k < j; ++k) w[k] = kAll;
-  w[j] |= tail;
-}
-
 // Words read at once when a search runs off what a row has read.
 constexpr int32_t kReadAhead = 4;
 }  // namespace
 
+// Rows are numbered from 1 inside: rows 0 and height + 1 are all border, read
+// from the start, so a row's neighbours need no test.
 class FloodSearch {
  public:
-  FloodSearch(const FloodArea& area, uint32_t border, FloodScratch& scratch)
+  FloodSearch(const FloodArea& area, uint32_t border, FloodScratch& s)
       : area_(area),
         border_(border),
         width_(area.x1 - area.x0 + 1),
         height_(area.y1 - area.y0 + 1),
         words_(width_ / 64 + 1),
-        s_(scratch) {
-    const size_t cells = static_cast<size_t>(words_) * static_cast<size_t>(height_);
-    if (s_.mask_.size() < cells) {
-      s_.mask_.resize(cells);
-      s_.news_.resize(cells);  // new words are 0, as every word is between fills
+        s_(s) {
+    const auto rows = static_cast<size_t>(height_) + 2;
+    const size_t cells = static_cast<size_t>(words_) * rows;
+    if (s.mask_.size() < cells) {
+      s.mask_.resize(cells);
+      s.news_.resize(cells);  // new words are 0, as every word is between fills
     }
-    if (s_.rows_.size() < static_cast<size_t>(height_)) {
-      s_.rows_.resize(static_cast<size_t>(height_));
-      s_.stack_.reserve(static_cast<size_t>(height_));
+    if (s.rows_.size() < rows) {
+      s.rows_.resize(rows);
+      s.stack_.reserve(rows);
     }
     // A row's words count as read once its mark is this fill's number.
-    if (++s_.fill_ == 0) {
-      for (FloodScratch::Row& r : s_.rows_) r.read = 0;
-      s_.fill_ = 1;
+    if (++s.fill_ == 0) {
+      for (FloodScratch::Row& r : s.rows_) r.read = 0;
+      s.fill_ = 1;
     }
-    s_.stack_.clear();
+    fill_ = s.fill_;
+    mask_ = s.mask_.data();
+    news_ = s.news_.data();
+    rows_ = s.rows_.data();
+    for (const int32_t edge : {0, height_ + 1}) {
+      std::fill_n(Mask(edge), words_, kAll);
+      rows_[edge] = {fill_, 0, words_ - 1, 0, -1};
+    }
+    s.stack_.clear();
   }
 
+  // Finds the region from (x, y) inside the rectangle, a row's new pixels
+  // emitted as the row passes them on.
   void Run(int32_t x, int32_t y, FloodEmit emit, void* context) {
+    ++y;
     Read(y, x >> 6, x >> 6);
     if (((Mask(y)[x >> 6] >> (x & 63)) & 1) != 0) return;
     Take(y, PrevSet(y, x) + 1, NextSet(y, x) - 1);
     while (!s_.stack_.empty()) {
       const int32_t row = s_.stack_.back();
       s_.stack_.pop_back();
-      FloodScratch::Row& r = s_.rows_[static_cast<size_t>(row)];
+      FloodScratch::Row& r = rows_[row];
       const int32_t first = r.news_first, last = r.news_last;
       r.news_first = 0;
       r.news_last = -1;
+      Read(row - 1, first, last);
+      Read(row + 1, first, last);
       uint64_t* news = News(row);
-      if (row > 0) PassOn(news, first, last, row - 1);
-      if (row + 1 < height_) PassOn(news, first, last, row + 1);
-      emit(context, area_.y0 + row, news, first, last);
-      std::fill(news + first, news + last + 1, uint64_t{0});
+      PassOn(news, first, last, row - 1);
+      PassOn(news, first, last, row + 1);
+      emit(context, area_.y0 + row - 1, news, first, last);
+      for (int32_t k = first; k <= last; ++k) news[k] = 0;
     }
   }
 
  private:
-  uint64_t* Mask(int32_t y) { return &s_.mask_[static_cast<size_t>(y) * words_]; }
-  uint64_t* News(int32_t y) { return &s_.news_[static_cast<size_t>(y) * words_]; }
+  uint64_t* Mask(int32_t row) { return mask_ + static_cast<size_t>(row) * words_; }
+  uint64_t* News(int32_t row) { return news_ + static_cast<size_t>(row) * words_; }
 
-  // Makes words [a, b] of row y read, keeping what the row has read one range.
-  void Read(int32_t y, int32_t a, int32_t b) {
-    FloodScratch::Row& r = s_.rows_[static_cast<size_t>(y)];
-    if (r.read != s_.fill_) {
-      r.read = s_.fill_;
+  // Makes words [a, b] of a row read, keeping what the row has read one range.
+  void Read(int32_t row, int32_t a, int32_t b) {
+    const FloodScratch::Row& r = rows_[row];
+    if (r.read == fill_ && a >= r.first && b <= r.last) [[likely]]
+      return;
+    ReadMore(row, a, b);
+  }
+
+  [[gnu::noinline]] void ReadMore(int32_t row, int32_t a, int32_t b) {
+    FloodScratch::Row& r = rows_[row];
+    if (r.read != fill_) {
+      r.read = fill_;
       r.first = a;
       r.last = b;
-      Load(y, a, b);
+      Load(row, a, b);
       return;
     }
+    // A row is mostly read bit by bit as a fill creeps along it: a few words
+    // more each time keep the calls few.
     if (a < r.first) {
-      Load(y, a, r.first - 1);
+      a = std::min(a, std::max(r.first - kReadAhead, 0));
+      Load(row, a, r.first - 1);
       r.first = a;
     }
     if (b > r.last) {
-      Load(y, r.last + 1, b);
+      b = std::max(b, std::min(r.last + kReadAhead, words_ - 1));
+      Load(row, r.last + 1, b);
       r.last = b;
     }
   }
 
-  // Words [a, b] of row y from the picture; the last word has its bits from the
+  // Words [a, b] of a row from the picture; the last word has its bits from the
   // width on set, so a search to the right always stops inside the row.
-  void Load(int32_t y, int32_t a, int32_t b) {
-    uint64_t* out = Mask(y) + a;
+  void Load(int32_t row, int32_t a, int32_t b) {
+    uint64_t* out = Mask(row);
     const int32_t n = std::min(64 * (b + 1), width_) - 64 * a;
-    if (n <= 0) {
-      *out = kAll;  // the word past a width that is a multiple of 64
-      return;
+    if (n > 0) {
+      const uint8_t* pixels =
+          area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
+      const auto x = static_cast<size_t>(area_.x0 + 64 * a);
+      if (area_.wide) {
+        BorderWords(reinterpret_cast<const uint32_t*>(pixels) + x, n, border_, out + a);
+      } else {
+        BorderWords(pixels + x, n, static_cast<uint8_t>(border_), out + a);
+      }
     }
-    const uint8_t* row = area_.pixels + static_cast<size_t>(area_.y0 + y) * area_.stride;
-    const auto x = static_cast<size_t>(area_.x0 + 64 * a);
-    if (area_.wide) {
-      BorderWords(reinterpret_cast<const uint32_t*>(row) + x, n, border_, out);
-    } else {
-      BorderWords(row + x, n, static_cast<uint8_t>(border_), out);
-    }
-    if (64 * (b + 1) > width_ && width_ % 64 == 0) Mask(y)[b] = kAll;
+    // The word past a width that is a multiple of 64 holds no pixel.
+    if (64 * (b + 1) > width_ && width_ % 64 == 0) out[b] = kAll;
   }
 
-  // The first set bit of row y at or after x, whose word is read.
-  int32_t NextSet(int32_t y, int32_t x) {
-    const uint64_t* w = Mask(y);
+  // The first set bit of a row at or after x, whose word is read.
+  int32_t NextSet(int32_t row, int32_t x) {
+    const uint64_t* w = Mask(row);
     int32_t i = x >> 6;
     uint64_t v = w[i] & From(x);
     while (v == 0) {
-      ++i;
-      const FloodScratch::Row& r = s_.rows_[static_cast<size_t>(y)];
-      if (i > r.last) Read(y, i, std::min(i + kReadAhead - 1, words_ - 1));
+      if (++i > rows_[row].last) Read(row, i, i);
       v = w[i];
     }
     return i * 64 + std::countr_zero(v);
   }
 
-  // The last set bit of row y before x, whose word is read, or -1.
-  int32_t PrevSet(int32_t y, int32_t x) {
-    const uint64_t* w = Mask(y);
+  // The last set bit of a row before x, whose word is read, or -1.
+  int32_t PrevSet(int32_t row, int32_t x) {
+    const uint64_t* w = Mask(row);
     int32_t i = x >> 6;
     uint64_t v = w[i] & ~From(x);
     while (v == 0) {
       if (--i < 0) return -1;
-      const FloodScratch::Row& r = s_.rows_[static_cast<size_t>(y)];
-      if (i < r.first) Read(y, std::max(i - kReadAhead + 1, 0), i);
+      if (i < rows_[row].first) Read(row, i, i);
       v = w[i];
     }
     return i * 64 + 63 - std::countl_zero(v);
   }
 
-  // Takes pixels a .. b of row y, and puts the row on the stack if it is not.
-  void Take(int32_t y, int32_t a, int32_t b) {
-    SetBits(Mask(y), a, b);
-    SetBits(News(y), a, b);
-    FloodScratch::Row& r = s_.rows_[static_cast<size_t>(y)];
-    if (r.news_last < 0) {
-      r.news_first = a >> 6;
-      r.news_last = b >> 6;
-      s_.stack_.push_back(y);
-      return;
-    }
-    r.news_first = std::min(r.news_first, a >> 6);
-    r.news_last = std::max(r.news_last, b >> 6);
-  }
-
   // Takes the open runs of row ny that touch the new bits of the row beside.
   void PassOn(const uint64_t* news, int32_t first, int32_t last, int32_t ny) {
-    Read(ny, first, last);
     const uint64_t* m = Mask(ny);
     for (int32_t k = first; k <= last; ++k) {
-      uint64_t open = news[k] & ~m[k];
-      while (open != 0) {
-        const int32_t x = 64 * k + std::countr_zero(open);
-        const int32_t right = NextSet(ny, x) - 1;
-        Take(ny, PrevSet(ny, x) + 1, right);
-        if (right >> 6 > k) {
-          k = right >> 6;
-          if (k > last) return;
-        }
-        open = news[k] & ~m[k];
+      // A span taken here may reach on into later words: the mask then shows
+      // them taken.
+      for (uint64_t open = news[k] & ~m[k]; open != 0; open = news[k] & ~m[k]) {
+        TakeRun(ny, 64 * k + std::countr_zero(open));
       }
     }
+  }
+
+  // Takes the open run of a row through x.
+  [[gnu::noinline]] void TakeRun(int32_t row, int32_t x) {
+    const int32_t right = NextSet(row, x) - 1;
+    Take(row, PrevSet(row, x) + 1, right);
+  }
+
+  // Takes pixels a .. b of a row, and puts the row on the stack if it is not.
+  [[gnu::always_inline]] void Take(int32_t row, int32_t a, int32_t b) {
+    uint64_t* m = Mask(row);
+    uint64_t* n = News(row);
+    const int32_t i = a >> 6, j = b >> 6;
+    const uint64_t head = From(a), tail = kAll >> (63 - (b & 63));
+    if (i == j) {
+      m[i] |= head & tail;
+      n[i] |= head & tail;
+    } else {
+      m[i] |= head;
+      n[i] |= head;
+      for (int32_t k = i + 1; k < j; ++k) m[k] = n[k] = kAll;
+      m[j] |= tail;
+      n[j] |= tail;
+    }
+    FloodScratch::Row& r = rows_[row];
+    if (r.news_last < 0) {
+      r.news_first = i;
+      r.news_last = j;
+      s_.stack_.push_back(row);
+      return;
+    }
+    r.news_first = std::min(r.news_first, i);
+    r.news_last = std::max(r.news_last, j);
   }
 
   const FloodArea& area_;
@@ -189,6 +210,10 @@ class FloodSearch {
   int32_t width_, height_;
   int32_t words_;
   FloodScratch& s_;
+  uint32_t fill_ = 0;
+  uint64_t* mask_ = nullptr;
+  uint64_t* news_ = nullptr;
+  FloodScratch::Row* rows_ = nullptr;
 };
 
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,

@@ -10,9 +10,9 @@
 //
 // The picture is read 64 pixels (a word of the mask) at a time, each word when
 // the fill first needs it and never again in the same fill, so the work grows
-// with the region rather than the rectangle. A row's bits come out after every
-// word of the row they touch was read, so emit may change those pixels as it
-// goes without changing the region.
+// with the region rather than the rectangle. Pixels come out only after the
+// words they lie in were read, so emit may change them as it goes without
+// changing the region.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +38,11 @@ class FloodScratch {
 
  private:
   friend class FloodSearch;
-  std::vector<uint64_t> mask_;  // border or taken, row by row
+  // Row by row, with a row past each end that is all border.
+  std::vector<uint64_t> mask_;  // border or taken
   std::vector<uint64_t> news_;  // taken and not yet passed to the rows beside
   std::vector<Row> rows_;
-  std::vector<int32_t> stack_;
+  std::vector<int32_t> stack_;  // rows with news
   uint32_t fill_ = 0;
 };
 
@@ -51,11 +52,11 @@ struct FloodScratch::Row {
   int32_t news_first = 0, news_last = -1;  // the new bits' words, empty off the stack
 };
 
-// emit(context, y, bits, first, last): the region's pixels in row y newly come
-// out, bit i of bits[k] for pixel x0 + 64 k + i, k in [first, last] (bits
-// outside that range are not to be read). Called for each row, perhaps several
-// times, with pixels never given before; nothing when the seed lies outside the
-// rectangle or has the border colour. For 32-bit pixels border is compared
+// emit(context, y, bits, first, last): the region's pixels in row y, bit i of
+// bits[k] for pixel x0 + 64 k + i, k in [first, last] (bits outside that range
+// are not to be read). Called for a row perhaps several times, with pixels never
+// given before; nothing when the seed lies outside the rectangle or has the
+// border colour. For 32-bit pixels border is compared
 // whole, for indices its low byte. Not to be called again with the same
 // scratch from within emit.
 using FloodEmit = void (*)(void* context, int32_t y, const uint64_t* bits, int32_t first,
@@ -63,7 +64,7 @@ using FloodEmit = void (*)(void* context, int32_t y, const uint64_t* bits, int32
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                FloodScratch& scratch, FloodEmit emit, void* context);
 
-// The same as spans: emit(y, x_first, x_last) for every run of a row's new
+// The same as spans: emit(y, x_first, x_last) for every run of a row's
 // pixels, in picture coordinates; each pixel in exactly one span.
 template <typename Emit>
 void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
