@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <numbers>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "graphics/raster/ellipse_raster.h"
 #include "graphics/raster/ellipse_ring_view.h"
+#include "graphics/raster/flood_rows.h"
 #include "graphics/raster/flood_spans.h"
 #include "graphics/raster/line_raster.h"
 #include "graphics/raster/polygon_spans.h"
@@ -595,6 +600,169 @@ TEST(FloodSpans, AWholeScreenMazeNeedsNoRecursion) {
     }
   }
   EXPECT_EQ(filled, 640 * 480 - 160 * 479);
+}
+
+// Every row path this CPU has, each in turn; the fastest again afterwards.
+template <typename Body>
+void OnEveryBorderPath(Body&& body) {
+  using gfx::detail::BorderPath;
+  for (const auto& [path, name] :
+       {std::pair{BorderPath::kAvx512, "Avx512"}, std::pair{BorderPath::kAvx2, "Avx2"},
+        std::pair{BorderPath::kPortable, "Portable"}}) {
+    if (!gfx::detail::UseBorderPath(path)) continue;
+    SCOPED_TRACE(name);
+    body();
+  }
+  gfx::detail::UseBorderPath(BorderPath::kFastest);
+}
+
+// Random pixels from a few values, so that runs of the border come long and short.
+template <typename P>
+std::vector<P> Noise(std::mt19937& rng, size_t n, const std::vector<P>& values) {
+  std::vector<P> v(n);
+  for (P& p : v) p = values[rng() % values.size()];
+  return v;
+}
+
+TEST(FloodRows, BorderWordsMarkTheBorderAndSetEveryBitPastTheEnd) {
+  std::mt19937 rng(11);
+  // Near-misses of the border in each byte of a 32-bit pixel count as other colours.
+  const std::vector<uint32_t> wide_values = {0x03102030u, 0x03102031u, 0x02102030u, 0x03112030u,
+                                             0x00000030u};
+  const std::vector<uint8_t> values = {7, 6, 0x87, 0};
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 400; ++trial) {
+      const int n = trial < 200 ? 1 + trial : 1 + static_cast<int>(rng() % 700);
+      const int words = (n + 63) / 64;
+      const auto narrow = Noise<uint8_t>(rng, static_cast<size_t>(n), values);
+      const auto wide = Noise<uint32_t>(rng, static_cast<size_t>(n), wide_values);
+      // A guard word past the end must stay as it was.
+      std::vector<uint64_t> got(static_cast<size_t>(words) + 1, 0x5A5A5A5A5A5A5A5Aull);
+      std::vector<uint64_t> got_wide = got;
+      std::vector<uint64_t> want(static_cast<size_t>(words) + 1, 0x5A5A5A5A5A5A5A5Aull);
+      std::vector<uint64_t> want_wide = want;
+      for (int k = 0; k < words; ++k) {
+        want[static_cast<size_t>(k)] = want_wide[static_cast<size_t>(k)] = 0;
+        for (int i = 0; i < 64; ++i) {
+          const int x = 64 * k + i;
+          const auto at = static_cast<size_t>(x);
+          const uint64_t bit = uint64_t{1} << i;
+          if (x >= n || narrow[at] == 7) want[static_cast<size_t>(k)] |= bit;
+          if (x >= n || wide[at] == 0x03102030u) want_wide[static_cast<size_t>(k)] |= bit;
+        }
+      }
+      gfx::detail::BorderWords(narrow.data(), n, 7, got.data());
+      gfx::detail::BorderWords(wide.data(), n, 0x03102030u, got_wide.data());
+      ASSERT_EQ(got, want) << "indices, " << n << " pixels";
+      ASSERT_EQ(got_wide, want_wide) << "32-bit pixels, " << n << " pixels";
+    }
+  });
+}
+
+TEST(FloodRows, StoresSetThePatternWhereTheBitsAreAndNowhereElse) {
+  std::mt19937 rng(12);
+  const uint32_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const uint64_t pattern = 0x1817161514131211ull;  // pixel p mod 8 is 0x11 + p mod 8
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 300; ++trial) {
+      const int words = 1 + static_cast<int>(rng() % 12);
+      std::vector<uint64_t> bits(static_cast<size_t>(words));
+      for (uint64_t& b : bits) {
+        switch (rng() % 4) {
+          case 0:
+            b = 0;
+            break;
+          case 1:
+            b = ~uint64_t{0};
+            break;
+          default:
+            b = (uint64_t{rng()} << 32 | rng()) & (uint64_t{rng()} << 32 | rng());
+        }
+      }
+      const int first = static_cast<int>(rng() % static_cast<unsigned>(words));
+      const int last = first + static_cast<int>(rng() % static_cast<unsigned>(words - first));
+      const size_t n = static_cast<size_t>(words) * 64;
+      std::vector<uint8_t> row(n, 0xEE), want(n, 0xEE);
+      std::vector<uint32_t> row32(n, 0xEEEEEEEEu), want32(n, 0xEEEEEEEEu);
+      for (int k = first; k <= last; ++k) {
+        for (int i = 0; i < 64; ++i) {
+          if (((bits[static_cast<size_t>(k)] >> i) & 1) == 0) continue;
+          const auto p = static_cast<size_t>(64 * k + i);
+          want[p] = static_cast<uint8_t>(0x11 + p % 8);
+          want32[p] = eight[p % 8];
+        }
+      }
+      gfx::detail::StoreRowBits(row.data(), bits.data(), first, last, pattern);
+      gfx::detail::StoreRowBits(row32.data(), bits.data(), first, last, eight);
+      ASSERT_EQ(row, want) << "trial " << trial;
+      ASSERT_EQ(row32, want32) << "trial " << trial;
+    }
+  });
+}
+
+// The region by a plain breadth-first search: 1 for each pixel in it.
+std::vector<int> ReferenceRegion(const std::vector<uint32_t>& px, int w,
+                                 const gfx::detail::FloodArea& a, int sx, int sy, uint32_t border) {
+  std::vector<int> in(px.size());
+  std::deque<std::pair<int, int>> todo;
+  auto visit = [&](int x, int y) {
+    const auto at = static_cast<size_t>(y * w + x);
+    if (x < a.x0 || x > a.x1 || y < a.y0 || y > a.y1 || in[at] != 0 || px[at] == border) return;
+    in[at] = 1;
+    todo.emplace_back(x, y);
+  };
+  visit(sx, sy);
+  while (!todo.empty()) {
+    const auto [x, y] = todo.front();
+    todo.pop_front();
+    visit(x - 1, y);
+    visit(x + 1, y);
+    visit(x, y - 1);
+    visit(x, y + 1);
+  }
+  return in;
+}
+
+// Random pictures of both kinds and rectangles of every width class (a word
+// exactly, less, more, a multiple of 64), one scratch for all of them.
+TEST(FloodRows, RegionsOfRandomPicturesMatchABreadthFirstSearch) {
+  std::mt19937 rng(13);
+  gfx::detail::FloodScratch scratch;
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 300; ++trial) {
+      const int w = 1 + static_cast<int>(rng() % 330), h = 1 + static_cast<int>(rng() % 90);
+      // Sparse or dense borders: long corridors or small pockets.
+      const unsigned density = 2 + rng() % 5;
+      std::vector<uint32_t> px(static_cast<size_t>(w * h));
+      for (uint32_t& p : px) p = rng() % density == 0 ? 0x03000009u : 0x03000000u | (rng() % 3);
+      gfx::detail::FloodArea a{nullptr, 0, 0, 0, w - 1, h - 1};
+      if (trial % 3 != 0) {
+        a.x0 = static_cast<int32_t>(rng() % static_cast<unsigned>(w));
+        a.y0 = static_cast<int32_t>(rng() % static_cast<unsigned>(h));
+        a.x1 = a.x0 + static_cast<int32_t>(rng() % static_cast<unsigned>(w - a.x0));
+        a.y1 = a.y0 + static_cast<int32_t>(rng() % static_cast<unsigned>(h - a.y0));
+      }
+      if (trial % 7 == 0) a.x1 = std::min(w - 1, a.x0 + 63 + 64 * static_cast<int>(rng() % 4));
+      const int sx = static_cast<int>(rng() % static_cast<unsigned>(w));
+      const int sy = static_cast<int>(rng() % static_cast<unsigned>(h));
+      const auto want = ReferenceRegion(px, w, a, sx, sy, 0x03000009u);
+      std::vector<uint8_t> narrow(px.size());
+      for (size_t i = 0; i < px.size(); ++i) narrow[i] = static_cast<uint8_t>(px[i]);
+      for (const bool wide : {false, true}) {
+        a.wide = wide;
+        a.pixels = wide ? reinterpret_cast<const uint8_t*>(px.data()) : narrow.data();
+        a.stride = static_cast<size_t>(w) * (wide ? 4 : 1);
+        std::vector<int> got(px.size());
+        gfx::detail::FloodSpans(a, sx, sy, wide ? 0x03000009u : 9u, scratch,
+                                [&](int y, int x0, int x1) {
+                                  for (int x = x0; x <= x1; ++x)
+                                    ++got[static_cast<size_t>(y * w + x)];
+                                });
+        ASSERT_EQ(got, want) << (wide ? "32-bit" : "indices") << " trial " << trial << ", " << w
+                             << "x" << h << " seed " << sx << "," << sy;
+      }
+    }
+  });
 }
 
 }  // namespace

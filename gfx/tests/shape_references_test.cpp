@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "gfx/graph.h"
+#include "gfx/rgb.h"
 #include "gfx/shapes.h"
 #include "gfx/testing.h"
 #include "gfx/text.h"
+#include "gfx/windows.h"
 #include "graphics/fonts/stroke_font_data.h"
 #include "graphics/patterns.h"
-#include "graphics/raster/flood_rows.h"
 #include "graphics/raster/ellipse_raster.h"
+#include "graphics/raster/flood_rows.h"
 #include "graphics/raster/line_raster.h"
 
 namespace gfx {
@@ -210,6 +212,99 @@ TEST_P(FloodReferences, FloodFillFillsTheSearchedRegion) {
     FloodFill(x, y, border);
     ASSERT_EQ(Difference(ScreenNow(), want), "")
         << "FloodFill(" << x << "," << y << "," << int{border} << ") trial " << trial;
+  }
+}
+
+// The same in windows of RGB pixels, of widths on and off a multiple of 64:
+// borders that differ from their neighbours in one channel only, and a fill
+// whose clear pattern bits take the background colour. No colour here is one
+// of the palette's, which GetPixel would give as an index.
+TEST_P(FloodReferences, FloodFillInAWindowFillsTheSearchedRegion) {
+  const uint32_t colours[] = {ColorRgb(10, 20, 30), ColorRgb(10, 20, 31), ColorRgb(11, 20, 30),
+                              ColorRgb(200, 0, 5), ColorRgb(1, 0, 0)};
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{640, 480}, Size{333, 201}, Size{384, 97}}) {
+    testing::StartGraphics({.transfer_speed = 0});
+    ASSERT_EQ(InitWindow(size.w, size.h), 0);
+    const int w = size.w, h = size.h;
+    // The whole window, whatever the viewport.
+    auto picture = [&] {
+      const Viewport v = GetViewSettings();
+      SetViewport(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), true);
+      std::vector<uint32_t> p(static_cast<size_t>(w * h));
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+          p[static_cast<size_t>(y * w + x)] =
+              GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
+      }
+      SetViewport(v.left, v.top, v.right, v.bottom, v.clip);
+      return p;
+    };
+    for (int trial = 0; trial < 40; ++trial) {
+      if (trial % 10 == 0) {
+        SetViewport(0, 0, static_cast<int16_t>(w - 1), static_cast<int16_t>(h - 1), true);
+        for (int i = 0; i < 50; ++i) {
+          SetColor(colours[rng_() % 5]);
+          Rectangle(Coord(rng_, w), Coord(rng_, h), Coord(rng_, w), Coord(rng_, h));
+          Line(Coord(rng_, w), Coord(rng_, h), Coord(rng_, w), Coord(rng_, h));
+          Circle(Coord(rng_, w), Coord(rng_, h), static_cast<uint16_t>(rng_() % 150));
+        }
+      }
+      Clip clip{0, 0, w - 1, h - 1, 0, 0};
+      if (rng_() % 2 == 0) {
+        const int l = static_cast<int>(rng_() % static_cast<unsigned>(w / 2));
+        const int t = static_cast<int>(rng_() % static_cast<unsigned>(h / 2));
+        const int r = std::min(w - 1, l + 10 + static_cast<int>(rng_() % static_cast<unsigned>(w)));
+        const int b = std::min(h - 1, t + 10 + static_cast<int>(rng_() % static_cast<unsigned>(h)));
+        clip = {l, t, r, b, l, t};
+      }
+      SetViewport(static_cast<int16_t>(clip.x0), static_cast<int16_t>(clip.y0),
+                  static_cast<int16_t>(clip.x1), static_cast<int16_t>(clip.y1), true);
+      const uint32_t border = colours[rng_() % 5];
+      const auto pattern = static_cast<uint16_t>(rng_() % 12);
+      const uint32_t fill = ColorRgb(static_cast<uint8_t>(rng_()), 77, 1);
+      const uint32_t back = ColorRgb(3, static_cast<uint8_t>(rng_()), 9);
+      SetBkColor(back);
+      SetFillStyle(pattern, fill);
+      const int16_t x = Coord(rng_, w), y = Coord(rng_, h);
+      const std::vector<uint32_t> before = picture();
+      std::vector<uint32_t> want = before;
+      std::vector<bool> seen(before.size());
+      std::deque<std::pair<int, int>> todo;
+      auto visit = [&](int px, int py) {
+        const auto at = static_cast<size_t>(py * w + px);
+        if (!clip.In(px, py) || seen[at] || before[at] == border) return;
+        seen[at] = true;
+        todo.emplace_back(px, py);
+      };
+      visit(clip.ox + x, clip.oy + y);
+      const auto& bits = detail::FillPatternBits(pattern);
+      while (!todo.empty()) {
+        const auto [px, py] = todo.front();
+        todo.pop_front();
+        const bool set = ((bits[static_cast<size_t>(py & 7)] >> (7 - (px & 7))) & 1) != 0;
+        want[static_cast<size_t>(py * w + px)] = set ? fill : back;
+        visit(px - 1, py);
+        visit(px + 1, py);
+        visit(px, py - 1);
+        visit(px, py + 1);
+      }
+      FloodFill(x, y, border);
+      const std::vector<uint32_t> got = picture();
+      size_t wrong = 0, first = 0;
+      for (size_t i = got.size(); i-- > 0;) {
+        if (got[i] != want[i]) {
+          ++wrong;
+          first = i;
+        }
+      }
+      ASSERT_EQ(wrong, 0u) << "first at (" << first % static_cast<size_t>(w) << ", "
+                           << first / static_cast<size_t>(w) << ") in " << w << "x" << h
+                           << ", FloodFill(" << x << "," << y << ") trial " << trial << std::hex
+                           << ": " << got[first] << " for " << want[first] << std::dec;
+    }
   }
 }
 

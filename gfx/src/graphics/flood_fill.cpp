@@ -18,11 +18,11 @@ namespace {
 // The current fill as row y mod 8 of the pattern, each in the phase of the
 // clip's left edge, where the rows of bits start.
 struct FloodPaint {
-  uint8_t* page;      // an indexed page, else nullptr
-  uint32_t* rgb;      // an RGB page, else nullptr
-  size_t stride;      // pixels
-  int32_t x0;         // the clip's left edge
-  uint64_t words[8];  // indices
+  uint8_t* page;          // an indexed page, else nullptr
+  uint32_t* rgb;          // an RGB page, else nullptr
+  size_t stride;          // pixels
+  int32_t x0;             // the clip's left edge
+  uint64_t words[8];      // indices
   uint32_t eights[8][8];  // RGB pixels
 };
 
@@ -44,7 +44,8 @@ FloodPaint PaintOf(int32_t x0) {
         p.eights[r][i] = ((bits[r] >> (7 - column)) & 1) != 0 ? set : clear;
       }
     } else {
-      p.words[r] = detail::RotatePixels(detail::kBitsToPixels[bits[r]] * (g.fill_color & 0x0F), phase);
+      p.words[r] =
+          detail::RotatePixels(detail::kBitsToPixels[bits[r]] * (g.fill_color & 0x0F), phase);
     }
   }
   return p;
@@ -73,13 +74,17 @@ void FloodFill(int16_t x, int16_t y, uint32_t border) {
   FloodPaint paint = PaintOf(clip.x0);
   const uint32_t kept = detail::KeptColour(border);
   const bool wide = paint.rgb != nullptr;
-  const detail::FloodArea area{
-      wide ? reinterpret_cast<const uint8_t*>(paint.rgb) : paint.page,
-      paint.stride * (wide ? sizeof(uint32_t) : 1), clip.x0, clip.y0, clip.x1, clip.y1, wide};
+  const detail::FloodArea area{wide ? reinterpret_cast<const uint8_t*>(paint.rgb) : paint.page,
+                               paint.stride * (wide ? sizeof(uint32_t) : 1),
+                               clip.x0,
+                               clip.y0,
+                               clip.x1,
+                               clip.y1,
+                               wide};
   // A row's pixels are filled once the search has read them, so a fill that
   // leaves any colour, even the border's, changes nothing it finds.
-  detail::FloodRows(area, sx, sy, wide ? detail::RgbPixelOf(kept) : kept & 0xFF, scratch,
-                    PaintRow, &paint);
+  detail::FloodRows(area, sx, sy, wide ? detail::RgbPixelOf(kept) : kept & 0xFF, scratch, PaintRow,
+                    &paint);
   detail::MarkFrameChanged();
 }
 

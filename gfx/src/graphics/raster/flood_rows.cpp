@@ -79,7 +79,8 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
   uint64_t bits = 0;
   for (int i = 0; i < 8; ++i) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 8 * i));
-    const auto m = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, b))));
+    const auto m =
+        static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, b))));
     bits |= uint64_t{m} << (8 * i);
   }
   return bits;
@@ -100,8 +101,8 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
   out[full] = (_mm512_cmpeq_epi8_mask(tail, b) & inside) | (kAll << rest);
 }
 
-[[gnu::target("avx512f,avx512bw")]] void WordsAvx512(const uint32_t* in, int32_t n,
-                                                     uint32_t border, uint64_t* out) {
+[[gnu::target("avx512f,avx512bw")]] void WordsAvx512(const uint32_t* in, int32_t n, uint32_t border,
+                                                     uint64_t* out) {
   const __m512i b = _mm512_set1_epi32(static_cast<int>(border));
   const int32_t words = (n + 63) / 64;
   for (int32_t k = 0; k < words; ++k) {
@@ -110,8 +111,8 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
       const int32_t at = 64 * k + 16 * q;
       const int32_t left = n - at;
       if (left <= 0) break;
-      const __mmask16 inside = left >= 16 ? __mmask16{0xFFFF}
-                                          : static_cast<__mmask16>((1u << left) - 1);
+      const __mmask16 inside =
+          left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
       const __m512i v = _mm512_maskz_loadu_epi32(inside, in + at);
       bits |= uint64_t{static_cast<uint16_t>(_mm512_cmpeq_epi32_mask(v, b) & inside)} << (16 * q);
     }
@@ -181,8 +182,7 @@ void ForEachRun(const uint64_t* bits, int32_t first, int32_t last, Fill&& fill) 
   }
 }
 
-void StoreRuns(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,
-               uint64_t pattern) {
+void StoreRuns(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last, uint64_t pattern) {
   ForEachRun(bits, first, last, [&](int32_t a, int32_t n) {
     FillPixels(row + a, static_cast<size_t>(n), RotatePixels(pattern, static_cast<unsigned>(a)));
   });

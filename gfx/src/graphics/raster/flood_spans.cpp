@@ -3,11 +3,12 @@
 // goes on the stack once, however many spans it takes meanwhile, and passes
 // them to the rows beside it a word at a time when it comes off; so the work is
 // the region's words and spans, each searched once, never the rectangle's.
+#include "graphics/raster/flood_spans.h"
+
 #include <algorithm>
 #include <bit>
 
 #include "graphics/raster/flood_rows.h"
-#include "graphics/raster/flood_spans.h"
 
 namespace gfx::detail {
 namespace {
@@ -122,8 +123,7 @@ class FloodSearch {
     uint64_t* out = Mask(row);
     const int32_t n = std::min(64 * (b + 1), width_) - 64 * a;
     if (n > 0) {
-      const uint8_t* pixels =
-          area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
+      const uint8_t* pixels = area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
       const auto x = static_cast<size_t>(area_.x0 + 64 * a);
       if (area_.wide) {
         BorderWords(reinterpret_cast<const uint32_t*>(pixels) + x, n, border_, out + a);
