@@ -40,7 +40,7 @@ class FloodSearch {
     }
     if (s.rows_.size() < rows) {
       s.rows_.resize(rows);
-      s.stack_.reserve(rows);
+      s.stack_.resize(rows);  // a row is on it at most once
     }
     // A row's words count as read once its mark is this fill's number.
     if (++s.fill_ == 0) {
@@ -51,11 +51,11 @@ class FloodSearch {
     mask_ = s.mask_.data();
     news_ = s.news_.data();
     rows_ = s.rows_.data();
+    stack_ = s.stack_.data();
     for (const int32_t edge : {0, height_ + 1}) {
       std::fill_n(Mask(edge), words_, kAll);
       rows_[edge] = {fill_, 0, words_ - 1, 0, -1};
     }
-    s.stack_.clear();
   }
 
   // Finds the region from (x, y) inside the rectangle, a row's new pixels
@@ -65,9 +65,8 @@ class FloodSearch {
     Read(y, x >> 6, x >> 6);
     if (((Mask(y)[x >> 6] >> (x & 63)) & 1) != 0) return;
     Take(y, PrevSet(y, x) + 1, NextSet(y, x) - 1);
-    while (!s_.stack_.empty()) {
-      const int32_t row = s_.stack_.back();
-      s_.stack_.pop_back();
+    while (top_ > 0) {
+      const int32_t row = stack_[--top_];
       FloodScratch::Row& r = rows_[row];
       const int32_t first = r.news_first, last = r.news_last;
       r.news_first = 0;
@@ -75,10 +74,9 @@ class FloodSearch {
       Read(row - 1, first, last);
       Read(row + 1, first, last);
       uint64_t* news = News(row);
-      PassOn(news, first, last, row - 1);
-      PassOn(news, first, last, row + 1);
+      // The row's own words are read, so its pixels may change now.
       emit(context, area_.y0 + row - 1, news, first, last);
-      for (int32_t k = first; k <= last; ++k) news[k] = 0;
+      PassOn(news, first, last, row);
     }
   }
 
@@ -96,6 +94,8 @@ class FloodSearch {
 
   [[gnu::noinline]] void ReadMore(int32_t row, int32_t a, int32_t b) {
     FloodScratch::Row& r = rows_[row];
+    // The word past a width that is a multiple of 64 comes with the last one.
+    if (64 * (b + 1) >= width_) b = words_ - 1;
     if (r.read != fill_) {
       r.read = fill_;
       r.first = a;
@@ -160,15 +160,22 @@ class FloodSearch {
     return i * 64 + 63 - std::countl_zero(v);
   }
 
-  // Takes the open runs of row ny that touch the new bits of the row beside.
-  void PassOn(const uint64_t* news, int32_t first, int32_t last, int32_t ny) {
-    const uint64_t* m = Mask(ny);
+  // Takes the open runs of the rows beside that touch a row's new bits, and
+  // clears those bits.
+  void PassOn(uint64_t* news, int32_t first, int32_t last, int32_t row) {
+    const uint64_t* up = Mask(row - 1);
+    const uint64_t* down = Mask(row + 1);
     for (int32_t k = first; k <= last; ++k) {
+      const uint64_t w = news[k];
       // A span taken here may reach on into later words: the mask then shows
       // them taken.
-      for (uint64_t open = news[k] & ~m[k]; open != 0; open = news[k] & ~m[k]) {
-        TakeRun(ny, 64 * k + std::countr_zero(open));
+      for (uint64_t open = w & ~up[k]; open != 0; open = w & ~up[k]) {
+        TakeRun(row - 1, 64 * k + std::countr_zero(open));
       }
+      for (uint64_t open = w & ~down[k]; open != 0; open = w & ~down[k]) {
+        TakeRun(row + 1, 64 * k + std::countr_zero(open));
+      }
+      news[k] = 0;
     }
   }
 
@@ -198,7 +205,7 @@ class FloodSearch {
     if (r.news_last < 0) {
       r.news_first = i;
       r.news_last = j;
-      s_.stack_.push_back(row);
+      stack_[top_++] = row;
       return;
     }
     r.news_first = std::min(r.news_first, i);
@@ -214,6 +221,8 @@ class FloodSearch {
   uint64_t* mask_ = nullptr;
   uint64_t* news_ = nullptr;
   FloodScratch::Row* rows_ = nullptr;
+  int32_t* stack_ = nullptr;
+  int32_t top_ = 0;
 };
 
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
