@@ -277,6 +277,7 @@ void EveryPixel(benchmark::State& state, bool rgb, bool read) {
     benchmark::DoNotOptimize(sum);
     benchmark::ClobberMemory();
   }
+  state.counters["items_per_iteration"] = kW * kH;
   state.SetItemsProcessed(state.iterations() * kW * kH);
 }
 
@@ -354,6 +355,9 @@ int main(int argc, char** argv) {
           std::string(rgb ? "rgb/" : "bgi/") + (read ? "getpixel" : "putpixel") + "_every_pixel";
       benchmark::RegisterBenchmark(name.c_str(), EveryPixel, rgb, read)
           ->Unit(benchmark::kMicrosecond);
+      targets.push_back({name, "", 3,
+                         std::string(read ? "getpixel" : "putpixel") +
+                             (rgb ? " in an RGB window" : "") + " under 3 ns a call"});
     }
   }
   // Rows of the RGB window only: classic image blocks have their own table.

@@ -1,7 +1,7 @@
 // PutPixel and GetPixel against a model kept pixel by pixel, through random
-// viewports (clipping on and off), active pages, write modes, modes of every
-// height and windows of several sizes, so that nothing the calls keep between
-// calls can go stale.
+// viewports (clipping on and off), active pages, write modes, palette changes,
+// modes of every height and windows of several sizes, so that nothing the calls
+// keep between calls can go stale.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx/graph.h"
+#include "gfx/palette.h"
 #include "gfx/shapes.h"
 #include "gfx/testing.h"
 #include "gfx/windows.h"
@@ -49,13 +50,24 @@ struct Model {
     if (clip && (ax < left || ax > right || ay < top || ay > bottom)) return;
     const uint32_t kept = detail::KeptColour(color);
     pages[static_cast<size_t>(active)][static_cast<size_t>(ay * stride + ax)] =
-        rgb ? detail::RgbPixelOf(kept) : kept;
+        rgb ? PixelOfKept(kept) : kept;
+  }
+  // From the palette as displays show it, not from what the calls keep of it.
+  static uint32_t PixelOfKept(uint32_t kept) {
+    if (detail::IsRgbValue(kept)) return kept & detail::kRgbMask;
+    return detail::PixelOf(detail::Palette()[kept & 0x0F]);
+  }
+  static uint32_t ValueOfPixel(uint32_t p) {
+    for (uint32_t i = 0; i < 16; ++i) {
+      if (detail::PixelOf(detail::Palette()[i]) == p) return i;
+    }
+    return detail::kRgbFlag | p;
   }
   uint32_t Get(int x, int y) const {
     const int ax = left + x, ay = top + y;
     if (ax < 0 || ay < 0 || ax >= width || ay >= height) return 0;
     const uint32_t p = pages[static_cast<size_t>(active)][static_cast<size_t>(ay * stride + ax)];
-    return rgb ? detail::ValueOfRgbPixel(p) : p;
+    return rgb ? ValueOfPixel(p) : p;
   }
 };
 
@@ -119,6 +131,15 @@ void RunCalls(Model** model, std::mt19937& rng, int steps, const auto& change_sc
     } else if (what < 7) {
       SetWriteMode(static_cast<uint16_t>(rng() % 2));  // lines only: pixels are set
     } else if (what < 8) {
+      // Now and then two entries show one colour: the lowest index is the one read.
+      const auto index = static_cast<uint16_t>(rng() % 16);
+      if (rng() % 2 == 0) {
+        SetPalette(index, static_cast<int16_t>(rng() % 64));
+      } else {
+        SetRgbPalette(static_cast<int16_t>(rng() % 64), static_cast<int16_t>(rng() % 256),
+                      static_cast<int16_t>(rng() % 256), static_cast<int16_t>(rng() % 256));
+      }
+    } else if (what < 9) {
       change_screen();
       ExpectPages(**model, step);
     } else if (what < 60) {

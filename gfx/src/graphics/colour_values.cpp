@@ -28,17 +28,4 @@ uint32_t KeptColour(uint32_t value) {
   return value & 0x0F;
 }
 
-uint32_t RgbPixelOf(uint32_t kept) {
-  if (IsRgbValue(kept)) return kept & kRgbMask;
-  return PixelOf(Palette()[kept & 0x0F]);
-}
-
-uint32_t ValueOfRgbPixel(uint32_t pixel) {
-  const RgbPalette& palette = Palette();
-  for (uint32_t i = 0; i < 16; ++i) {
-    if (PixelOf(palette[i]) == pixel) return i;
-  }
-  return kRgbFlag | (pixel & kRgbMask);
-}
-
 }  // namespace gfx::detail

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "graphics/colour_values.h"
+
 namespace gfx::detail {
 
 ActiveFrame g_active_frame;
@@ -74,10 +76,21 @@ RgbPalette Shown() {
   return p;
 }
 
-RgbPalette g_palette = Shown();
+PalettePixels PixelsOf(const RgbPalette& palette) {
+  PalettePixels p{};
+  for (std::size_t i = 0; i < 16; ++i) p.pixel[i] = PixelOf(palette[i]);
+  return p;
+}
 
+RgbPalette g_palette = Shown();
+}  // namespace
+
+PalettePixels g_palette_pixels = PixelsOf(g_palette);
+
+namespace {
 void Recompute() {
   g_palette = Shown();
+  g_palette_pixels = PixelsOf(g_palette);
   ++g_frame_generation;
 }
 }  // namespace

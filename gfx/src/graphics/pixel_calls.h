@@ -18,16 +18,16 @@ namespace gfx::detail {
 // and AttendIfAsked first, then the same work.
 void PutPixelChecked(int16_t x, int16_t y, uint32_t color);
 uint32_t GetPixelChecked(int16_t x, int16_t y);
-// A pixel in the clip of an RGB frame, or an RGB value on an indexed one.
+// A pixel in the clip given an RGB value on an indexed frame (or on no frame).
 void PutPixelOther(int32_t ax, int32_t ay, uint32_t color);
-// A pixel on the screen of an RGB frame.
-uint32_t GetPixelOther(int32_t ax, int32_t ay);
 
 inline bool PixelCallsReady() {
   return g_graph_state.initialised && !g_attention.load(std::memory_order_relaxed);
 }
 
-// The work once the checks of every call are made.
+// The work once the checks of every call are made. Both kinds of frame store
+// here: an index is one load away from its RGB pixel, and only an RGB value on
+// an indexed frame (its nearest palette colour) goes out of line.
 inline void PutPixelReady(int16_t x, int16_t y, uint32_t color) {
   const GraphState& g = g_graph_state;
   const DrawContext& c = g.context;
@@ -36,12 +36,16 @@ inline void PutPixelReady(int16_t x, int16_t y, uint32_t color) {
       static_cast<uint32_t>(ay - c.clip_y) >= static_cast<uint32_t>(c.clip_height)) {
     return;
   }
-  uint8_t* page = g_active_frame.indexed;
-  if (page == nullptr || IsRgbValue(color)) [[unlikely]] {
+  const size_t at =
+      static_cast<size_t>(ay) * static_cast<size_t>(g_active_frame.width) + static_cast<size_t>(ax);
+  const bool rgb_value = IsRgbValue(color);
+  if (uint8_t* page = g_active_frame.indexed; page != nullptr && !rgb_value) [[likely]] {
+    page[at] = static_cast<uint8_t>(color & 0x0F);
+  } else if (uint32_t* rgb = g_active_frame.rgb) {
+    rgb[at] = rgb_value ? color & kRgbMask : PalettePixel(color);
+  } else {
     return PutPixelOther(ax, ay, color);
   }
-  page[static_cast<size_t>(ay) * static_cast<size_t>(g_active_frame.width) +
-       static_cast<size_t>(ax)] = static_cast<uint8_t>(color & 0x0F);
   MarkFrameChanged();
 }
 
@@ -53,12 +57,13 @@ inline uint32_t GetPixelReady(int16_t x, int16_t y) {
       static_cast<uint32_t>(ay) >= static_cast<uint32_t>(c.screen_height)) {
     return 0;
   }
-  const uint8_t* page = g_active_frame.indexed;
-  if (page == nullptr) [[unlikely]] {
-    return GetPixelOther(ax, ay);
+  const size_t at =
+      static_cast<size_t>(ay) * static_cast<size_t>(g_active_frame.width) + static_cast<size_t>(ax);
+  if (const uint8_t* page = g_active_frame.indexed) [[likely]] {
+    return page[at];
   }
-  return page[static_cast<size_t>(ay) * static_cast<size_t>(g_active_frame.width) +
-              static_cast<size_t>(ax)];
+  if (const uint32_t* rgb = g_active_frame.rgb) return ValueOfRgbPixel(rgb[at]);
+  return 0;
 }
 
 inline void PutPixelInline(int16_t x, int16_t y, uint32_t color) {
