@@ -106,22 +106,37 @@ void DrawCurve(const Stretch& s, int32_t cx, int32_t cy) {
   }
 }
 
-// An ellipse with both radii above 0 that lies wholly in the clip, drawn with
-// a thin line, needs no ring: the four mirror images of its first quadrant's
-// walk are the ring's pixels, stored straight to the page. Else nullptr, and
-// the ring is walked.
-uint8_t* WhollyInside(const detail::PixelWriter& out, int32_t cx, int32_t cy, int32_t a,
-                      int32_t b) {
-  if (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0) return nullptr;
-  return out.UnclippedPage(cx - a, cy - b, cx + a, cy + b);
+// Calls draw(page, colour) with the active page and the pixel the writer sets
+// there, as uint8_t or uint32_t, so that one walk serves both kinds of frame;
+// false when the writer flips pixels or there is no page.
+template <typename Draw>
+bool WithStorePage(const detail::PixelWriter& out, Draw&& draw) {
+  if (uint8_t* page = out.StorePage()) {
+    draw(page, out.Color());
+    return true;
+  }
+  if (uint32_t* page = out.RgbStorePage()) {
+    draw(page, out.RgbColor());
+    return true;
+  }
+  return false;
 }
 
-template <typename Wide>
-void MirroredQuadrant(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t a, int32_t b) {
-  uint8_t* centre = page + static_cast<ptrdiff_t>(cy) * detail::FrameWidth() + cx;
+// Whether an ellipse with both radii above 0, drawn with a thin line, lies
+// wholly in the clip: then its ring's pixels are the four mirror images of its
+// first quadrant's walk, stored straight to the page.
+bool WhollyInside(const detail::ClipRect& clip, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  if (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0) return false;
+  return clip.Contains(cx - a, cy - b) && clip.Contains(cx + a, cy + b);
+}
+
+template <typename Wide, typename Pixel>
+void MirroredQuadrant(Pixel* page, size_t stride, Pixel c, int32_t cx, int32_t cy, int32_t a,
+                      int32_t b) {
+  Pixel* centre = page + static_cast<ptrdiff_t>(cy) * static_cast<ptrdiff_t>(stride) + cx;
   detail::WalkQuadrant<Wide>(a, b, [&](int32_t x, int32_t y) {
-    uint8_t* up = centre - static_cast<ptrdiff_t>(y) * detail::FrameWidth();
-    uint8_t* down = centre + static_cast<ptrdiff_t>(y) * detail::FrameWidth();
+    Pixel* up = centre - static_cast<ptrdiff_t>(y) * static_cast<ptrdiff_t>(stride);
+    Pixel* down = centre + static_cast<ptrdiff_t>(y) * static_cast<ptrdiff_t>(stride);
     up[x] = c;
     up[-x] = c;
     down[x] = c;
@@ -129,39 +144,54 @@ void MirroredQuadrant(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t 
   });
 }
 
-template <typename Wide>
-void MirroredQuadrant(detail::PixelWriter& out, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+// The same walk for an ellipse the clip cuts: each of the four images is
+// stored when its row and column lie in the clip (not empty).
+template <typename Wide, typename Pixel>
+void ClippedQuadrant(Pixel* page, size_t stride, Pixel c, const detail::ClipRect& clip, int32_t cx,
+                     int32_t cy, int32_t a, int32_t b) {
+  const auto width = static_cast<uint32_t>(clip.x1 - clip.x0);
+  const auto height = static_cast<uint32_t>(clip.y1 - clip.y0);
+  auto column_in = [&](int32_t x) { return static_cast<uint32_t>(x - clip.x0) <= width; };
+  auto row_in = [&](int32_t y) { return static_cast<uint32_t>(y - clip.y0) <= height; };
   detail::WalkQuadrant<Wide>(a, b, [&](int32_t x, int32_t y) {
-    out.Put(cx + x, cy - y);
-    out.Put(cx - x, cy - y);
-    out.Put(cx - x, cy + y);
-    out.Put(cx + x, cy + y);
+    const bool right = column_in(cx + x), left = column_in(cx - x);
+    if (row_in(cy - y)) {
+      Pixel* up = page + static_cast<size_t>(cy - y) * stride;
+      if (right) up[cx + x] = c;
+      if (left) up[cx - x] = c;
+    }
+    if (row_in(cy + y)) {
+      Pixel* down = page + static_cast<size_t>(cy + y) * stride;
+      if (right) down[cx + x] = c;
+      if (left) down[cx - x] = c;
+    }
   });
 }
 
 // The thin outline of an ellipse from its quadrant's walk: stored straight to
-// the page when it lies wholly in the clip, put pixel by pixel when it is
-// clipped but no longer round than the clip, where walking all of it costs
-// little. False (nothing drawn) for any other, whose ring is looked at only
-// where the clip shows it.
+// the page when it lies wholly in the clip, or, when it is clipped but no
+// longer round than the clip, where walking all of it costs little. False
+// (nothing drawn) for any other, whose ring is looked at only where the clip
+// shows it.
 bool ThinOutline(int32_t cx, int32_t cy, int32_t a, int32_t b) {
-  detail::PixelWriter out(detail::Graph().color, false);
-  const bool narrow = a < detail::kNarrowRadius && b < detail::kNarrowRadius;
-  if (uint8_t* page = WhollyInside(out, cx, cy, a, b)) {
-    if (narrow) {
-      MirroredQuadrant<int64_t>(page, out.Color(), cx, cy, a, b);
-    } else {
-      MirroredQuadrant<detail::WideTerm>(page, out.Color(), cx, cy, a, b);
-    }
-    return true;
-  }
+  const detail::PixelWriter out(detail::Graph().color, false);
   const detail::ClipRect& clip = out.Clip();
-  if (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0 || !narrow ||
-      int64_t{a} + b > int64_t{clip.x1} - clip.x0 + clip.y1 - clip.y0 + 2) {
+  const bool narrow = a < detail::kNarrowRadius && b < detail::kNarrowRadius;
+  const bool inside = WhollyInside(clip, cx, cy, a, b);
+  if (!inside &&
+      (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0 || !narrow ||
+       clip.Empty() || int64_t{a} + b > int64_t{clip.x1} - clip.x0 + clip.y1 - clip.y0 + 2)) {
     return false;
   }
-  MirroredQuadrant<int64_t>(out, cx, cy, a, b);
-  return true;
+  return WithStorePage(out, [&](auto* page, auto c) {
+    if (!inside) {
+      ClippedQuadrant<int64_t>(page, out.Stride(), c, clip, cx, cy, a, b);
+    } else if (narrow) {
+      MirroredQuadrant<int64_t>(page, out.Stride(), c, cx, cy, a, b);
+    } else {
+      MirroredQuadrant<detail::WideTerm>(page, out.Stride(), c, cx, cy, a, b);
+    }
+  });
 }
 
 // Each row of a filled ellipse wholly in the clip, from the quadrant walk: a
@@ -169,13 +199,14 @@ bool ThinOutline(int32_t cx, int32_t cy, int32_t a, int32_t b) {
 // from the ring. The thin outline's points on a row lie within that row's
 // fill, so storing them right after it leaves what drawing the whole ring after
 // every row would.
-template <typename Wide>
-void FillRowsInside(uint8_t* page, uint8_t c, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+template <typename Wide, typename Pixel>
+void FillRowsInside(Pixel* page, size_t stride, Pixel c, int32_t cx, int32_t cy, int32_t a,
+                    int32_t b) {
   const detail::SpanFiller fill;
   int32_t row = b, first = 0, last = 0;
   auto draw_row = [&](int32_t y) {
     fill.Fill(y, cx - last, cx + last);
-    uint8_t* centre = page + static_cast<ptrdiff_t>(y) * detail::FrameWidth() + cx;
+    Pixel* centre = page + static_cast<ptrdiff_t>(y) * static_cast<ptrdiff_t>(stride) + cx;
     for (int32_t x = first; x <= last; ++x) {
       centre[x] = c;
       centre[-x] = c;
@@ -281,12 +312,13 @@ void FillEllipse(int16_t x, int16_t y, uint16_t xr, uint16_t yr) {
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
   {
     const detail::PixelWriter out(detail::Graph().color, false);
-    if (uint8_t* page = WhollyInside(out, cx, cy, xr, yr)) {
-      if (xr < detail::kNarrowRadius && yr < detail::kNarrowRadius) {
-        FillRowsInside<int64_t>(page, out.Color(), cx, cy, xr, yr);
-      } else {
-        FillRowsInside<detail::WideTerm>(page, out.Color(), cx, cy, xr, yr);
-      }
+    if (WhollyInside(out.Clip(), cx, cy, xr, yr) && WithStorePage(out, [&](auto* page, auto c) {
+          if (xr < detail::kNarrowRadius && yr < detail::kNarrowRadius) {
+            FillRowsInside<int64_t>(page, out.Stride(), c, cx, cy, xr, yr);
+          } else {
+            FillRowsInside<detail::WideTerm>(page, out.Stride(), c, cx, cy, xr, yr);
+          }
+        })) {
       detail::MarkFrameChanged();
       return;
     }

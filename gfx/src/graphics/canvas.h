@@ -78,6 +78,8 @@ class PixelWriter {
   // The page when pixels are set rather than flipped, so that a pixel known to
   // lie in the clip may be stored straight away as Put would; else nullptr.
   uint8_t* StorePage() const { return flip_ ? nullptr : page_; }
+  // The same for an RGB frame's page.
+  uint32_t* RgbStorePage() const { return flip_ ? nullptr : rgb_page_; }
   // The same for an RGB frame's page, for a box wholly in the clip.
   uint32_t* UnclippedRgbPage(int32_t xa, int32_t ya, int32_t xb, int32_t yb) const {
     if (flip_ || !clip_.Contains(xa, ya) || !clip_.Contains(xb, yb)) return nullptr;
