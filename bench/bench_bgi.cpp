@@ -1,11 +1,12 @@
 // The drawing families of the classic calls, each beside a floor that writes the
 // same pixels in one pass: the rows of pixels the family's workload changes on a
 // black screen, taken once beforehand and then set with one memset per run.
-// Lines, circles, a flood fill of most of the screen, a large concave polygon,
-// and stroked text (skipped while no stroked font is built in). Then drawing
-// far off the screen, each beside the same kind of drawing on it. And the
-// families again in a 640 x 480 window of RGB pixels, beside the same one-pass
-// floor in 32-bit pixels.
+// Lines, circles, filled ellipses, a flood fill of most of the screen, a large
+// concave polygon, and stroked text (skipped while no stroked font is built in).
+// Then drawing far off the screen, each beside the same kind of drawing on it.
+// And the families again in a 640 x 480 window of RGB pixels, beside the same
+// one-pass floor in 32-bit pixels, with the window's cleardevice and putimage
+// in each operation.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -83,6 +84,16 @@ void Circles() {
   for (int i = 0; i < 40; ++i) {
     gfx::Circle(static_cast<int16_t>(120 + (i % 5) * 100),
                 static_cast<int16_t>(140 + (i % 3) * 100), static_cast<uint16_t>(20 + i * 5));
+  }
+}
+
+void FillEllipses() {
+  gfx::SetColor(14);
+  gfx::SetFillStyle(gfx::kSolidFill, 9);
+  for (int i = 0; i < 12; ++i) {
+    gfx::FillEllipse(static_cast<int16_t>(100 + (i % 4) * 150),
+                     static_cast<int16_t>(100 + (i / 4) * 140), static_cast<uint16_t>(30 + i * 4),
+                     static_cast<uint16_t>(60 - i * 3));
   }
 }
 
@@ -243,6 +254,11 @@ void DeepBar() {
 }
 void ScreenBar() { gfx::Bar3D(100, 100, 200, 200, 100, true); }
 
+// The whole screen in a background colour other than black, so that each of
+// its pixels is one the floor writes.
+void BlueBackground() { gfx::SetBkColor(1); }
+void Clear() { gfx::ClearDevice(); }
+
 // An image of the window's own pixels put back beside where it came from, in
 // each operation: the floor writes the same pixels once.
 std::vector<uint8_t> g_image;
@@ -293,6 +309,7 @@ int main(int argc, char** argv) {
   const Entry kFamilies[] = {
       {"lines_400", Nothing, Lines, false},
       {"circles_40", Nothing, Circles, false},
+      {"fillellipse_12", Nothing, FillEllipses, false},
       {"floodfill_screen", FloodBorders, Flood, false},
       {"fillpoly_star24", Nothing, Polygon, false},
       {"stroked_text_10x25", Nothing, Stroked, true},
@@ -360,8 +377,10 @@ int main(int argc, char** argv) {
                              (rgb ? " in an RGB window" : "") + " under 3 ns a call"});
     }
   }
-  // Rows of the RGB window only: classic image blocks have their own table.
+  // Rows of the RGB window only: classic image blocks and clearing have their
+  // own table in bench_classic.
   const Entry kRgbOnly[] = {
+      {"cleardevice", BlueBackground, Clear, false},
       {"putimage_copy_200x150", TakeImage, PutImageIn<gfx::kCopyPut>, false},
       {"putimage_xor_200x150", TakeImage, PutImageIn<gfx::kXorPut>, false},
       {"putimage_or_200x150", TakeImage, PutImageIn<gfx::kOrPut>, false},
