@@ -5,8 +5,6 @@
 #include "graphics/raster/polygon_spans.h"
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace gfx::detail {
 namespace {
@@ -16,37 +14,15 @@ int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 }  // namespace
 
-void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
-                  const std::function<void(int32_t, int32_t, int32_t)>& emit) {
+PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max) {
   const size_t n = vertices.size();
-  if (n < 3) return;
-  // An edge that spans rows y0 .. y1 - 1, and twice its crossing with the
-  // current row's centre line, rounded up: 2 x0 + q, where q = ceil(n / den) for
-  // n = dx (2 (y - y0) + 1) and r = q den - n, stepped from row to row.
-  struct Edge {
-    int64_t x0, y0, x1, y1;  // y0 < y1
-    int64_t den = 0, step_q = 0, step_r = 0, q = 0, r = 0;
-    int64_t cross = 0;  // 2 x0 + q, twice the crossing rounded up
-    void Start(int64_t y) {
-      den = y1 - y0;
-      const int64_t dx = x1 - x0;
-      const int64_t n = dx * (2 * (y - y0) + 1);
-      q = CeilDiv(n, den);
-      r = q * den - n;
-      step_q = FloorDiv(2 * dx, den);
-      step_r = 2 * dx - step_q * den;
-      cross = 2 * x0 + q;
-    }
-    void Step() {
-      // Without a branch: whether the remainder borrows is close to random.
-      const int64_t borrow = step_r > r ? 1 : 0;
-      q += step_q + borrow;
-      r += borrow * den - step_r;
-      cross = 2 * x0 + q;
-    }
-  };
-  std::vector<Edge> edges;
-  edges.reserve(n);
+  if (n < 3) {
+    y_ = 1;
+    last_ = 0;
+    started_ = true;
+    return;
+  }
+  pending_.reserve(n);
   int32_t top = vertices[0].y, bottom = vertices[0].y;
   for (size_t i = 0; i < n; ++i) {
     const Vertex& a = vertices[i];
@@ -58,50 +34,76 @@ void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max
     const int32_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     if (y1 <= y_min || y0 > y_max) continue;
     if (a.y < b.y) {
-      edges.push_back({a.x, a.y, b.x, b.y});
+      pending_.push_back({a.x, a.y, b.x, b.y});
     } else {
-      edges.push_back({b.x, b.y, a.x, a.y});
+      pending_.push_back({b.x, b.y, a.x, a.y});
     }
   }
-  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.y0 < r.y0; });
-  std::vector<Edge*> active;
-  active.reserve(edges.size());
-  size_t next = 0;
-  const int32_t first = std::max(y_min, top), last = std::min(y_max, bottom);
-  for (int32_t y = first; y <= last; ++y) {
-    // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1.
-    while (next < edges.size() && edges[next].y0 <= y) {
-      edges[next].Start(y);
-      active.push_back(&edges[next++]);
+  std::sort(pending_.begin(), pending_.end(),
+            [](const Pending& l, const Pending& r) { return l.y0 < r.y0; });
+  active_.reserve(pending_.size());
+  y_ = std::max(y_min, top);
+  last_ = std::min(y_max, bottom);
+}
+
+bool PolygonRows::Next() {
+  if (started_) {
+    // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1. Each
+    // edge moves on to the next row, and those that end there leave.
+    const int32_t y = y_ + 1;
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+      Edge& e = active_[i];
+      if (e.y1 <= y) continue;
+      // Without a branch: whether the remainder borrows is close to random.
+      const int64_t borrow = e.step_r > e.r ? 1 : 0;
+      e.cross += e.step_q + borrow;
+      e.r += borrow * e.den - e.step_r;
+      if (kept != i) active_[kept] = e;
+      ++kept;
     }
-    std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
-    // Outlines that zigzag reorder most crossings at every row; past a few moves
-    // per edge a full sort is cheaper. Spans depend only on the sorted crossings.
-    const size_t budget = 4 * active.size() + 16;
-    size_t moves = 0;
-    for (size_t i = 1; i < active.size() && moves <= budget; ++i) {
-      Edge* const e = active[i];
-      size_t j = i;
-      for (; j > 0 && active[j - 1]->cross > e->cross && ++moves <= budget; --j) {
-        active[j] = active[j - 1];
-      }
-      active[j] = e;
-    }
-    if (moves > budget) {
-      std::sort(active.begin(), active.end(),
-                [](const Edge* l, const Edge* r) { return l->cross < r->cross; });
-    }
-    // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
-    // past twice the crossing rounded up.
-    for (size_t i = 0; i + 1 < active.size(); i += 2) {
-      // Pixels whose centre 2x + 1 lies in [cross_i, cross_i+1).
-      // ceil((c - 1) / 2) and floor((c - 2) / 2), by arithmetic shifts.
-      const int64_t from = active[i]->cross >> 1;
-      const int64_t to = (active[i + 1]->cross >> 1) - 1;
-      if (from <= to) emit(y, static_cast<int32_t>(from), static_cast<int32_t>(to));
-    }
-    for (Edge* e : active) e->Step();
+    active_.resize(kept);
+    y_ = y;
   }
+  started_ = true;
+  if (y_ > last_) return false;
+  // 2 x0 + q with q = ceil(n / den) for n = dx (2 (y - y0) + 1), and r = q den - n.
+  while (next_ < pending_.size() && pending_[next_].y0 <= y_) {
+    const Pending& p = pending_[next_++];
+    const int64_t den = p.y1 - p.y0, dx = int64_t{p.x1} - p.x0;
+    const int64_t num = dx * (2 * (int64_t{y_} - p.y0) + 1);
+    const int64_t q = CeilDiv(num, den);
+    const int64_t step_q = FloorDiv(2 * dx, den);
+    active_.push_back(
+        {2 * int64_t{p.x0} + q, q * den - num, step_q, 2 * dx - step_q * den, den, p.y1});
+  }
+  // Outlines that zigzag reorder most crossings at every row; past a few moves
+  // per edge a full sort is cheaper. Runs depend only on the sorted crossings.
+  const size_t budget = 4 * active_.size() + 16;
+  size_t moves = 0;
+  for (size_t i = 1; i < active_.size() && moves <= budget; ++i) {
+    if (active_[i - 1].cross <= active_[i].cross) continue;
+    const Edge e = active_[i];
+    size_t j = i;
+    for (; j > 0 && active_[j - 1].cross > e.cross && ++moves <= budget; --j) {
+      active_[j] = active_[j - 1];
+    }
+    active_[j] = e;
+  }
+  if (moves > budget) {
+    std::sort(active_.begin(), active_.end(),
+              [](const Edge& l, const Edge& r) { return l.cross < r.cross; });
+  }
+  // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or past
+  // twice the crossing rounded up: pixels whose centre lies in [cross_i,
+  // cross_i+1) run from ceil((c - 1) / 2) to floor((c - 2) / 2), by shifts.
+  runs_.clear();
+  for (size_t i = 0; i + 1 < active_.size(); i += 2) {
+    const int64_t from = active_[i].cross >> 1;
+    const int64_t to = (active_[i + 1].cross >> 1) - 1;
+    if (from <= to) runs_.push_back({static_cast<int32_t>(from), static_cast<int32_t>(to)});
+  }
+  return true;
 }
 
 }  // namespace gfx::detail
