@@ -1,0 +1,221 @@
+// Every shape in a 640 x 480 RGB window against the same shape in the classic
+// mode, which the other shape tests hold to their references: drawn with
+// palette indices the window shows the classic picture through the palette,
+// drawn with RGB colours it shows the same pixels in those colours, and in XOR
+// mode it flips the same pixels by the colour's RGB value. Random shapes near
+// and far off the screen, viewports with clipping on and off, line styles,
+// thicknesses and fill patterns, so that whichever way a call reaches the page
+// (a quadrant walk, a ring, a clipped walk, a span filler) both kinds agree.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gfx/graph.h"
+#include "gfx/rgb.h"
+#include "gfx/shapes.h"
+#include "gfx/testing.h"
+#include "gfx/windows.h"
+#include "graphics/colour_values.h"
+#include "graphics/framebuffer.h"
+
+namespace gfx {
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+// The screen as one value a pixel: an index, or an RGB pixel in a window.
+std::vector<uint32_t> Pixels(bool rgb) {
+  const auto s = testing::Screen();
+  std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (rgb) {
+      std::memcpy(&out[i], s.data() + i * 4, 4);
+    } else {
+      out[i] = s[i];
+    }
+  }
+  return out;
+}
+
+// Stripes of indices 1..7: the shapes draw 0 (clear pattern bits) and 8..15.
+void Background() {
+  SetViewport(0, 0, kW - 1, kH - 1, true);
+  for (int16_t y = 0; y < kH; y += 8) {
+    SetFillStyle(kSolidFill, static_cast<uint32_t>(1 + (y / 8) % 7));
+    Bar(0, y, kW - 1, static_cast<int16_t>(y + 7));
+  }
+}
+
+struct Trial {
+  std::string what;
+  std::function<void()> shape;
+  bool outline_only = false;  // no fill: XOR flips each of its pixels once
+  int16_t vx0 = 0, vy0 = 0, vx1 = kW - 1, vy1 = kH - 1;
+  bool clip = true;
+  uint16_t style = kSolidLine, user = 0, thickness = kNormWidth, fill = kSolidFill;
+  std::array<uint8_t, 8> user_fill{};
+  uint16_t xasp = 10000, yasp = 10000;
+  uint32_t colour = 14, fill_colour = 9;  // indices 8..15, apart
+};
+
+int Any(std::mt19937& rng, int lo, int hi) {
+  return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+}
+
+Trial RandomTrial(std::mt19937& rng) {
+  Trial t;
+  auto far = [&] { return Any(rng, 0, 6) == 0; };
+  auto x = [&] {
+    return static_cast<int16_t>(far() ? Any(rng, -32000, 32767) : Any(rng, -60, 700));
+  };
+  auto y = [&] {
+    return static_cast<int16_t>(far() ? Any(rng, -32000, 32767) : Any(rng, -60, 540));
+  };
+  auto r = [&] { return static_cast<uint16_t>(far() ? Any(rng, 0, 65535) : Any(rng, 0, 400)); };
+  auto angle = [&] { return static_cast<int16_t>(Any(rng, -400, 760)); };
+  const int16_t x1 = x(), y1 = y(), x2 = x(), y2 = y(), a = angle(), b = angle();
+  const uint16_t r1 = r(), r2 = r();
+  std::vector<Point> poly(static_cast<size_t>(Any(rng, 1, 14)));
+  for (Point& p : poly) p = {x(), y()};
+  const char* const kNames[] = {"Line",    "Rectangle",   "DrawPoly", "FillPoly", "Circle", "Arc",
+                                "Ellipse", "FillEllipse", "PieSlice", "Sector",   "Bar3D",  "Bar"};
+  const int kind = Any(rng, 0, 11);
+  t.what = kNames[kind];
+  t.outline_only = kind <= 2;
+  switch (kind) {
+    case 0:
+      t.shape = [=] { Line(x1, y1, x2, y2); };
+      break;
+    case 1:
+      t.shape = [=] { Rectangle(x1, y1, x2, y2); };
+      break;
+    case 2:
+      t.shape = [=] { DrawPoly(poly); };
+      break;
+    case 3:
+      t.shape = [=] { FillPoly(poly); };
+      break;
+    case 4:
+      t.shape = [=] { Circle(x1, y1, r1); };
+      break;
+    case 5:
+      t.shape = [=] { Arc(x1, y1, a, b, r1); };
+      break;
+    case 6:
+      t.shape = [=] { Ellipse(x1, y1, a, b, r1, r2); };
+      break;
+    case 7:
+      t.shape = [=] { FillEllipse(x1, y1, r1, r2); };
+      break;
+    case 8:
+      t.shape = [=] { PieSlice(x1, y1, a, b, r1); };
+      break;
+    case 9:
+      t.shape = [=] { Sector(x1, y1, a, b, r1, r2); };
+      break;
+    case 10:
+      t.shape = [=] { Bar3D(x1, y1, x2, y2, static_cast<int16_t>(r1 / 4), r1 % 2 == 0); };
+      break;
+    default:
+      t.shape = [=] { Bar(x1, y1, x2, y2); };
+      break;
+  }
+  if (Any(rng, 0, 2) != 0) {
+    t.vx0 = static_cast<int16_t>(Any(rng, 0, 600));
+    t.vy0 = static_cast<int16_t>(Any(rng, 0, 440));
+    t.vx1 = static_cast<int16_t>(Any(rng, t.vx0, kW - 1));
+    t.vy1 = static_cast<int16_t>(Any(rng, t.vy0, kH - 1));
+    t.clip = Any(rng, 0, 3) != 0;
+  }
+  constexpr uint16_t kStyles[] = {kSolidLine, kSolidLine, kDottedLine, kDashedLine, kUserBitLine};
+  t.style = kStyles[Any(rng, 0, 4)];
+  t.user = static_cast<uint16_t>(rng());
+  t.thickness = Any(rng, 0, 3) == 0 ? kThickWidth : kNormWidth;
+  t.fill = static_cast<uint16_t>(Any(rng, 0, 12));
+  for (uint8_t& row : t.user_fill) row = static_cast<uint8_t>(rng());
+  t.yasp = static_cast<uint16_t>(Any(rng, 7000, 14000));
+  t.colour = static_cast<uint32_t>(Any(rng, 8, 15));
+  t.fill_colour = 8 + (t.colour - 8 + static_cast<uint32_t>(Any(rng, 1, 7))) % 8;
+  return t;
+}
+
+// Draws the trial on the background in colour and fill (indices or RGB values).
+void Draw(const Trial& t, uint32_t colour, uint32_t fill, bool xor_mode) {
+  Background();
+  SetViewport(t.vx0, t.vy0, t.vx1, t.vy1, t.clip);
+  SetLineStyle(t.style, t.user, t.thickness);
+  SetWriteMode(xor_mode ? kXorMode : kCopyMode);
+  if (t.fill == kUserFill) {
+    SetFillPattern(t.user_fill, fill);
+  } else {
+    SetFillStyle(t.fill, fill);
+  }
+  SetColor(colour);
+  SetAspectRatio(t.xasp, t.yasp);
+  t.shape();
+}
+
+// The first pixel that differs, or "".
+std::string Difference(const std::vector<uint32_t>& got, const std::vector<uint32_t>& want) {
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (got[i] == want[i]) continue;
+    char text[96];
+    std::snprintf(text, sizeof text, "pixel (%zu, %zu) is %06x, not %06x", i % kW, i / kW, got[i],
+                  want[i]);
+    return text;
+  }
+  return "";
+}
+
+TEST(RgbShapes, EveryShapeInAWindowIsTheClassicShapeInItsColours) {
+  std::mt19937 rng(2412);
+  // RGB colours that no palette entry shows.
+  const uint32_t kColour = ColorRgb(12, 200, 99), kFill = ColorRgb(201, 17, 140);
+  for (int n = 0; n < 400; ++n) {
+    const Trial t = RandomTrial(rng);
+    const bool xor_mode = t.outline_only && Any(rng, 0, 2) == 0;
+    testing::StartGraphics({.transfer_speed = 0});
+    Background();
+    const std::vector<uint32_t> before = Pixels(false);
+    Draw(t, t.colour, t.fill_colour, xor_mode);
+    const std::vector<uint32_t> classic = Pixels(false);
+
+    ASSERT_GE(InitWindow(kW, kH), 0);
+    auto shown = [&](uint32_t index) { return detail::PalettePixel(index); };
+    std::vector<uint32_t> want(classic.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      want[i] = xor_mode && classic[i] != before[i] ? shown(before[i]) ^ shown(t.colour)
+                                                    : shown(classic[i]);
+    }
+    Draw(t, t.colour, t.fill_colour, xor_mode);
+    ASSERT_EQ(Difference(Pixels(true), want), "")
+        << "trial " << n << ": " << t.what << " in indices" << (xor_mode ? ", XOR" : "");
+
+    const uint32_t rgb_colour = kColour & detail::kRgbMask, rgb_fill = kFill & detail::kRgbMask;
+    for (size_t i = 0; i < want.size(); ++i) {
+      if (xor_mode) {
+        want[i] = classic[i] != before[i] ? shown(before[i]) ^ rgb_colour : shown(before[i]);
+      } else if (classic[i] == t.colour) {
+        want[i] = rgb_colour;
+      } else if (classic[i] == t.fill_colour) {
+        want[i] = rgb_fill;
+      } else {
+        want[i] = shown(classic[i]);
+      }
+    }
+    ClearDevice();
+    Draw(t, kColour, kFill, xor_mode);
+    ASSERT_EQ(Difference(Pixels(true), want), "")
+        << "trial " << n << ": " << t.what << " in RGB colours" << (xor_mode ? ", XOR" : "");
+  }
+  testing::ResetPlatform();
+}
+
+}  // namespace
+}  // namespace gfx
