@@ -6,6 +6,7 @@
 // and far off the screen, viewports with clipping on and off, line styles,
 // thicknesses and fill patterns, so that whichever way a call reaches the page
 // (a quadrant walk, a ring, a clipped walk, a span filler) both kinds agree.
+// Flood fills likewise, through viewports of every width.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -213,6 +214,63 @@ TEST(RgbShapes, EveryShapeInAWindowIsTheClassicShapeInItsColours) {
     Draw(t, kColour, kFill, xor_mode);
     ASSERT_EQ(Difference(Pixels(true), want), "")
         << "trial " << n << ": " << t.what << " in RGB colours" << (xor_mode ? ", XOR" : "");
+  }
+  testing::ResetPlatform();
+}
+
+// Borders of random outlines in border, on the background.
+void FloodBorders(std::mt19937& seeds, uint32_t border) {
+  Background();
+  SetColor(border);
+  SetLineStyle(kSolidLine, 0, kNormWidth);
+  for (int i = 0; i < 25; ++i) {
+    const auto x = static_cast<int16_t>(Any(seeds, -40, kW + 40));
+    const auto y = static_cast<int16_t>(Any(seeds, -40, kH + 40));
+    const auto r = static_cast<uint16_t>(Any(seeds, 2, 200));
+    if (Any(seeds, 0, 1) == 0) {
+      Circle(x, y, r);
+    } else {
+      Rectangle(x, y, static_cast<int16_t>(x + r), static_cast<int16_t>(y + r / 2));
+    }
+  }
+}
+
+TEST(RgbShapes, FloodFillInAWindowFindsTheClassicRegion) {
+  std::mt19937 rng(99);
+  const uint32_t kBorder = ColorRgb(40, 250, 3), kFill = ColorRgb(7, 8, 240);
+  for (int n = 0; n < 60; ++n) {
+    const uint32_t seed = rng();
+    const auto border = static_cast<uint32_t>(Any(rng, 8, 15));
+    const uint32_t fill = 8 + (border - 8 + static_cast<uint32_t>(Any(rng, 1, 7))) % 8;
+    const auto pattern = static_cast<uint16_t>(Any(rng, 0, 11));
+    // Viewports of every width mod 16, for the border search's steps.
+    const auto vx0 = static_cast<int16_t>(Any(rng, 0, 300));
+    const auto vy0 = static_cast<int16_t>(Any(rng, 0, 200));
+    const auto vx1 = static_cast<int16_t>(Any(rng, vx0, kW - 1));
+    const auto vy1 = static_cast<int16_t>(Any(rng, vy0, kH - 1));
+    const auto sx = static_cast<int16_t>(Any(rng, -10, vx1 - vx0 + 10));
+    const auto sy = static_cast<int16_t>(Any(rng, -10, vy1 - vy0 + 10));
+    auto fill_once = [&](uint32_t b, uint32_t f) {
+      std::mt19937 seeds(seed);
+      FloodBorders(seeds, b);
+      SetViewport(vx0, vy0, vx1, vy1, true);
+      SetFillStyle(pattern, f);
+      FloodFill(sx, sy, b);
+    };
+    testing::StartGraphics({.transfer_speed = 0});
+    fill_once(border, fill);
+    const std::vector<uint32_t> classic = Pixels(false);
+    ASSERT_GE(InitWindow(kW, kH), 0);
+    fill_once(border, fill);
+    std::vector<uint32_t> want(classic.size());
+    for (size_t i = 0; i < want.size(); ++i) want[i] = detail::PalettePixel(classic[i]);
+    ASSERT_EQ(Difference(Pixels(true), want), "") << "fill " << n << " in indices";
+    for (size_t i = 0; i < want.size(); ++i) {
+      if (classic[i] == border) want[i] = kBorder & detail::kRgbMask;
+      if (classic[i] == fill) want[i] = kFill & detail::kRgbMask;
+    }
+    fill_once(kBorder, kFill);
+    ASSERT_EQ(Difference(Pixels(true), want), "") << "fill " << n << " in RGB colours";
   }
   testing::ResetPlatform();
 }
