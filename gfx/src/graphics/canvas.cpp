@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "graphics/graph_state.h"
 #include "graphics/patterns.h"
@@ -50,20 +51,24 @@ SpanFiller::SpanFiller()
   const GraphState& g = Graph();
   const Pattern& bits = CurrentFillBits();
   if (rgb_page_ != nullptr) {
-    for (size_t r = 0; r < 8; ++r) bits_[r] = bits[r];
-    set_ = RgbPixelOf(g.fill_color);
-    clear_ = RgbPixelOf(g.bk_color);
+    const uint32_t set = RgbPixelOf(g.fill_color), clear = RgbPixelOf(g.bk_color);
+    for (size_t r = 0; r < 8; ++r) {
+      for (size_t i = 0; i < 16; ++i) {
+        rgb_rows_[r][i] = ((bits[r] >> (7 - (i & 7))) & 1) != 0 ? set : clear;
+      }
+    }
     return;
   }
   for (size_t r = 0; r < 8; ++r) words_[r] = kBitsToPixels[bits[r]] * (g.fill_color & 0x0F);
 }
 
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
-  uint32_t* row = rgb_page_ + static_cast<size_t>(y) * stride_;
-  const uint8_t bits = bits_[static_cast<size_t>(y & 7)];
-  uint32_t eight[8];
-  for (unsigned i = 0; i < 8; ++i) eight[i] = ((bits >> (7 - i)) & 1) != 0 ? set_ : clear_;
-  FillPixels32(row + xa, static_cast<size_t>(xb - xa + 1), eight, static_cast<unsigned>(xa & 7));
+  uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
+  const uint32_t* run = rgb_rows_[static_cast<size_t>(y & 7)].data() + (xa & 7);
+  const auto n = static_cast<size_t>(xb - xa + 1);
+  size_t o = 0;
+  for (; o + 8 <= n; o += 8) std::memcpy(p + o, run, 32);
+  for (; o < n; ++o) p[o] = run[o & 7];
 }
 
 void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {

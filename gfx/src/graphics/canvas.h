@@ -120,9 +120,9 @@ class SpanFiller {
   uint32_t* rgb_page_;
   size_t stride_;
   std::array<uint64_t, 8> words_{};  // pattern row r as 8 pixels from a column 0 mod 8
-  std::array<uint8_t, 8> bits_{};    // an RGB frame's pattern rows
-  uint32_t set_ = 0;                 // and the pixels of set and clear bits
-  uint32_t clear_ = 0;
+  // An RGB frame's pattern row r as the pixels of columns 0..15 mod 8, so that
+  // any 8 columns in a row lie side by side from their first column mod 8 on.
+  std::array<std::array<uint32_t, 16>, 8> rgb_rows_{};
 };
 
 }  // namespace gfx::detail
