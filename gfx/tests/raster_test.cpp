@@ -311,6 +311,58 @@ TEST(EllipseRingView, RunsHoldTheBoxsPointsAndNoneElse) {
   }
 }
 
+TEST(EllipseRingView, EnclosedBoxesHoldNoPointOfTheRing) {
+  // The widest point of a row keeps within the margin of the curve, small radii
+  // and large, flat and round.
+  for (int a = 1; a <= 150; ++a) {
+    for (int b = 1; b <= 150; ++b) {
+      const auto halves = gfx::detail::EllipseRowHalves(gfx::detail::EllipseRing(a, b), b);
+      for (int row = 0; row <= b; ++row) {
+        const long double fall = static_cast<long double>(row) / b;
+        ASSERT_GE(halves[static_cast<size_t>(row + b)] + gfx::detail::kCurveMargin,
+                  a * std::sqrt(1.0L - fall * fall))
+            << a << "x" << b << " row " << row;
+      }
+    }
+  }
+  std::srand(4096);
+  for (int n = 0; n < 400; ++n) {
+    const int a = n < 200 ? 1 + std::rand() % 400 : 1 + std::rand() % 65535;
+    const int b = n % 4 == 0 ? 1 + std::rand() % 30 : 1 + std::rand() % (n < 200 ? 400 : 65535);
+    const gfx::detail::EllipseRingView view(a, b);
+    for (int k = 0; k < 20; ++k) {
+      const int row = k == 0 ? b : std::rand() % (b + 1);
+      const long double fall = static_cast<long double>(row) / b;
+      const long double curve = a * std::sqrt(1.0L - fall * fall);
+      const int32_t widest = view.RowHalves(row, row)[0];
+      ASSERT_GE(widest + gfx::detail::kCurveMargin, curve) << a << "x" << b << " row " << row;
+    }
+  }
+  // Whatever box Encloses passes, the exact runs find nothing of the ring in.
+  int enclosed = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const int a = 1 + std::rand() % (n % 2 == 0 ? 700 : 65535);
+    const int b = 1 + std::rand() % (n % 3 == 0 ? 700 : 65535);
+    const int64_t x0 = std::rand() % 1400 - 700 - (n % 5 == 0 ? 30000 : 0);
+    const int64_t y0 = std::rand() % 1400 - 700;
+    const int64_t x1 = x0 + std::rand() % 800, y1 = y0 + std::rand() % 600;
+    const gfx::detail::EllipseRingView view(a, b);
+    if (!view.Encloses(x0, y0, x1, y1)) continue;
+    ++enclosed;
+    for (const auto& run : view.Runs(x0, y0, x1, y1)) {
+      ASSERT_FALSE(run.inside) << a << "x" << b << " box " << x0 << "," << y0 << ".." << x1 << ","
+                               << y1;
+    }
+  }
+  EXPECT_GT(enclosed, 300);
+  // A walked ring, an empty box and rows reaching the ring's top are left to
+  // the runs.
+  EXPECT_FALSE(gfx::detail::EllipseRingView(500, 500, size_t{1} << 20).Encloses(-1, -1, 1, 1));
+  EXPECT_FALSE(gfx::detail::EllipseRingView(500, 500).Encloses(1, 1, 0, 0));
+  EXPECT_FALSE(gfx::detail::EllipseRingView(500, 500).Encloses(-1, -500, 1, 0));
+  EXPECT_TRUE(gfx::detail::EllipseRingView(32767, 32767).Encloses(-320, -240, 319, 239));
+}
+
 TEST(EllipseRingView, RowHalvesAreTheRingsWidestPoints) {
   for (int a : {0, 1, 5, 40, 333}) {
     for (int b : {0, 1, 7, 40, 250}) {

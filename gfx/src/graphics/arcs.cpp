@@ -84,10 +84,11 @@ void DrawCurve(const Stretch& s, int32_t cx, int32_t cy) {
   const bool thick = g.line.thickness == kThickWidth;
   const detail::ClipRect& clip = out.Clip();
   const int64_t reach = thick ? 1 : 0;
+  const int64_t x0 = int64_t{clip.x0} - cx - reach, y0 = int64_t{clip.y0} - cy - reach;
+  const int64_t x1 = int64_t{clip.x1} - cx + reach, y1 = int64_t{clip.y1} - cy + reach;
+  if (s.ring.Encloses(x0, y0, x1, y1)) return;
   const size_t n = s.count;
-  for (const StretchRun& run :
-       RunsOf(s, int64_t{clip.x0} - cx - reach, int64_t{clip.y0} - cy - reach,
-              int64_t{clip.x1} - cx + reach, int64_t{clip.y1} - cy + reach)) {
+  for (const StretchRun& run : RunsOf(s, x0, y0, x1, y1)) {
     if (!run.inside) continue;
     for (size_t i = run.from; i <= run.to; ++i) {
       const RingPoint p = s.At(i);
@@ -227,6 +228,15 @@ void FillRowsInside(Pixel* page, size_t stride, Pixel c, int32_t cx, int32_t cy,
   flush();
 }
 
+// Whether the clip, and the pixel a thick line reaches beyond it, lies so far
+// inside the ellipse around (cx, cy) that nothing of its outline shows: a
+// screen inside a huge circle makes no ring.
+bool ClipWithin(int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  const detail::ClipRect clip = detail::CurrentClip();
+  return detail::WellWithinEllipse(a, b, int64_t{clip.x0} - cx - 1, int64_t{clip.y0} - cy - 1,
+                                   int64_t{clip.x1} - cx + 1, int64_t{clip.y1} - cy + 1);
+}
+
 void NoteArc(int16_t x, int16_t y, const Stretch& arc) {
   detail::ArcEnds& e = detail::Graph().arc;
   e = {x, y, x, y, x, y};
@@ -290,7 +300,7 @@ void Circle(int16_t x, int16_t y, uint16_t radius) {
   detail::RequireGraphics();
   const int32_t yr = AspectRadius(radius);
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
-  if (!ThinOutline(cx, cy, radius, yr)) {
+  if (!ThinOutline(cx, cy, radius, yr) && !ClipWithin(cx, cy, radius, yr)) {
     const detail::EllipseRingView ring = RingFor(radius, yr);
     DrawCurve({ring, 0, ring.size()}, cx, cy);
   }

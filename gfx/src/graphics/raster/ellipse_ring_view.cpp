@@ -203,6 +203,37 @@ std::vector<EllipseRingView::Run> EllipseRingView::Runs(int64_t x0, int64_t y0, 
   return runs;
 }
 
+namespace {
+// The farthest row and column of a box from the centre; false for an empty box.
+bool FarthestOf(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t& rows, int64_t& columns) {
+  if (x0 > x1 || y0 > y1) return false;
+  rows = std::max(std::abs(y0), std::abs(y1));
+  columns = std::max(std::abs(x0), std::abs(x1));
+  return true;
+}
+}  // namespace
+
+// The quadrant walk moves a column at most from one row to the next, so no
+// point of row y lies nearer the axis than the widest point of row y + 1; and
+// rows nearer the centre lie wider still. A row's widest point lies less than
+// two columns inside the curve (the tests measure it), so a box well inside the
+// curve at row y + 1 holds no point of the ring.
+bool WellWithinEllipse(int32_t a, int32_t b, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  int64_t rows = 0, columns = 0;
+  if (a <= 0 || b <= 0 || !FarthestOf(x0, y0, x1, y1, rows, columns) || rows >= b) return false;
+  const long double fall = static_cast<long double>(rows + 1) / static_cast<long double>(b);
+  const long double curve = static_cast<long double>(a) * std::sqrt(1.0L - fall * fall);
+  return static_cast<long double>(columns) + kCurveMargin < curve;
+}
+
+bool EllipseRingView::Encloses(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+  if (kind_ != 0 || !walked_.empty()) return false;
+  if (WellWithinEllipse(a_, b_, x0, y0, x1, y1)) return true;
+  int64_t rows = 0, columns = 0;
+  if (!FarthestOf(x0, y0, x1, y1, rows, columns) || rows >= b_) return false;
+  return columns < RowHalf(static_cast<int32_t>(rows + 1));
+}
+
 std::vector<int32_t> EllipseRingView::RowHalves(int32_t from, int32_t to) const {
   std::vector<int32_t> halves(static_cast<size_t>(std::max(0, to - from + 1)), -1);
   if (!walked_.empty()) {

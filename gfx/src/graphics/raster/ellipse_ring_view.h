@@ -18,6 +18,15 @@
 
 namespace gfx::detail {
 
+// How far (in columns) a row's widest ring point may lie inside the curve at
+// most, with room to spare.
+inline constexpr long double kCurveMargin = 3;
+
+// Whether the box of offsets [x0, x1] x [y0, y1] lies so far within the curve
+// of radii a and b that no point of their ring can be in it, judged from the
+// curve alone, before any ring is made. False means "not surely".
+bool WellWithinEllipse(int32_t a, int32_t b, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+
 class EllipseRingView {
  public:
   // A ring of at most walk_below points is walked once and kept, which for the
@@ -37,6 +46,13 @@ class EllipseRingView {
   // The whole ring cut into such runs, in ring order, for the box of offsets
   // [x0, x1] x [y0, y1]: a few dozen at most, found without visiting points.
   std::vector<Run> Runs(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
+
+  // True when the box of offsets [x0, x1] x [y0, y1] lies within the ring's
+  // hole, so that no point of it is in the box: a screen inside a huge circle.
+  // Found in one halving; false whenever it is not that cheap to tell (a
+  // walked ring, a box reaching the top or bottom row), which callers take as
+  // "look at the runs".
+  bool Encloses(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const;
 
   // The largest |dx| of the ring's points in each row dy from..to (within
   // -b..b), or -1 for a row without one.
