@@ -71,16 +71,4 @@ void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   for (; o < n; ++o) p[o] = run[o & 7];
 }
 
-void SpanFiller::Fill(int32_t y, int32_t xa, int32_t xb) const {
-  if (xa > xb) std::swap(xa, xb);
-  if (y < clip_.y0 || y > clip_.y1) return;
-  xa = std::max(xa, clip_.x0);
-  xb = std::min(xb, clip_.x1);
-  if (xa > xb) return;
-  if (rgb_page_ != nullptr) return FillRgb(y, xa, xb);
-  const uint64_t word = RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa));
-  FillPixels(page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
-             static_cast<size_t>(xb - xa + 1), word);
-}
-
 }  // namespace gfx::detail

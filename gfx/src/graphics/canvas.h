@@ -2,13 +2,16 @@
 // origin, and a writer that sets or flips clipped pixels.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
+#include "graphics/pixel_words.h"
 
 namespace gfx::detail {
 
@@ -109,8 +112,20 @@ class PixelWriter {
 class SpanFiller {
  public:
   SpanFiller();
-  // Row y from xa to xb (any order), screen coordinates.
-  void Fill(int32_t y, int32_t xa, int32_t xb) const;
+  // Row y from xa to xb (any order), screen coordinates. Inline: shapes made of
+  // many short spans pay for a call each otherwise.
+  void Fill(int32_t y, int32_t xa, int32_t xb) const {
+    if (xa > xb) std::swap(xa, xb);
+    if (y < clip_.y0 || y > clip_.y1) return;
+    xa = std::max(xa, clip_.x0);
+    xb = std::min(xb, clip_.x1);
+    if (xa > xb) return;
+    if (rgb_page_ != nullptr) return FillRgb(y, xa, xb);
+    const uint64_t word =
+        RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa));
+    FillPixels(page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
+               static_cast<size_t>(xb - xa + 1), word);
+  }
 
  private:
   void FillRgb(int32_t y, int32_t xa, int32_t xb) const;
