@@ -67,12 +67,14 @@ std::array<Rgb6, kColourRegisters> g_colours = [] {
   return c;
 }();
 
+Rgb ShownColour(std::size_t index) {
+  const Rgb6& c = g_colours[g_registers[index]];
+  return {Expand6(c.r), Expand6(c.g), Expand6(c.b)};
+}
+
 RgbPalette Shown() {
   RgbPalette p{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    const Rgb6& c = g_colours[g_registers[i]];
-    p[i] = {Expand6(c.r), Expand6(c.g), Expand6(c.b)};
-  }
+  for (std::size_t i = 0; i < 16; ++i) p[i] = ShownColour(i);
   return p;
 }
 
@@ -88,10 +90,11 @@ RgbPalette g_palette = Shown();
 PalettePixels g_palette_pixels = PixelsOf(g_palette);
 
 namespace {
-void Recompute() {
-  g_palette = Shown();
-  g_palette_pixels = PixelsOf(g_palette);
-  ++g_frame_generation;
+// Entry i of the palette again, as both colour and pixel: a palette call
+// changes one entry, or the few that name one colour register.
+void Recompute(std::size_t i) {
+  g_palette[i] = ShownColour(i);
+  g_palette_pixels.pixel[i] = PixelOf(g_palette[i]);
 }
 }  // namespace
 
@@ -177,21 +180,27 @@ const RgbPalette& DefaultPalette() {
 uint8_t PaletteRegister(int index) { return g_registers[static_cast<std::size_t>(index & 15)]; }
 
 void SetPaletteRegister(int index, uint8_t colour) {
-  g_registers[static_cast<std::size_t>(index & 15)] = static_cast<uint8_t>(colour & 63);
-  Recompute();
+  const auto i = static_cast<std::size_t>(index & 15);
+  g_registers[i] = static_cast<uint8_t>(colour & 63);
+  Recompute(i);
+  ++g_frame_generation;
 }
 
 void SetColourRegister(int colour, uint8_t red6, uint8_t green6, uint8_t blue6) {
   g_colours[static_cast<std::size_t>(colour & 63)] = {static_cast<uint8_t>(red6 & 63),
                                                       static_cast<uint8_t>(green6 & 63),
                                                       static_cast<uint8_t>(blue6 & 63)};
-  Recompute();
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (g_registers[i] == (colour & 63)) Recompute(i);
+  }
+  ++g_frame_generation;
 }
 
 void ResetPalette() {
   g_registers = kDefaultRegisters;
   for (int i = 0; i < kColourRegisters; ++i) g_colours[static_cast<std::size_t>(i)] = EgaColour(i);
-  Recompute();
+  for (std::size_t i = 0; i < 16; ++i) Recompute(i);
+  ++g_frame_generation;
 }
 
 void ResetFrame() {
