@@ -1,6 +1,8 @@
 /* A classic BGI program that times the calls classic programs make most, each
- * beside its one-pass floor where one exists, and prints one table. Plain C99
- * against the installed library (pkg-config regionfx-bgi), graphics.h only.
+ * beside its one-pass floor where one exists, and prints one table; then the
+ * same calls in a 640 x 480 window of the Windows dialect (initwindow), whose
+ * pixels are RGB, beside floors of 32-bit pixels. Plain C99 against the
+ * installed library (pkg-config regionfx-bgi), graphics.h only.
  *
  * A floor sets the very pixels the call changes, each run of changed pixels
  * with one memset (a copy or an XOR loop for images), into a buffer of its own.
@@ -22,7 +24,8 @@
 #define H 480
 
 static unsigned char floor_screen[W * H];
-static unsigned char before[W * H];
+static unsigned floor_screen32[W * H];
+static unsigned before[W * H];
 static volatile unsigned sink;
 
 typedef struct {
@@ -40,10 +43,10 @@ static double now(void) {
   return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-static void snapshot(unsigned char* out) {
+static void snapshot(unsigned* out) {
   int x, y;
   for (y = 0; y < H; ++y) {
-    for (x = 0; x < W; ++x) out[y * W + x] = (unsigned char)getpixel(x, y);
+    for (x = 0; x < W; ++x) out[y * W + x] = (unsigned)getpixel(x, y);
   }
 }
 
@@ -56,7 +59,7 @@ static Runs changed_runs(void) {
   for (y = 0; y < H; ++y) {
     for (x = 0; x < W; ++x) {
       i = (long)y * W + x;
-      if (getpixel(x, y) == before[i]) continue;
+      if ((unsigned)getpixel(x, y) == before[i]) continue;
       if (r.count > 0 && r.runs[r.count - 1].at + r.runs[r.count - 1].length == i) {
         ++r.runs[r.count - 1].length;
         continue;
@@ -186,7 +189,23 @@ static void flood_square(void) {
 
 static void* image;
 static void* block;
+static unsigned image_bytes, block_bytes;
 enum { IX = 100, IY = 100, IW = 200, IH = 150, BX = 19, BY = 159, BW = 601, BH = 161 };
+
+/* A buffer of at least the size imagesize gives now: a window's blocks are
+ * larger than a classic mode's. */
+static void* block_for(void* p, unsigned* have, int x1, int y1, int x2, int y2) {
+  const unsigned need = imagesize(x1, y1, x2, y2);
+  if (p != NULL && *have >= need) return p;
+  free(p);
+  *have = need;
+  p = malloc(need);
+  if (p == NULL) {
+    fprintf(stderr, "bench_classic: out of memory\n");
+    exit(1);
+  }
+  return p;
+}
 
 static void image_setup(void) {
   int i;
@@ -194,9 +213,9 @@ static void image_setup(void) {
     setcolor(i % 15 + 1);
     line(IX, IY + i * 3, IX + IW - 1, IY + IH - 1 - i);
   }
-  if (image == NULL) image = malloc(imagesize(IX, IY, IX + IW - 1, IY + IH - 1));
+  image = block_for(image, &image_bytes, IX, IY, IX + IW - 1, IY + IH - 1);
   getimage(IX, IY, IX + IW - 1, IY + IH - 1, image);
-  if (block == NULL) block = malloc(imagesize(BX, BY, BX + BW - 1, BY + BH - 1));
+  block = block_for(block, &block_bytes, BX, BY, BX + BW - 1, BY + BH - 1);
 }
 
 static void put_copy(void) { putimage(IX + 3, IY + 5, image, COPY_PUT); }
@@ -266,6 +285,56 @@ static void screen_floor(void) {
   floor_colour ^= 3;
 }
 
+/* The same floors in 32-bit pixels, for the window. */
+static unsigned floor_colour32 = 0x123456;
+
+static void fill32(unsigned* p, long n, unsigned v) {
+  long i;
+  for (i = 0; i < n; ++i) p[i] = v;
+}
+
+static void runs_floor32(void) {
+  long i;
+  for (i = 0; i < floor_runs.count; ++i) {
+    fill32(&floor_screen32[floor_runs.runs[i].at], floor_runs.runs[i].length, floor_colour32);
+  }
+  floor_colour32 ^= 0x030303;
+}
+
+static unsigned image_rows32[IW * IH];
+
+static void copy_floor32(void) {
+  int y;
+  for (y = 0; y < IH; ++y)
+    memcpy(&floor_screen32[(IY + 5 + y) * W + IX + 3], &image_rows32[y * IW], IW * 4);
+}
+
+#define OP_FLOOR32(name, expr)                                      \
+  static void name(void) {                                          \
+    int x, y;                                                       \
+    for (y = 0; y < IH; ++y) {                                      \
+      unsigned* to = &floor_screen32[(IY + 5 + y) * W + IX + 3];    \
+      const unsigned* from = &image_rows32[y * IW];                 \
+      for (x = 0; x < IW; ++x) to[x] = (expr);                      \
+    }                                                               \
+  }
+OP_FLOOR32(xor_floor32, to[x] ^ from[x])
+OP_FLOOR32(or_floor32, to[x] | from[x])
+OP_FLOOR32(and_floor32, to[x] & from[x])
+OP_FLOOR32(not_floor32, ~from[x] & 0xFFFFFFu)
+
+static unsigned block_copy32[BW * BH];
+
+static void block_floor32(void) {
+  memcpy(block_copy32, &floor_screen32[BY * W], sizeof block_copy32);
+  memcpy(&floor_screen32[BY * W + 7], block_copy32, sizeof block_copy32);
+}
+
+static void screen_floor32(void) {
+  fill32(floor_screen32, W * H, floor_colour32);
+  floor_colour32 ^= 0x030303;
+}
+
 /* ---- the table -------------------------------------------------------------- */
 
 enum FloorKind { NO_FLOOR, RUNS, OWN };
@@ -323,6 +392,31 @@ static Row rows[] = {
 enum { ROWS = sizeof rows / sizeof rows[0] };
 static Result results[ROWS];
 
+/* The window's rows: the same calls, each within 2x of its 32-bit floor. */
+static Row window_rows[] = {
+    {"putpixel", nothing, putpixels, NO_FLOOR, NULL, "-", W* H, 3, "ns a call"},
+    {"getpixel", nothing, getpixels, NO_FLOOR, NULL, "-", W* H, 3, "ns a call"},
+    {"line x400", nothing, lines, RUNS, NULL, "its runs", 0, 2, ""},
+    {"bar 200x150", nothing, bars, RUNS, NULL, "its runs", 0, 2, ""},
+    {"circle x40", nothing, circles, RUNS, NULL, "its runs", 0, 2, ""},
+    {"fillellipse x12", nothing, fill_ellipses, RUNS, NULL, "its runs", 0, 2, ""},
+    {"outtextxy 8x8, 10x25", nothing, default_text, RUNS, NULL, "its runs", 0, 2, ""},
+    {"outtextxy TRIPLEX 4, 10x25", nothing, stroked_text, RUNS, NULL, "its runs", 0, 2, ""},
+    {"floodfill maze", maze, flood, RUNS, NULL, "its runs", 0, 2, ""},
+    {"floodfill empty screen", nothing, flood, RUNS, NULL, "its runs", 0, 2, ""},
+    {"putimage COPY 200x150", image_setup, put_copy, OWN, copy_floor32, "row memcpy", 0, 2, ""},
+    {"putimage XOR 200x150", image_setup, put_xor, OWN, xor_floor32, "row XOR loop", 0, 2, ""},
+    {"putimage OR 200x150", image_setup, put_or, OWN, or_floor32, "row OR loop", 0, 2, ""},
+    {"putimage AND 200x150", image_setup, put_and, OWN, and_floor32, "row AND loop", 0, 2, ""},
+    {"putimage NOT 200x150", image_setup, put_not, OWN, not_floor32, "row NOT loop", 0, 2, ""},
+    {"getimage+putimage 601x161", image_setup, get_put, OWN, block_floor32, "one memcpy out+back",
+     0, 2, ""},
+    {"cleardevice", nothing, clear_screen, OWN, screen_floor32, "one fill", 0, 2, ""},
+};
+enum { WINDOW_ROWS = sizeof window_rows / sizeof window_rows[0] };
+static Result window_results[WINDOW_ROWS];
+static int in_window; /* the floors write 32-bit pixels */
+
 static const Result* result_of(const char* name) {
   int i;
   for (i = 0; i < ROWS; ++i) {
@@ -356,7 +450,11 @@ static void prepare(const Row* r, Result* out) {
 static void floor_of(const Row* r, const Result* out) {
   if (r->kind == RUNS) {
     floor_runs = out->runs;
-    runs_floor();
+    if (in_window) {
+      runs_floor32();
+    } else {
+      runs_floor();
+    }
   } else {
     r->own_floor();
   }
@@ -369,8 +467,64 @@ static double floor_batch(const Row* r, const Result* out, long n) {
   return (now() - start) / (double)n;
 }
 
+/* Every row's batch made long enough to time, then the rows and their floors
+ * interleaved, the fastest of each side kept. */
+static void measure(const Row* table, Result* out, int count, int repetitions, double least) {
+  int i, rep;
+  for (i = 0; i < count; ++i) {
+    long n = 1;
+    prepare(&table[i], &out[i]);
+    while (batch(table[i].work, n) * (double)n < least && n < (1L << 24)) n *= 2;
+    out[i].iterations = n;
+    out[i].best = out[i].best_floor = 1e30;
+  }
+  for (rep = 0; rep < repetitions; ++rep) {
+    for (i = 0; i < count; ++i) {
+      const Row* r = &table[i];
+      double t;
+      prepare(r, &out[i]);
+      t = batch(r->work, out[i].iterations);
+      if (t < out[i].best) out[i].best = t;
+      if (r->kind != NO_FLOOR) {
+        t = floor_batch(r, &out[i], out[i].iterations);
+        if (t < out[i].best_floor) out[i].best_floor = t;
+      }
+    }
+  }
+}
+
+static void print_table(const Row* table, const Result* results_of, int count) {
+  int i;
+  printf("%-28s %12s  %-20s %12s %8s %7s  %s\n", "call", "time", "floor", "floor time", "ratio",
+         "target", "holds");
+  for (i = 0; i < count; ++i) {
+    const Row* r = &table[i];
+    const Result* out = &results_of[i];
+    char time[32], floor_time[32] = "-", ratio[32] = "-", target[32] = "-";
+    const char* holds = "";
+    double measure_of;
+    if (r->calls > 0) {
+      measure_of = out->best * 1e9 / (double)r->calls;
+      snprintf(time, sizeof time, "%.2f ns/call", measure_of);
+    } else {
+      snprintf(time, sizeof time, "%.2f us", out->best * 1e6);
+      measure_of = out->best_floor > 0 && r->kind != NO_FLOOR ? out->best / out->best_floor : 0;
+    }
+    if (r->kind != NO_FLOOR) {
+      snprintf(floor_time, sizeof floor_time, "%.2f us", out->best_floor * 1e6);
+      snprintf(ratio, sizeof ratio, "%.2f", out->best / out->best_floor);
+    }
+    if (r->target > 0) {
+      snprintf(target, sizeof target, "<= %g", r->target);
+      holds = measure_of <= r->target ? "yes" : "NO";
+    }
+    printf("%-28s %12s  %-20s %12s %8s %7s  %s%s%s\n", r->name, time, r->floor_name, floor_time,
+           ratio, target, holds, *holds && *r->note ? " " : "", r->note);
+  }
+}
+
 int main(int argc, char** argv) {
-  int gd = DETECT, gm = 0, i, rep;
+  int gd = DETECT, gm = 0, i;
   const int quick = argc > 1 && strcmp(argv[1], "--quick") == 0;
   const int repetitions = quick ? 1 : 30;
   const double least = quick ? 1e-4 : 2e-3; /* seconds a batch takes at least */
@@ -387,59 +541,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (i = 0; i < IW * IH; ++i) image_rows[i] = (unsigned char)(i * 7 % 16);
-
-  /* Each row's batch long enough to time. */
-  for (i = 0; i < ROWS; ++i) {
-    const Row* r = &rows[i];
-    Result* out = &results[i];
-    long n = 1;
-    prepare(r, out);
-    while (batch(r->work, n) * (double)n < least && n < (1L << 24)) n *= 2;
-    out->iterations = n;
-    out->best = out->best_floor = 1e30;
-  }
-  for (rep = 0; rep < repetitions; ++rep) {
-    for (i = 0; i < ROWS; ++i) {
-      const Row* r = &rows[i];
-      Result* out = &results[i];
-      double t;
-      prepare(r, out);
-      t = batch(r->work, out->iterations);
-      if (t < out->best) out->best = t;
-      if (r->kind != NO_FLOOR) {
-        t = floor_batch(r, out, out->iterations);
-        if (t < out->best_floor) out->best_floor = t;
-      }
-    }
-  }
+  for (i = 0; i < IW * IH; ++i) image_rows32[i] = ((unsigned)i * 2654435761u) & 0xFFFFFFu;
+  measure(rows, results, ROWS, repetitions, least);
   closegraph();
 
-  printf("%-28s %12s  %-20s %12s %8s %7s  %s\n", "call", "time", "floor", "floor time", "ratio",
-         "target", "holds");
-  for (i = 0; i < ROWS; ++i) {
-    const Row* r = &rows[i];
-    const Result* out = &results[i];
-    char time[32], floor_time[32] = "-", ratio[32] = "-", target[32] = "-";
-    const char* holds = "";
-    double measure;
-    if (r->calls > 0) {
-      measure = out->best * 1e9 / (double)r->calls;
-      snprintf(time, sizeof time, "%.2f ns/call", measure);
-    } else {
-      snprintf(time, sizeof time, "%.2f us", out->best * 1e6);
-      measure = out->best_floor > 0 && r->kind != NO_FLOOR ? out->best / out->best_floor : 0;
-    }
-    if (r->kind != NO_FLOOR) {
-      snprintf(floor_time, sizeof floor_time, "%.2f us", out->best_floor * 1e6);
-      snprintf(ratio, sizeof ratio, "%.2f", out->best / out->best_floor);
-    }
-    if (r->target > 0) {
-      snprintf(target, sizeof target, "<= %g", r->target);
-      holds = measure <= r->target ? "yes" : "NO";
-    }
-    printf("%-28s %12s  %-20s %12s %8s %7s  %s%s%s\n", r->name, time, r->floor_name, floor_time,
-           ratio, target, holds, *holds && *r->note ? " " : "", r->note);
+  if (initwindow(W, H) < 0) {
+    fprintf(stderr, "bench_classic: initwindow: %s\n", grapherrormsg(graphresult()));
+    return 1;
   }
+  in_window = 1;
+  measure(window_rows, window_results, WINDOW_ROWS, repetitions, least);
+  closegraph();
+
+  print_table(rows, results, ROWS);
   empty = result_of("floodfill empty screen");
   square_row = result_of("floodfill 60x60");
   if (empty != NULL && square_row != NULL) {
@@ -462,7 +576,10 @@ int main(int argc, char** argv) {
              other->best / copy->best <= 1.5 ? "yes" : "NO");
     }
   }
+  printf("\nIn a %d x %d window of RGB pixels (initwindow), beside 32-bit floors:\n", W, H);
+  print_table(window_rows, window_results, WINDOW_ROWS);
   for (i = 0; i < ROWS; ++i) free(results[i].runs.runs);
+  for (i = 0; i < WINDOW_ROWS; ++i) free(window_results[i].runs.runs);
   free(image);
   free(block);
   return 0;
