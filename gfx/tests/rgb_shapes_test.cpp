@@ -23,7 +23,7 @@
 #include "gfx/testing.h"
 #include "gfx/windows.h"
 #include "graphics/colour_values.h"
-#include "graphics/framebuffer.h"
+#include "graphics/palette_pixels.h"
 
 namespace gfx {
 namespace {

@@ -5,12 +5,8 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "graphics/frame_view.h"
-#include "graphics/framebuffer.h"
+#include "graphics/palette_pixels.h"
 
 namespace gfx::detail {
 
@@ -37,25 +33,6 @@ uint32_t KeptColour(uint32_t value);
 // shows it now.
 inline uint32_t RgbPixelOf(uint32_t kept) {
   return IsRgbValue(kept) ? kept & kRgbMask : PalettePixel(kept);
-}
-
-// The lowest index whose palette pixel equals pixel, or -1.
-inline int PaletteIndexOf(uint32_t pixel) {
-#if defined(__SSE2__)
-  const __m128i want = _mm_set1_epi32(static_cast<int>(pixel));
-  const auto* four = reinterpret_cast<const __m128i*>(g_palette_pixels.pixel.data());
-  auto same = [&](int k) { return _mm_cmpeq_epi32(_mm_load_si128(four + k), want); };
-  // Each all-ones or zero lane narrowed to a byte, index order kept.
-  const __m128i bytes =
-      _mm_packs_epi16(_mm_packs_epi32(same(0), same(1)), _mm_packs_epi32(same(2), same(3)));
-  const auto hits = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-  return hits == 0 ? -1 : __builtin_ctz(hits);
-#else
-  for (int i = 0; i < 16; ++i) {
-    if (g_palette_pixels.pixel[static_cast<size_t>(i)] == pixel) return i;
-  }
-  return -1;
-#endif
 }
 
 // What getpixel gives for an RGB pixel: the index of a palette colour it equals,

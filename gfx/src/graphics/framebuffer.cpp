@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/colour_values.h"
+#include "graphics/palette_pixels.h"
 
 namespace gfx::detail {
 

@@ -7,7 +7,6 @@
 // of the Windows dialect has a frame of its own size holding RGB pixels.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -83,15 +82,6 @@ inline void MarkFrameChanged() { ++g_frame_generation; }
 
 // The standard 16-colour palette.
 const RgbPalette& DefaultPalette();
-
-// Palette() as the RGB pixels (r | g << 8 | b << 16) an RGB frame stores, kept
-// with it on every palette change, so that a call per pixel turns an index into
-// its pixel with one load and matches a pixel against all 16 at once.
-struct PalettePixels {
-  alignas(16) std::array<uint32_t, 16> pixel;
-};
-extern PalettePixels g_palette_pixels;
-inline uint32_t PalettePixel(uint32_t index) { return g_palette_pixels.pixel[index & 0x0F]; }
 
 // The hardware behind Palette(): each of the 16 palette registers names one of 64
 // colour registers (an EGA colour value 0..63), and each colour register holds a

@@ -11,6 +11,7 @@
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
+#include "graphics/palette_pixels.h"
 
 namespace gfx::detail {
 
