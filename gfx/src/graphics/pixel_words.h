@@ -60,6 +60,12 @@ inline void FillPixels(uint8_t* p, std::size_t n, uint64_t word) {
     StorePixels8(p + n - 8, RotatePixels(word, static_cast<unsigned>(n - 8)));
     return;
   }
+  // A row of one colour (a solid fill, a pattern row all set or all clear) is
+  // what the C library's memset does best.
+  if (word == (word & 0xFF) * kEachPixel) {
+    std::memset(p, static_cast<int>(word & 0xFF), n);
+    return;
+  }
   uint8_t two[16];
   StorePixels8(two, word);
   StorePixels8(two + 8, word);
