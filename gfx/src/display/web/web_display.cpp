@@ -24,8 +24,8 @@
 #include "console/keyboard.h"
 #include "console/mouse.h"
 #include "display/display.h"
+#include "display/web/canvas_pixels.h"
 #include "display/web/web_key_mapping.h"
-#include "graphics/changed_rect.h"
 #include "graphics/frame_view.h"
 
 // The page's side, in the program's own script (so any page with a canvas can
@@ -133,7 +133,7 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
 
 // rgba holds the whole frame, width x height; the rectangle (x, y, w, h) of it is
 // drawn. A frame of another size resizes the canvas first.
-EM_JS(void, WebPresent, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+EM_JS(void, WebPresent, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
   const web = Module['regionfxWeb'];
   if (!web || !web.ctx) return;
   const canvas = web.ctx.canvas;
@@ -195,6 +195,7 @@ using Micros = uint64_t;
 
 constexpr Micros kFramePeriod = 1'000'000 / 60;
 constexpr Micros kNoTimeout = ~Micros{0};
+constexpr Micros kUnseenAhead = 100'000;
 
 // What the page's keydown listener does with an event.
 enum KeyResult : int { kIgnored = 0, kTaken = 1, kFullscreen = 2 };
@@ -204,7 +205,10 @@ Micros RealNow() { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
 class WebDisplay final : public Display {
  public:
   explicit WebDisplay(const DisplayOptions& options)
-      : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_yield_(RealNow()) {
+      : base_(RealNow() - ClockNow()),
+        last_clock_(ClockNow()),
+        last_yield_(RealNow()),
+        last_wait_(RealNow()) {
     const FrameView frame = ShownFrame();
     WebOpen(frame.width, frame.height, options.scale);
     Present(RealNow(), /*whole=*/true);
@@ -233,27 +237,27 @@ class WebDisplay final : public Display {
     Micros now = RealNow();
     Micros due = base_ + last_clock_;
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
+    // After a stretch that showed nothing the clock may be well ahead: what
+    // changed since is shown no earlier than the window, never more than a
+    // frame behind the clock, would have drawn it.
+    if (Changed() && due > now + kFramePeriod) {
+      Rest(due - kFramePeriod);
+      now = RealNow();
+    }
     TypeStopKeyIfDue(ClockNow());
-    if (FrameDue(now)) {
+    const bool waits = point != SyncPoint::kDraw;
+    if (FrameDue(now) && (waits || DrawnLong(now))) {
       Present(now, false);
     } else if (now >= next_frame_ && !Changed()) {
       next_frame_ = now + kFramePeriod;  // frames passed with nothing to show
     }
     const Micros target = base_ + ClockNow();
-    if (point == SyncPoint::kWait) SleepUntil(target);
-    // What starts before the next frame is drawn now and shown with it.
-    while (point == SyncPoint::kDraw && target > next_frame_) {
-      SleepUntil(next_frame_);
-      now = RealNow();
-      if (Changed()) {
-        Present(now, false);
-      } else {
-        next_frame_ = now + kFramePeriod;
-      }
-    }
+    if (point == SyncPoint::kWait) SleepUntil(target, true);
+    if (point == SyncPoint::kDraw) PaceDrawing(target);
     // A program that draws or polls without waiting still lets the page run its
     // events (keys, the Break button) once a frame period.
     if (RealNow() - last_yield_ >= kFramePeriod) Suspend(0);
+    if (waits) last_wait_ = RealNow();
     last_clock_ = ClockNow();
   }
 
@@ -274,6 +278,7 @@ class WebDisplay final : public Display {
                                             : static_cast<int>(std::min<Micros>(timeout, 1 << 30)));
       last_yield_ = RealNow();
     }
+    last_wait_ = RealNow();
   }
 
   void SetTone(uint16_t hz) override { WebSetTone(hz); }
@@ -289,14 +294,51 @@ class WebDisplay final : public Display {
   bool Changed() const { return FrameGeneration() != presented_generation_; }
   bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
 
+  // A paced transfer: what starts before the next frame is drawn now and shown
+  // with it, as in the window. While the picture stays as shown (a getimage),
+  // the clock may run up to kUnseenAhead ahead of real time, so that pacing
+  // that shows nothing wakes the page seldom.
+  void PaceDrawing(Micros target) {
+    while (target > next_frame_ && !BreakNoted()) {
+      if (!Changed()) {
+        if (target <= RealNow() + kUnseenAhead) return;
+        Rest(target - kFramePeriod);
+        continue;
+      }
+      SleepUntil(next_frame_, false);
+      const Micros now = RealNow();
+      if (Changed() && DrawnLong(now)) {
+        Present(now, false);
+      } else if (now >= next_frame_) {
+        next_frame_ = now + kFramePeriod;
+      }
+    }
+  }
+
+  // Sleeps until real time reaches until, showing nothing.
+  void Rest(Micros until) {
+    for (Micros now = RealNow(); now < until; now = RealNow()) {
+      Suspend(static_cast<unsigned>((until - now + 999) / 1000));
+    }
+  }
+
+  // Longer than two frame periods since the program last waited: drawing
+  // alone then shows the picture, as in the window.
+  bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * kFramePeriod; }
+
   // Sleeps until real time reaches target, showing a changed picture at the
-  // next frame on the way.
-  void SleepUntil(Micros target) {
+  // next frame on the way when the program waits or has drawn long.
+  void SleepUntil(Micros target, bool waiting) {
     for (Micros now = RealNow(); now < target; now = RealNow()) {
-      const Micros until = Changed() ? std::min(target, std::max(next_frame_, now + 1)) : target;
+      const bool show = waiting || DrawnLong(now);
+      Micros until = target;
+      if (Changed()) {
+        until = std::min(until, show ? next_frame_ : last_wait_ + 2 * kFramePeriod + 1);
+      }
+      until = std::max(until, now + 1);
       Suspend(static_cast<unsigned>((until - now + 999) / 1000));
       now = RealNow();
-      if (FrameDue(now)) Present(now, false);
+      if ((waiting || DrawnLong(now)) && FrameDue(now)) Present(now, false);
     }
   }
 
@@ -305,52 +347,26 @@ class WebDisplay final : public Display {
     last_yield_ = RealNow();
   }
 
-  // Converts what changed since the last present (everything when the palette
-  // changed) to RGBA and hands that rectangle to the canvas.
+  // Hands the canvas what changed since the last present (everything when
+  // whole).
   void Present(Micros now, bool whole) {
     presented_generation_ = FrameGeneration();
     next_frame_ = now + kFramePeriod;
-    std::array<Rgb, 16> palette = Palette();
-    for (size_t i = 0; i < palette.size(); ++i) {
-      if (palette[i].r != palette_[i].r || palette[i].g != palette_[i].g ||
-          palette[i].b != palette_[i].b) {
-        whole = true;
-      }
-    }
-    palette_ = palette;
+    if (whole) canvas_.Invalidate();
     const FrameView frame = ShownFrame();
-    if (!presented_.SameShape(frame)) {
-      presented_.Reshape(frame);
-      rgba_.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4, 0);
-      whole = true;
-    }
-    Rect changed =
-        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, presented_.View());
+    const Rect changed = canvas_.Update(frame, Palette());
     if (changed.Empty()) return;
-    CopyRect(frame, presented_, changed);
-    for (int y = changed.y; y < changed.y + changed.h; ++y) {
-      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(frame.width);
-      for (int x = changed.x; x < changed.x + changed.w; ++x) {
-        const size_t i = row + static_cast<size_t>(x);
-        const Rgb c = frame.ColourAt(x, y, palette);
-        uint8_t* out = &rgba_[i * 4];
-        out[0] = c.r;
-        out[1] = c.g;
-        out[2] = c.b;
-        out[3] = 255;
-      }
-    }
-    WebPresent(rgba_.data(), frame.width, frame.height, changed.x, changed.y, changed.w, changed.h);
+    WebPresent(canvas_.rgba(), frame.width, frame.height, changed.x, changed.y, changed.w,
+               changed.h);
   }
 
   Micros base_;          // real time at virtual time 0
   uint64_t last_clock_;  // the clock when the last sync point returned
   Micros last_yield_;    // when the page last ran its events
+  Micros last_wait_;     // when the program last waited (a delay, a key check or read)
   Micros next_frame_ = 0;
   uint64_t presented_generation_ = ~uint64_t{0};
-  FrameCopy presented_;  // the frame as the canvas shows it
-  std::array<Rgb, 16> palette_{};
-  std::vector<uint8_t> rgba_;
+  CanvasPixels canvas_;  // the frame as the canvas shows it
 };
 
 }  // namespace
