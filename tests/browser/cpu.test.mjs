@@ -1,43 +1,47 @@
-// What a page costs the machine, measured as the issue asks: the share of a core
-// its main thread's tasks take (CDP metrics) and the CPU of the renderer and GPU
-// processes (the process list), over 10 s. The window's figures for the same
-// programs, from bench/window_cpu.sh on this kind of machine at a load of about
-// 10: fxshow 1.0 % (X server 0.2 %), winstack 2.3 % (X server 0.6 %) of a core;
-// the page's here: fxshow main 1.6-1.9 %, renderer 3.3-3.5 %; winstack main
-// 4.8-5.3 %, renderer 9.9-10.8 %. The bounds, about three times those, are loose
-// enough for a busy 2-core machine and still below a page that presents or wakes
-// the program more than once a frame.
+// What a page costs the machine against what the same program costs in its
+// native window, both measured here in the same run over 10 s: the page's main
+// thread (CDP task time) against the native program's process, and the page's
+// renderer process (the main thread and the threads that composite its
+// frames) against the program and the X server together. The aim is 2x; the
+// bounds leave room for a busy machine and still fail a page that presents or
+// wakes the program more often than the window does.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 
 import * as h from './harness.mjs';
 
+const seconds = 10;
 let toolkit;
 let user;
 let browser;
+let x;
 
 before(async () => {
   toolkit = await h.serve();
   user = await h.serve([path.join(h.userPagesDir, 'tool')]);
   browser = await h.launch();
+  x = await h.startXServer();
 });
 
 after(async () => {
   await browser?.close();
   await toolkit?.close();
   await user?.close();
+  await x?.close();
 });
 
 const percent = (shares) =>
   Object.entries(shares).map(([k, v]) => `${k} ${(v * 100).toFixed(2)} %`).join(', ');
 
-async function measure(url) {
+// The page's shares once it has run settle seconds (past the start, when the
+// browser also compiles the program's hot code).
+async function measure(url, settle) {
   const page = await h.openMeasuredPage(browser);
   await page.goto(url);
   await h.waitForRunning(page);
-  await new Promise((resolve) => setTimeout(resolve, 1000));  // past the start
-  const shares = await h.cpuShares(page, 10);
+  await new Promise((resolve) => setTimeout(resolve, settle * 1000));
+  const shares = await h.cpuShares(page, seconds);
   await page.click('#break');
   assert.equal((await h.waitForExit(page)).code, 255);
   assert.deepEqual(page.errors, []);
@@ -45,18 +49,23 @@ async function measure(url) {
   return shares;
 }
 
-test('running programs cost the page a few per cent of a core', async () => {
-  const bounds = {fxshow: {main: 0.06, renderer: 0.12}, winstack: {main: 0.15, renderer: 0.3}};
-  for (const [program, bound] of Object.entries(bounds)) {
-    const shares = await measure(toolkit.url + '?program=' + program);
-    console.log(`${program} at its default speed: ${percent(shares)}`);
-    assert.ok(shares.main < bound.main, `${program}: main thread ${percent(shares)}`);
-    assert.ok(shares.renderer < bound.renderer, `${program}: renderer ${percent(shares)}`);
+test('a running program costs the page at most a few times its window', async () => {
+  const bounds = {main: 2.5, renderer: 4};
+  for (const program of ['fxshow', 'winstack']) {
+    // The page shows the canvas at scale 1 in its 1000 x 800 view.
+    const native = await h.nativeWindowShares(x, program, ['--scale=1'], seconds);
+    const page = await measure(toolkit.url + '?program=' + program, 5);
+    const ratios = {main: page.main / native.program, renderer: page.renderer / (native.program + native.x)};
+    console.log(`${program} at its default speed: window ${percent(native)}; page ${percent(page)}; ` +
+                `page / window: main ${ratios.main.toFixed(2)}, renderer ${ratios.renderer.toFixed(2)}`);
+    assert.ok(ratios.main < bounds.main, `${program}: main thread ${ratios.main.toFixed(2)} x the window`);
+    assert.ok(ratios.renderer < bounds.renderer,
+              `${program}: renderer ${ratios.renderer.toFixed(2)} x the window and its X server`);
   }
 });
 
 test('a classic program waiting in getch costs nothing', async () => {
-  const shares = await measure(user.url);
+  const shares = await measure(user.url, 1);
   console.log(`classic_probe in getch: ${percent(shares)}`);
   assert.ok(shares.main < 0.005, `main thread ${percent(shares)}`);
   // Its own renderer takes about 0.3 %, the housekeeping of any page; a page

@@ -1,7 +1,7 @@
 // What the browser tests share: a static server for the built page, Debian's
 // chromium driven headless, the page's state read back, and the native programs'
 // screenshots to compare the canvas with.
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFileSync, spawn, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -244,4 +244,78 @@ export function firstDifference(a, b) {
     }
   }
   return null;
+}
+
+// utime + stime of a whole process, in seconds, or null once it has gone.
+function processSeconds(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond();
+  } catch {
+    return null;
+  }
+}
+
+let ticks = 0;
+function ticksPerSecond() {
+  if (!ticks) ticks = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}).trim());
+  return ticks;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A virtual X server (no window manager) for nativeWindowShares; resolves to
+// {display, pid, close}.
+export async function startXServer() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                       {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 10000);
+    server.on('error', (e) => { clearTimeout(timer); reject(e); });
+    server.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) {
+        clearTimeout(timer);
+        resolve(':' + text.trim());
+      }
+    });
+  });
+  return {
+    display,
+    pid: server.pid,
+    close: async () => {
+      server.kill('SIGTERM');
+      await new Promise((resolve) => (server.exitCode !== null ? resolve() : server.on('exit', resolve)));
+    },
+  };
+}
+
+// The share of one core a native program takes in its window on the X server
+// x, and the server's own, over seconds of real time once settle seconds have
+// passed: the page's counterparts (its main thread and renderer) measured on
+// the same machine in the same run. The program ends with the break key (SIGTERM).
+export async function nativeWindowShares(x, program, args, seconds, settle = 2) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'regionfx-window-'));
+  const child = spawn(path.join(nativeDir, program), ['--video=window', ...args],
+                      {cwd: dir, env: {...process.env, DISPLAY: x.display, WAYLAND_DISPLAY: ''},
+                       stdio: 'ignore'});
+  try {
+    await sleep(settle * 1000);
+    const start = [processSeconds(child.pid), processSeconds(x.pid), performance.now()];
+    await sleep(seconds * 1000);
+    const end = [processSeconds(child.pid), processSeconds(x.pid), performance.now()];
+    if (start[0] === null || end[0] === null) throw new Error(`${program} ended in its window`);
+    const elapsed = (end[2] - start[2]) / 1000;
+    return {program: (end[0] - start[0]) / elapsed, x: (end[1] - start[1]) / elapsed};
+  } finally {
+    child.kill('SIGTERM');
+    const gone = new Promise((resolve) => (child.exitCode !== null ? resolve() : child.on('exit', resolve)));
+    if (await Promise.race([gone.then(() => true), sleep(3000).then(() => false)]) === false) {
+      child.kill('SIGKILL');
+      await gone;
+    }
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
 }
