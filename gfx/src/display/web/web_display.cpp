@@ -240,8 +240,10 @@ class WebDisplay final : public Display {
     // After a stretch that showed nothing the clock may be well ahead: what
     // changed since is shown no earlier than the window, never more than a
     // frame behind the clock, would have drawn it.
+    // Resting to the next frame as well (still behind the clock) lets one wake
+    // show it.
     if (Changed() && due > now + kFramePeriod) {
-      Rest(due - kFramePeriod);
+      Rest(std::max(due - kFramePeriod, std::min(next_frame_, due)));
       now = RealNow();
     }
     TypeStopKeyIfDue(ClockNow());
