@@ -25,7 +25,7 @@ rest=(
   python3  # terminals (pseudo-terminals) in the key tests
 )
 web=(emscripten node-acorn python3)
-browser=(chromium)
+browser=(chromium xvfb)  # xvfb: the CPU test sets the native window beside the page
 # GoogleTest's sources (googletest) build the unit tests for Windows, as Debian
 # has no MinGW build of it.
 windows=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool googletest zip unzip python3)

@@ -2,9 +2,11 @@
 // native window, both measured here in the same run over 10 s: the page's main
 // thread (CDP task time) against the native program's process, and the page's
 // renderer process (the main thread and the threads that composite its
-// frames) against the program and the X server together. The aim is 2x; the
-// bounds leave room for a busy machine and still fail a page that presents or
-// wakes the program more often than the window does.
+// frames) against the program and the X server together. The aim is 2x, which
+// the main thread meets (1.4-2.1x here) and the renderer does not (2.4-3.7x:
+// the browser composites each frame shown at several times the X server's
+// cost). The bounds leave room for a busy machine; a page woken at every strip
+// of a transfer fails them (fxshow's main thread at 3.2x).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -50,7 +52,7 @@ async function measure(url, settle) {
 }
 
 test('a running program costs the page at most a few times its window', async () => {
-  const bounds = {main: 2.5, renderer: 4};
+  const bounds = {main: 3, renderer: 5};
   for (const program of ['fxshow', 'winstack']) {
     // The page shows the canvas at scale 1 in its 1000 x 800 view.
     const native = await h.nativeWindowShares(x, program, ['--scale=1'], seconds);

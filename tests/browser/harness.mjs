@@ -246,21 +246,23 @@ export function firstDifference(a, b) {
   return null;
 }
 
-// utime + stime of a whole process, in seconds, or null once it has gone.
+// The CPU time of a whole process so far, in seconds (the run time of each of
+// its threads, in nanoseconds: clock ticks are too coarse for a program that
+// takes under 1 % of a core), or null once it has gone.
 function processSeconds(pid) {
   try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return (Number(fields[11]) + Number(fields[12])) / ticksPerSecond();
+    let ns = 0;
+    for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+      try {
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      } catch {
+        // a thread that ended meanwhile
+      }
+    }
+    return ns / 1e9;
   } catch {
     return null;
   }
-}
-
-let ticks = 0;
-function ticksPerSecond() {
-  if (!ticks) ticks = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}).trim());
-  return ticks;
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
