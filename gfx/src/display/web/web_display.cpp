@@ -6,10 +6,12 @@
 // (Asyncify) and the page runs its events, draws and stays idle until a timer or
 // a key resumes it. The program's own loops are unchanged.
 //
-// Pacing: real time t corresponds to virtual time t - base_, as in the window.
-// Every wake of the program costs the page (Asyncify unwinds and rewinds its
-// stack), so the program is woken at most once a frame while it draws and not
-// at all while it waits for a key.
+// Pacing: real time t corresponds to virtual time t - base_, as in the window,
+// and the picture is shown at the points the window shows it. Every wake of the
+// program costs the page (Asyncify unwinds and rewinds its stack, the browser
+// runs a timer), so the program is woken at most once a frame while it draws,
+// seldom while a transfer changes nothing on screen, and not at all while it
+// waits for a key.
 //
 // The page's part: a <canvas> given as Module.canvas. Keys are taken from the
 // whole window; leaving the page acts as the break key.
@@ -239,9 +241,8 @@ class WebDisplay final : public Display {
     if (now > due) ClockAdvance(now - due);  // drawing time the clock did not see
     // After a stretch that showed nothing the clock may be well ahead: what
     // changed since is shown no earlier than the window, never more than a
-    // frame behind the clock, would have drawn it.
-    // Resting to the next frame as well (still behind the clock) lets one wake
-    // show it.
+    // frame behind the clock, would have drawn it. Resting to the next frame as
+    // well (still behind the clock) lets one wake show it.
     if (Changed() && due > now + kFramePeriod) {
       Rest(std::max(due - kFramePeriod, std::min(next_frame_, due)));
       now = RealNow();
@@ -317,9 +318,10 @@ class WebDisplay final : public Display {
     }
   }
 
-  // Sleeps until real time reaches until, showing nothing.
+  // Sleeps until real time reaches until, showing nothing; the break key ends
+  // the rest.
   void Rest(Micros until) {
-    for (Micros now = RealNow(); now < until; now = RealNow()) {
+    for (Micros now = RealNow(); now < until && !BreakNoted(); now = RealNow()) {
       Suspend(static_cast<unsigned>((until - now + 999) / 1000));
     }
   }
