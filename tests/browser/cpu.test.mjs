@@ -3,7 +3,7 @@
 // thread (CDP task time) against the native program's process, and the page's
 // renderer process (the main thread and the threads that composite its
 // frames) against the program and the X server together. The aim is 2x, which
-// the main thread meets (1.4-2.1x here) and the renderer does not (2.4-3.7x:
+// the main thread meets (1.1-2.1x here) and the renderer does not (2.2-3.7x:
 // the browser composites each frame shown at several times the X server's
 // cost). The bounds leave room for a busy machine; a page woken at every strip
 // of a transfer fails them (fxshow's main thread at 3.2x).
