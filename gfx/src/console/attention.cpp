@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/keyboard.h"
-#include "display/display.h"
+#include "console/screen.h"
 #include "gfx/program.h"
 #include "services/file_faults.h"
 
@@ -16,7 +16,7 @@ void Attend() {
   if (attending) return;
   attending = true;
   g_attention.store(false, std::memory_order_relaxed);
-  if (!BreakNoted()) CurrentDisplay().WhileDrawing();
+  if (!BreakNoted()) ScreenWhileDrawing();
   attending = false;
   EndOnNotedBreakWhenSafe();
 }

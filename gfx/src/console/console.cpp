@@ -6,9 +6,9 @@
 #include "console/attention.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
+#include "console/screen.h"
 #include "console/speaker.h"
 #include "console/terminal.h"
-#include "display/display.h"
 #include "gfx/program.h"
 #include "graphics/call_trace.h"
 #include "graphics/graph_state.h"
@@ -38,7 +38,7 @@ void Delay(uint16_t ms) {
   if (detail::Tracing()) detail::TraceCall("Delay", {ms});
   if (ms == 0) return;
   detail::ClockAdvance(uint64_t{ms} * 1000);
-  detail::CurrentDisplay().Sync(detail::SyncPoint::kWait);
+  detail::SyncScreen(detail::SyncPoint::kWait);
   detail::EndOnNotedBreakWhenSafe();
 }
 
@@ -46,17 +46,17 @@ void Sound(uint16_t hz) {
   if (detail::Tracing()) detail::TraceCall("Sound", {hz});
   if (hz <= 18) return;
   g_speaker_hz = hz;
-  detail::CurrentDisplay().SetTone(hz);
+  detail::SetScreenTone(hz);
 }
 
 void NoSound() {
   if (detail::Tracing()) detail::TraceCall("NoSound", {});
   g_speaker_hz = 0;
-  detail::CurrentDisplay().SetTone(0);
+  detail::SetScreenTone(0);
 }
 
 bool KeyPressed() {
-  detail::KeyboardDisplay().Sync(detail::SyncPoint::kPoll);
+  detail::SyncKeyInput(detail::SyncPoint::kPoll);
   EndKeyCall();
   bool available = detail::HasKey() || detail::BreakPending();
   if (detail::Tracing()) detail::TraceResult("KeyPressed", available ? 1 : 0);
@@ -71,7 +71,7 @@ uint8_t ReadKey() {
       if (detail::Tracing()) detail::TraceResult("ReadKey", *key);
       return *key;
     }
-    detail::KeyboardDisplay().WaitForKey();
+    detail::WaitForKeyInput();
   }
 }
 

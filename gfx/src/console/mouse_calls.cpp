@@ -7,7 +7,7 @@
 #include "console/attention.h"
 #include "console/keyboard.h"
 #include "console/mouse.h"
-#include "display/display.h"
+#include "console/screen.h"
 #include "gfx/mouse.h"
 #include "gfx/program.h"
 
@@ -17,7 +17,7 @@ static_assert(kMouseMove == detail::kMouseMove &&
               kMiddleButtonDoubleClick == detail::kMiddleButtonDoubleClick);
 
 bool IsMouseClick(int kind) {
-  detail::CurrentDisplay().Sync(detail::SyncPoint::kPoll);
+  detail::SyncScreen(detail::SyncPoint::kPoll);
   if (detail::MouseClickWaiting(kind)) return true;
   // A noted break waits for open files as everywhere; the break key typed in
   // order (headless, once input is over) ends as a key read would.

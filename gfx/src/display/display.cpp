@@ -69,6 +69,17 @@ Display& KeyboardDisplay() {
   return Headless();
 }
 
+void SyncScreen(SyncPoint point) { CurrentDisplay().Sync(point); }
+void ScreenWhileDrawing() { CurrentDisplay().WhileDrawing(); }
+void SetScreenTone(uint16_t hz) { CurrentDisplay().SetTone(hz); }
+void SyncKeyInput(SyncPoint point) { KeyboardDisplay().Sync(point); }
+void WaitForKeyInput() { KeyboardDisplay().WaitForKey(); }
+
+void ShowWindowOpened(int n, const WindowLook& look) { CurrentDisplay().WindowOpened(n, look); }
+void ShowWindowClosed(int n) { CurrentDisplay().WindowClosed(n); }
+void ShowWindowChosen(int n) { CurrentDisplay().WindowChosen(n); }
+void ShowWindowsClosed() { CurrentDisplay().WindowsClosed(); }
+
 void ResetDisplays() {
   g_window.reset();
   g_choice = VideoChoice::kHeadless;

@@ -1,11 +1,15 @@
-// The seam between the platform core and the display that shows the frame buffer.
-// The core never knows which display runs; it tells the display when the program
-// reaches a point where a real display would show the frame or wait.
+// The displays that show the frame buffer, behind the seams the core declares
+// (console/screen.h, graphics/presenter.h): the core never knows which display
+// runs; it tells the display when the program reaches a point where a real
+// display would show the frame or wait, and when windows open and close.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "console/screen.h"
+#include "graphics/presenter.h"
 
 namespace gfx::detail {
 
@@ -13,12 +17,6 @@ struct DisplayOptions {
   std::string title;
   int scale = 0;  // 0: the largest integer scale that fits the screen
   bool fullscreen = false;
-};
-
-enum class SyncPoint {
-  kDraw,  // a paced image transfer advanced the clock
-  kWait,  // Delay advanced the clock
-  kPoll,  // KeyPressed
 };
 
 class Display {
@@ -42,6 +40,12 @@ class Display {
   virtual bool IsWindow() const = 0;
   // A window's title, where the display has one.
   virtual void SetTitle(const std::string& /*title*/) {}
+  // Windows of the Windows dialect (graphics/presenter.h). A display that
+  // shows only the current window follows its title and frame.
+  virtual void WindowOpened(int /*n*/, const WindowLook& look) { SetTitle(look.title); }
+  virtual void WindowClosed(int /*n*/) {}
+  virtual void WindowChosen(int /*n*/) {}
+  virtual void WindowsClosed() {}
 };
 
 std::unique_ptr<Display> OpenHeadlessDisplay();
@@ -50,8 +54,6 @@ enum class VideoChoice { kAuto, kWindow, kHeadless, kNone };
 
 // Which display InitGraph starts; set once at program start (tests: headless).
 void ChooseVideo(VideoChoice choice, const DisplayOptions& options);
-// Starts the chosen display for InitGraph; false when none can be started.
-bool OpenGraphicsDisplay();
 // The window when one is open, else the headless display (the console works
 // before and after graphics too).
 Display& CurrentDisplay();
@@ -63,9 +65,6 @@ void ResetDisplays();
 // nullptr when no window can be opened here, with the reason in why (the
 // desktop named, and what went wrong).
 std::unique_ptr<Display> OpenWindowDisplay(const DisplayOptions& options, std::string& why);
-// The room a window can have on the desktop the chosen display would open on;
-// false headless or where the display cannot tell.
-bool DesktopSize(int& width, int& height);
 // The window backend's answer to DesktopSize.
 bool WindowDesktopSize(int& width, int& height);
 

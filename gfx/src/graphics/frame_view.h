@@ -42,6 +42,10 @@ struct FrameView {
 
 // The page shown now.
 FrameView ShownFrame();
+// The page window n of the Windows dialect shows (the current one's is
+// ShownFrame()) and the generation of its picture; false when no window n is
+// open. Valid until graphics is next called.
+bool WindowPicture(int n, FrameView& view, uint64_t& generation);
 // The colours the 16 indices show now.
 const RgbPalette& Palette();
 // Bumped on every change of the picture, its size or the palette, so displays and

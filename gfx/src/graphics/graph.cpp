@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "console/attention.h"
-#include "display/display.h"
 #include "gfx/program.h"
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
+#include "graphics/presenter.h"
 #include "graphics/text_state.h"
 #include "graphics/window_table.h"
 #include "graphics/wrap16.h"

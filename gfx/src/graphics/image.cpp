@@ -6,7 +6,7 @@
 
 #include "console/clock.h"
 #include "console/keyboard.h"
-#include "display/display.h"
+#include "console/screen.h"
 #include "gfx/graph.h"
 #include "graphics/call_trace.h"
 #include "graphics/canvas.h"
@@ -31,7 +31,7 @@ void Pace(uint32_t bytes) {
   // After a break the rest of a transfer goes at once, so the end comes soon.
   if (detail::BreakNoted()) return;
   detail::ClockChargeTransfer(bytes);
-  detail::CurrentDisplay().Sync(detail::SyncPoint::kDraw);
+  detail::SyncScreen(detail::SyncPoint::kDraw);
 }
 
 // Room for a row of the widest block that fits 16 bits, in whole groups of 8.

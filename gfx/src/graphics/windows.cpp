@@ -8,11 +8,13 @@
 #include <string>
 
 #include "console/keyboard.h"
-#include "display/display.h"
+#include "console/screen.h"
 #include "gfx/graph.h"
 #include "graphics/call_trace.h"
+#include "graphics/frame_view.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
+#include "graphics/presenter.h"
 #include "graphics/window_table.h"
 
 namespace gfx {
@@ -23,6 +25,7 @@ struct WindowSlot {
   bool close_ends_program = true;
   SavedFrame frame;  // empty while the window is current
   GraphState state;
+  uint64_t generation = 0;  // the picture's, as it was set aside
 };
 
 std::array<WindowSlot, kMaxWindows> g_windows;
@@ -38,6 +41,7 @@ void Park() {
   WindowSlot& slot = Slot(g_current);
   ExchangeFrame(slot.frame);
   slot.state = Graph();
+  slot.generation = FrameGeneration();
 }
 
 // Window n's frame and settings become current.
@@ -54,8 +58,26 @@ void Refuse(int16_t code) { Graph().result = code; }
 }  // namespace
 
 void ForgetWindows() {
+  const bool any = g_current >= 0;
   for (WindowSlot& slot : g_windows) slot = {};
   g_current = kNoCurrentWindow;
+  if (any) ShowWindowsClosed();
+}
+
+bool WindowPicture(int n, FrameView& view, uint64_t& generation) {
+  if (!IsOpen(n)) return false;
+  if (n == g_current) {
+    view = ShownFrame();
+    generation = FrameGeneration();
+    return true;
+  }
+  const WindowSlot& slot = Slot(n);
+  const FrameStore& frame = slot.frame.frame;
+  const auto* pages = reinterpret_cast<const uint8_t*>(frame.store.data());
+  view = {frame.width, frame.height, frame.kind,
+          pages + static_cast<size_t>(slot.frame.visual) * frame.page_bytes};
+  generation = slot.generation;
+  return true;
 }
 
 bool WindowCurrent() { return g_current >= 0; }
@@ -112,10 +134,8 @@ int InitWindow(int width, int height, std::string_view title, int left, int top,
   slot.close_ends_program = close_ends_program;
   detail::g_current = n;
   detail::SetCloseEndsProgram(close_ends_program);
-  detail::CurrentDisplay().SetTitle(std::string(title));
-  (void)left;  // where the desktop places the window is the desktop's choice
-  (void)top;
   detail::MarkFrameChanged();
+  detail::ShowWindowOpened(n, {std::string(title), left, top, close_ends_program});
   return n;
 }
 
@@ -125,6 +145,7 @@ void CloseWindow(int window) {
   if (!detail::IsOpen(window)) return;
   if (window != detail::g_current) {
     detail::Slot(window) = {};
+    detail::ShowWindowClosed(window);
     return;
   }
   const int next = [&] {
@@ -136,6 +157,8 @@ void CloseWindow(int window) {
   if (next == kNoCurrentWindow) return CloseGraph();
   detail::Slot(window) = {};
   detail::Load(next);
+  detail::ShowWindowClosed(window);
+  detail::ShowWindowChosen(next);
 }
 
 int GetCurrentWindow() { return detail::g_current; }
@@ -144,6 +167,7 @@ void SetCurrentWindow(int window) {
   if (window == detail::g_current || !detail::IsOpen(window)) return;
   detail::Park();
   detail::Load(window);
+  detail::ShowWindowChosen(window);
 }
 
 int GetWindowWidth() {
@@ -175,7 +199,7 @@ void SwapBuffers() {
   const int shown = detail::VisualPageNumber();
   detail::SetVisualPage(active);
   detail::SetActivePage(shown);
-  detail::CurrentDisplay().Sync(detail::SyncPoint::kDraw);
+  detail::SyncScreen(detail::SyncPoint::kDraw);
 }
 
 bool WindowCloseRequested() { return detail::CloseRequested(); }

@@ -1,13 +1,13 @@
 // Win32 virtual keys to the platform's key codes, shared by the console and the
 // window so that both give a program the codes of the classic keyboard table
-// (display/key_codes.h) that the SDL window and the web page give. Free of any
+// (console/key_codes.h) that the SDL window and the web page give. Free of any
 // window or console, so the whole mapping is checked on its own.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "display/key_codes.h"
+#include "console/key_codes.h"
 
 namespace gfx::detail {
 

@@ -4,7 +4,7 @@
 // Printable characters come from text events (so keyboard layouts, Shift and
 // AltGr work); key events give the control keys, Ctrl+letters, Alt+letters
 // and digits, the keys without a character, the break key and Alt+Enter. The
-// codes themselves are the shared table's (display/key_codes.h).
+// codes themselves are the shared table's (console/key_codes.h).
 #pragma once
 
 #include <SDL.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/key_codes.h"
+#include "console/key_codes.h"
 
 namespace gfx::detail {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/key_codes.h"
+#include "console/key_codes.h"
 
 namespace gfx::detail {
 

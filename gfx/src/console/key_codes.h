@@ -1,5 +1,6 @@
-// What the displays with a keyboard share: the actions a key event becomes,
-// the 8-bit codes of typed characters, and handing keys to the program.
+// What the displays with a keyboard and the Windows console share: the actions
+// a key event becomes, the 8-bit codes of typed characters, and handing keys to
+// the program.
 #pragma once
 
 #include <array>
