@@ -427,10 +427,112 @@ dialect_scenarios() {
   check "the animation ends with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
 }
 
+# find_window TITLE: prints the program's visible window of that title.
+find_window() {
+  timeout 10 xdotool search --sync --all --onlyvisible --pid "$program_pid" --name "^$1\$" \
+    2>/dev/null | head -n 1
+}
+
+# wait_for_colour WINDOW X Y RRGGBB: until that pixel has that colour, at most 5 s.
+wait_for_colour() {
+  for _ in $(seq 100); do [[ $("$tool" colour "$1" "$2" "$3") == "$4" ]] && return 0; sleep 0.05; done
+  return 1
+}
+
+# Two windows of the Windows dialect at once: each a window of its own with
+# its title, size, place and picture; keys and clicks from either reach the
+# program, a click in the pixels of the window it was in; closing the one
+# opened without closeflag only asks; closewindow takes it off the desktop.
+two_windows_scenarios() {
+  REGIONFX_OPTIONS="--video=window --scale=1" "$program" >out 2>err </dev/null &
+  program_pid=$!
+  local first second
+  second=$(find_window "Two windows")
+  first=$(find_window "First window")
+  if [[ -z $first || -z $second ]]; then
+    echo "FAIL: not both windows (first '$first', second '$second')"; cat err
+    failures=$((failures + 1))
+    return
+  fi
+  window=$first
+  check "the first window is 200x100 at 40,30 (got $("$tool" place "$first"))" \
+    "$(wait_for_place 200x100+40+30; echo $?)"
+  window=$second
+  check "the second window is 300x150 at 400,30 (got $("$tool" place "$second"))" \
+    "$(wait_for_place 300x150+400+30; echo $?)"
+  check "the first window shows its own red frame" "$(wait_for_colour "$first" 100 50 C81E1E; echo $?)"
+  check "the second window shows its own blue frame" \
+    "$(wait_for_colour "$second" 150 75 1E1EC8; echo $?)"
+  xdotool windowfocus --sync "$first"
+  keys 1 g
+  check "keys from the first window reach the program: it draws in the first window" \
+    "$(wait_for_colour "$first" 10 10 1EC81E; echo $?)"
+  check "the second window keeps its picture meanwhile (got $("$tool" colour "$second" 10 10))" \
+    "$([[ $("$tool" colour "$second" 10 10) == 1E1EC8 ]]; echo $?)"
+  xdotool mousemove --window "$first" 20 10 click 1
+  wait_for_lines 3
+  xdotool mousemove --window "$second" 250 120 click 1
+  wait_for_lines 4
+  xdotool windowfocus --sync "$second"
+  keys 2
+  wait_for_lines 5
+  "$tool" close "$first"
+  wait_for_lines 6
+  check "closing the window opened without closeflag leaves the program running" \
+    "$(running; echo $?)"
+  keys c
+  wait_for_lines 7
+  local gone=1
+  for _ in $(seq 100); do
+    xdotool search --all --onlyvisible --pid "$program_pid" --name '^First window$' \
+      >/dev/null 2>&1 || { gone=0; break; }
+    sleep 0.05
+  done
+  check "closewindow takes the first window off the desktop" $gone
+  check "the second window stays, still blue" "$(wait_for_colour "$second" 150 75 1E1EC8; echo $?)"
+  keys Escape
+  finish
+  local want="current 0/current 0/click 20 10/click 250 120/current 1/close requested/current 1/"
+  check "keys and clicks in order, each click in its window's pixels (got $(codes | tr ' ' '_'))" \
+    "$([[ $(tr '\n' '/' <out) == "$want" ]]; echo $?)"
+  check "the program ends with 0 (got $rc: $(head -c 300 err))" "$([[ $rc == 0 ]]; echo $?)"
+}
+
+# Double buffering in the window: a program that draws each frame band by band
+# and swaps shows whole frames only; the same program on one page shows torn
+# ones, which says the check would see them.
+whole_frames_scenarios() {
+  local colours="FA2828 28FA28 2828FA FAFA28" seen
+  for mode in double single; do
+    WHOLE_FRAMES=$mode REGIONFX_OPTIONS="--video=window --scale=1" "$program" \
+      >out 2>err </dev/null &
+    program_pid=$!
+    window=$(find_window "Whole frames")
+    if [[ -z $window ]]; then
+      echo "FAIL: no window titled Whole frames ($mode)"; cat err
+      failures=$((failures + 1))
+      return
+    fi
+    # shellcheck disable=SC2086
+    seen=$("$tool" frames "$window" 60 20 $colours)
+    finish 20
+    if [[ $mode == double ]]; then
+      check "double buffering shows whole frames only, several of them (got: $seen)" \
+        "$([[ $seen =~ ^[0-9]+\ whole,\ 0\ torn,\ [234]\ colours ]]; echo $?)"
+    else
+      check "one page shows torn pictures, as the check above would see (got: $seen)" \
+        "$([[ ! $seen =~ \ 0\ torn ]]; echo $?)"
+    fi
+    check "the $mode-buffered program ends with 0 (got $rc)" "$([[ $rc == 0 ]]; echo $?)"
+  done
+}
+
 case $scenario in
   classic_loops) classic_scenarios ;;
   gfx_probe) probe_scenarios ;;
   bgi_gradient) dialect_scenarios ;;
+  two_windows) two_windows_scenarios ;;
+  whole_frames) whole_frames_scenarios ;;
   fxshow | winstack) demo_scenarios ;;
   *) echo "no scenario for $scenario"; exit 2 ;;
 esac

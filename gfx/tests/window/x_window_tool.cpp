@@ -14,6 +14,13 @@
 //   x_window_tool watch WINDOW RRGGBB N MS  takes N pictures of the window MS ms
 //                                           apart; prints how many hold no pixel
 //                                           of that colour, and how many do
+//   x_window_tool colour WINDOW X Y         prints the RRGGBB of window pixel X,Y
+//   x_window_tool frames WINDOW N MS RRGGBB...
+//                                           takes N pictures MS ms apart; prints
+//                                           how many are each one colour of the
+//                                           list (black, the border, aside),
+//                                           how many show more, and the colours
+//                                           of the list seen
 // WINDOW is a window id as xdotool prints it. Exit code 0 on success, 1 on a
 // mismatch, 2 on a usage or X error.
 #include <X11/Xatom.h>
@@ -26,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "png_image.h"
 
@@ -206,12 +214,67 @@ int Watch(Display* display, Window window, uint32_t colour, int count, int ms) {
   return 0;
 }
 
+XImage* Picture(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return nullptr;
+  return XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                   static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+}
+
+int Colour(Display* display, Window window, int x, int y) {
+  XImage* image = Picture(display, window);
+  if (image == nullptr) return 2;
+  const bool inside = x >= 0 && y >= 0 && x < image->width && y < image->height;
+  if (inside) std::printf("%06X\n", RgbOf(image, XGetPixel(image, x, y)));
+  XDestroyImage(image);
+  return inside ? 0 : 2;
+}
+
+// A picture is whole when all its pixels but black ones are one colour of the
+// list; anything else (two colours, or one not listed) is torn.
+int Frames(Display* display, Window window, int count, int ms, const std::vector<uint32_t>& list) {
+  int whole = 0;
+  int torn = 0;
+  std::vector<bool> seen(list.size(), false);
+  for (int i = 0; i < count; ++i) {
+    XImage* image = Picture(display, window);
+    if (image == nullptr) return 2;
+    bool one = true;
+    uint32_t first = 0;
+    for (int y = 0; y < image->height && one; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        const uint32_t c = RgbOf(image, XGetPixel(image, x, y));
+        if (c == 0) continue;
+        if (first == 0) first = c;
+        if (c != first) {
+          one = false;
+          break;
+        }
+      }
+    }
+    XDestroyImage(image);
+    const auto at = std::find(list.begin(), list.end(), first);
+    if (one && first != 0 && at != list.end()) {
+      ++whole;
+      seen[static_cast<size_t>(at - list.begin())] = true;
+    } else if (first != 0) {
+      ++torn;
+    }
+    timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
+  std::printf("%d whole, %d torn, %ld colours seen\n", whole, torn,
+              static_cast<long>(std::count(seen.begin(), seen.end(), true)));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fputs(
-        "usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
+        "usage: x_window_tool compare|close|size|place|frame|destroy|watch|colour|frames|wm WINDOW "
+        "[ARGS]\n",
         stderr);
     return 2;
   }
@@ -237,12 +300,21 @@ int main(int argc, char** argv) {
     rc = WindowManager(display);
   } else if (command == "destroy" && argc == 3) {
     rc = Destroy(display, window);
+  } else if (command == "colour" && argc == 5) {
+    rc = Colour(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+  } else if (command == "frames" && argc >= 6) {
+    std::vector<uint32_t> list;
+    for (int i = 5; i < argc; ++i) {
+      list.push_back(static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 16)));
+    }
+    rc = Frames(display, window, std::atoi(argv[3]), std::atoi(argv[4]), list);
   } else if (command == "watch" && argc == 6) {
     rc = Watch(display, window, static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16)),
                std::atoi(argv[4]), std::atoi(argv[5]));
   } else {
     std::fputs(
-        "usage: x_window_tool compare|close|size|place|frame|destroy|watch|wm WINDOW [ARGS]\n",
+        "usage: x_window_tool compare|close|size|place|frame|destroy|watch|colour|frames|wm WINDOW "
+        "[ARGS]\n",
         stderr);
   }
   XCloseDisplay(display);

@@ -1,5 +1,7 @@
 // The window display: the frame buffer in an SDL2 window, keys from its events,
 // the speaker as a square wave, and real time kept behind the virtual clock.
+// Each window of the Windows dialect has an SDL window of its own, showing its
+// own frame; keys and the mouse from any of them reach the program.
 //
 // Pacing: real time t corresponds to virtual time t - base_. At every sync
 // point the time the program spent since the last one without moving the
@@ -37,6 +39,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/attention.h"
 #include "console/clock.h"
@@ -264,6 +267,27 @@ void WatchTheServer() {
   xlib->set_io_error_handler(OnXConnectionLost);
 }
 
+// One SDL window: a window of the Windows dialect, or (number -1) the one that
+// shows whatever frame is current, a classic mode's.
+struct SdlScreen {
+  int number = -1;
+  bool close_ends_program = true;
+  SDL_Window* window = nullptr;
+  Window x11_window = 0;
+  SDL_Surface* shadow = nullptr;   // only for windows of other than 32 bits a pixel
+  FrameCopy presented;             // the frame as the window shows it
+  FramePlacement placement;        // where, for mapping the mouse back
+  RgbPalette presented_palette{};  // and the colours it shows it in
+  uint64_t presented_generation = ~uint64_t{0};
+  int surface_w = 0;
+  int surface_h = 0;
+  int frame_w = 0;  // the frame size the window was last sized for
+  int frame_h = 0;
+  bool redraw = true;
+  bool covering = false;  // full screen without a window manager
+  SDL_Rect windowed{};    // the window's place and size before that
+};
+
 class SdlDisplay final : public Display {
  public:
   static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& why) {
@@ -289,8 +313,8 @@ class SdlDisplay final : public Display {
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    auto display = std::unique_ptr<SdlDisplay>(new SdlDisplay());
-    if (!display->CreateWindow(options)) {
+    auto display = std::unique_ptr<SdlDisplay>(new SdlDisplay(options));
+    if (!display->CreateWindow()) {
       why = "cannot open a window on " + where + ": " + SDL_GetError();
       return nullptr;  // the destructor quits SDL
     }
@@ -301,11 +325,7 @@ class SdlDisplay final : public Display {
     ticker_.reset();
     if (g_window_lost) return;  // nothing left to close that the exit does not
     audio_.reset();
-    if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-    if (window_ != nullptr) {
-      SettleWakeUps();
-      SDL_DestroyWindow(window_);
-    }
+    for (auto& screen : screens_) Destroy(*screen);
     SDL_Quit();
   }
 
@@ -385,7 +405,58 @@ class SdlDisplay final : public Display {
 
   bool IsWindow() const override { return true; }
 
-  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void SetTitle(const std::string& title) override {
+    SDL_SetWindowTitle(current_->window, title.c_str());
+  }
+
+  // The first window of the Windows dialect takes over the window the display
+  // opened with; every further one gets an SDL window of its own.
+  void WindowOpened(int n, const WindowLook& look) override {
+    SdlScreen* screen = current_->number < 0 ? current_ : NewScreen(look.title);
+    if (screen == nullptr) {
+      std::fprintf(stderr, "%s: initwindow: no window of its own for \"%s\": %s\n",
+                   g_program_name.c_str(), look.title.c_str(), SDL_GetError());
+      screen = current_;  // shows it while it is current
+    }
+    screen->number = n;
+    screen->close_ends_program = look.close_ends_program;
+    current_ = screen;
+    SDL_SetWindowTitle(screen->window, look.title.c_str());
+    FollowFrameSize(*screen, ShownFrame());
+    Place(*screen, look);
+  }
+
+  void WindowClosed(int n) override {
+    auto it = std::find_if(screens_.begin(), screens_.end(),
+                           [n](const auto& screen) { return screen->number == n; });
+    if (it == screens_.end()) return;
+    if (screens_.size() == 1) {
+      (*it)->number = -1;  // kept for what is current next
+      return;
+    }
+    Destroy(**it);
+    if (it->get() == current_) current_ = nullptr;
+    screens_.erase(it);
+    if (current_ == nullptr) current_ = screens_.front().get();
+  }
+
+  void WindowChosen(int n) override {
+    for (auto& screen : screens_) {
+      if (screen->number == n || screen->number < 0) {
+        current_ = screen.get();
+        if (screen->number == n) return;
+      }
+    }
+  }
+
+  void WindowsClosed() override {
+    for (auto& screen : screens_) {
+      if (screen.get() != current_) Destroy(*screen);
+    }
+    std::erase_if(screens_, [this](const auto& screen) { return screen.get() != current_; });
+    current_->number = -1;
+    current_->close_ends_program = true;
+  }
 
   static bool DesktopSize(int& width, int& height) {
     if (ChooseVideoDriver().empty()) return false;
@@ -410,7 +481,11 @@ class SdlDisplay final : public Display {
   static constexpr int kEmptyPollsBeforeYield = 1000;
   static constexpr Micros kPollYield = 10'000;
 
-  SdlDisplay() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
+  explicit SdlDisplay(const DisplayOptions& options)
+      : options_(options),
+        base_(RealNow() - ClockNow()),
+        last_clock_(ClockNow()),
+        last_wait_(RealNow()) {}
 
   // Longer than two refreshes since the program last waited.
   bool DrawnLong(Micros now) const { return now - last_wait_ > 2 * frame_period_; }
@@ -434,58 +509,108 @@ class SdlDisplay final : public Display {
   // The scale and place leave the whole framed window on the usable desktop
   // (the screen less the panels). The frame is known only once a window
   // manager has framed the window: until then none is assumed.
-  bool CreateWindow(const DisplayOptions& options) {
+  bool CreateWindow() {
     SDL_Rect usable{};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
     const FrameView frame = ShownFrame();
-    int scale = ChooseScale(options, known ? &usable : nullptr, Borders{}, false);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    int scale = ChooseScale(options_, known ? &usable : nullptr, Borders{}, false);
+    auto screen = std::make_unique<SdlScreen>();
+    SdlScreen& s = *screen;
+    screens_.push_back(std::move(screen));
+    current_ = &s;
+    s.window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          frame.width * scale, frame.height * scale, SDL_WINDOW_RESIZABLE);
-    if (window_ == nullptr) return false;
-    SDL_SetWindowMinimumSize(window_, frame.width, frame.height);
+    if (s.window == nullptr) return false;
+    SDL_SetWindowMinimumSize(s.window, frame.width, frame.height);
     scale_ = scale;
-    window_frame_w_ = frame.width;
-    window_frame_h_ = frame.height;
+    s.frame_w = frame.width;
+    s.frame_h = frame.height;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    if (SDL_GetWindowWMInfo(s.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
       window_manager_ = HasWindowManager(info.info.x11.display);
-      x11_window_ = info.info.x11.window;
+      s.x11_window = info.info.x11.window;
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the window destroyed
       WatchTheServer();
     }
     if (!window_manager_) {
-      ChooseScale(options, known ? &usable : nullptr, Borders{}, true);  // what it says
+      ChooseScale(options_, known ? &usable : nullptr, Borders{}, true);  // what it says
     } else if (known) {
-      Borders borders = WaitForBorders();
-      int framed = ChooseScale(options, &usable, borders, true);
+      borders_ = WaitForBorders(s);
+      int framed = ChooseScale(options_, &usable, borders_, true);
       scale_ = framed;
-      if (framed != scale) SDL_SetWindowSize(window_, frame.width * framed, frame.height * framed);
-      int outer_w = frame.width * framed + borders.left + borders.right;
-      int outer_h = frame.height * framed + borders.top + borders.bottom;
-      SDL_SetWindowPosition(window_,
-                            usable.x + std::max(0, (usable.w - outer_w) / 2) + borders.left,
-                            usable.y + std::max(0, (usable.h - outer_h) / 2) + borders.top);
+      if (framed != scale) {
+        SDL_SetWindowSize(s.window, frame.width * framed, frame.height * framed);
+      }
+      int outer_w = frame.width * framed + borders_.left + borders_.right;
+      int outer_h = frame.height * framed + borders_.top + borders_.bottom;
+      SDL_SetWindowPosition(s.window,
+                            usable.x + std::max(0, (usable.w - outer_w) / 2) + borders_.left,
+                            usable.y + std::max(0, (usable.h - outer_h) / 2) + borders_.top);
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 &&
         mode.refresh_rate <= 360) {
       frame_period_ = 1'000'000 / static_cast<Micros>(mode.refresh_rate);
     }
-    if (options.fullscreen) ToggleFullscreen();
-    if (SDL_GetWindowSurface(window_) == nullptr) return false;
+    if (options_.fullscreen) ToggleFullscreen(s);
+    if (SDL_GetWindowSurface(s.window) == nullptr) return false;
     SDL_StartTextInput();
     Present(RealNow());
     ticker_ = std::make_unique<RefreshTicker>(frame_period_);
     return true;
   }
 
+  // A further window of the Windows dialect, sized for the current frame at
+  // the scale chosen at the start as far as the desktop allows; nullptr when
+  // SDL cannot open one.
+  SdlScreen* NewScreen(const std::string& title) {
+    const FrameView frame = ShownFrame();
+    const int scale = ScaleFor(frame);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         frame.width * scale, frame.height * scale, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) return nullptr;
+    auto screen = std::make_unique<SdlScreen>();
+    screen->window = window;
+    screen->frame_w = frame.width;
+    screen->frame_h = frame.height;
+    SDL_SetWindowMinimumSize(window, frame.width, frame.height);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      screen->x11_window = info.info.x11.window;
+    }
+    screens_.push_back(std::move(screen));
+    return screens_.back().get();
+  }
+
+  // initwindow's left and top: the framed window's corner, from the usable
+  // desktop's corner. Full screen keeps the window where it is.
+  void Place(SdlScreen& s, const WindowLook& look) {
+    if ((SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0 || s.covering) return;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const Borders b = window_manager_ ? borders_ : Borders{};
+    SDL_SetWindowPosition(s.window, usable.x + look.left + b.left, usable.y + look.top + b.top);
+  }
+
+  void Destroy(SdlScreen& s) {
+    if (s.shadow != nullptr) SDL_FreeSurface(s.shadow);
+    s.shadow = nullptr;
+    if (s.window == nullptr) return;
+    SettleWakeUps(s);
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+  }
+
   // The scale asked for, or the default, held to the largest that fits with
   // the frame; say: the one line when the one asked for does not fit.
   static int ChooseScale(const DisplayOptions& options, const SDL_Rect* usable,
                          const Borders& borders, bool say) {
-    int fits = usable != nullptr ? LargestScale(*usable, borders) : 1;
+    const FrameView frame = ShownFrame();
+    int fits = usable != nullptr ? LargestScale(*usable, borders, frame) : 1;
     int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
     if (usable != nullptr && scale > fits) {
       if (say) {
@@ -499,11 +624,11 @@ class SdlDisplay final : public Display {
 
   // The frame the window manager says it has put around the window, once it
   // says so; the usual one if it does not within kFrameWait.
-  Borders WaitForBorders() {
+  static Borders WaitForBorders(const SdlScreen& s) {
     Micros until = RealNow() + kFrameWait;
     for (;;) {
       Borders b;
-      if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+      if (SDL_GetWindowBordersSize(s.window, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
           (b.top | b.left | b.bottom | b.right) != 0) {
         return b;
       }
@@ -545,48 +670,92 @@ class SdlDisplay final : public Display {
     return value != nullptr ? value : "";
   }
 
-  static int LargestScale(const SDL_Rect& usable, const Borders& b) {
-    const FrameView frame = ShownFrame();
+  static int LargestScale(const SDL_Rect& usable, const Borders& b, const FrameView& frame) {
     int scale = std::min((usable.w - b.left - b.right) / frame.width,
                          (usable.h - b.top - b.bottom) / frame.height);
     return std::max(scale, 1);
   }
 
+  // The scale chosen at the start, as far as the desktop allows for frame.
+  int ScaleFor(const FrameView& frame) const {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale_;
+    return std::min(scale_, LargestScale(usable, kUsualBorders, frame));
+  }
+
   // A frame of another size (a window of the Windows dialect after a classic
   // mode, or the other way round) gets a window of its own size at the scale
   // chosen at the start, as far as the desktop allows.
-  void FollowFrameSize(const FrameView& frame) {
-    if (frame.width == window_frame_w_ && frame.height == window_frame_h_) return;
-    window_frame_w_ = frame.width;
-    window_frame_h_ = frame.height;
-    SDL_Rect usable{};
-    int scale = scale_;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      scale = std::min(scale, LargestScale(usable, kUsualBorders));
+  void FollowFrameSize(SdlScreen& s, const FrameView& frame) {
+    if (frame.width == s.frame_w && frame.height == s.frame_h) return;
+    s.frame_w = frame.width;
+    s.frame_h = frame.height;
+    const int scale = ScaleFor(frame);
+    SDL_SetWindowMinimumSize(s.window, 1, 1);
+    if ((SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) == 0 && !s.covering) {
+      SDL_SetWindowSize(s.window, frame.width * scale, frame.height * scale);
     }
-    SDL_SetWindowMinimumSize(window_, 1, 1);
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && !covering_) {
-      SDL_SetWindowSize(window_, frame.width * scale, frame.height * scale);
+    SDL_SetWindowMinimumSize(s.window, frame.width, frame.height);
+    s.redraw = true;
+  }
+
+  // The window an event happened in; nullptr for one of none of them (an
+  // event made up by the program, or for a window already closed).
+  SdlScreen* ScreenOf(const SDL_Event& event) {
+    Uint32 id = 0;
+    switch (event.type) {
+      case SDL_WINDOWEVENT:
+        id = event.window.windowID;
+        break;
+      case SDL_MOUSEMOTION:
+        id = event.motion.windowID;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        id = event.button.windowID;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        id = event.key.windowID;
+        break;
+      default:
+        return nullptr;
     }
-    SDL_SetWindowMinimumSize(window_, frame.width, frame.height);
-    redraw_ = true;
+    for (auto& screen : screens_) {
+      if (SDL_GetWindowID(screen->window) == id) return screen.get();
+    }
+    return nullptr;
+  }
+
+  // Closing a window is the break key when it was opened to end the program so,
+  // else only a request the program can read.
+  void NoteClosed(const SdlScreen& s) {
+    if (&s == current_ || s.number < 0) return NoteWindowClosed();
+    SetCloseEndsProgram(s.close_ends_program);
+    NoteWindowClosed();
+    SetCloseEndsProgram(current_->close_ends_program);
   }
 
   // Whether the event gave the program a key or the break key.
   bool Handle(const SDL_Event& event) {
     if (event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
       const XEvent& x = event.syswm.msg->msg.x11.event;
-      if (x.type == DestroyNotify && x.xdestroywindow.window == x11_window_) {
-        EndWindowLost("the window was destroyed from outside");
+      if (x.type != DestroyNotify) return false;
+      for (const auto& screen : screens_) {
+        if (x.xdestroywindow.window == screen->x11_window) {
+          EndWindowLost("the window was destroyed from outside");
+        }
       }
       return false;
     }
+    SdlScreen* at = ScreenOf(event);
+    SdlScreen& screen = at != nullptr ? *at : *current_;
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-          redraw_ = true;
+          screen.redraw = true;
           break;
         default:
           break;
@@ -595,10 +764,11 @@ class SdlDisplay final : public Display {
     const bool closed = event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT &&
                                                    event.window.event == SDL_WINDOWEVENT_CLOSE);
     if (closed) {
-      NoteWindowClosed();
+      NoteClosed(event.type == SDL_QUIT ? *current_ : screen);
       return BreakPending();
     }
-    if (auto mouse = MapMouseEvent(event, placement_)) {
+    // The mouse in the pixels of the window it is in.
+    if (auto mouse = MapMouseEvent(event, screen.placement)) {
       DeliverMouseEvent(mouse->kind, mouse->x, mouse->y);
       return false;
     }
@@ -607,7 +777,7 @@ class SdlDisplay final : public Display {
       if (DeliverToProgram(action)) {
         key = true;
       } else if (action.kind == KeyAction::kToggleFullscreen) {
-        ToggleFullscreen();
+        ToggleFullscreen(screen);
       }
     }
     return key;
@@ -641,36 +811,36 @@ class SdlDisplay final : public Display {
 
   // Desktop full screen where a window manager carries it out; without one the
   // window itself is moved over the whole screen, and back.
-  void ToggleFullscreen() {
-    redraw_ = true;
+  void ToggleFullscreen(SdlScreen& s) {
+    s.redraw = true;
     if (window_manager_) {
-      bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
+      SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       return;
     }
-    if (covering_) {
-      covering_ = false;
-      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    if (s.covering) {
+      s.covering = false;
+      SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+      SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
       return;
     }
     SDL_Rect screen{};
-    int index = SDL_GetWindowDisplayIndex(window_);
+    int index = SDL_GetWindowDisplayIndex(s.window);
     if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0) return;
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    covering_ = true;
-    SDL_SetWindowPosition(window_, screen.x, screen.y);
-    SDL_SetWindowSize(window_, screen.w, screen.h);
+    SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+    SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+    s.covering = true;
+    SDL_SetWindowPosition(s.window, screen.x, screen.y);
+    SDL_SetWindowSize(s.window, screen.w, screen.h);
   }
 
   // Wake-up events in flight (see IgnoreLateWakeUps) reach the server while the
   // window is still there: a round trip, and a moment for the other connection.
-  void SettleWakeUps() {
+  static void SettleWakeUps(const SdlScreen& s) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     const Xlib* xlib = Xlib::Get();
-    if (xlib == nullptr || SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE ||
+    if (xlib == nullptr || SDL_GetWindowWMInfo(s.window, &info) != SDL_TRUE ||
         info.subsystem != SDL_SYSWM_X11) {
       return;
     }
@@ -705,10 +875,30 @@ class SdlDisplay final : public Display {
     return wake;
   }
 
-  bool Changed() const { return redraw_ || FrameGeneration() != presented_generation_; }
+  // The picture a window shows: the current frame, or the page another window
+  // of the dialect left shown; false for a window graphics no longer has.
+  bool Picture(const SdlScreen& s, FrameView& view, uint64_t& generation) const {
+    if (&s == current_ || s.number < 0) {
+      view = ShownFrame();
+      generation = FrameGeneration();
+      return true;
+    }
+    return WindowPicture(s.number, view, generation);
+  }
+
+  bool ScreenChanged(const SdlScreen& s) const {
+    FrameView view;
+    uint64_t generation = 0;
+    return Picture(s, view, generation) && (s.redraw || generation != s.presented_generation);
+  }
+
+  bool Changed() const {
+    return std::any_of(screens_.begin(), screens_.end(),
+                       [this](const auto& screen) { return ScreenChanged(*screen); });
+  }
 
   // A changed picture is shown at most once per display refresh.
-  bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
+  bool FrameDue(Micros now) const { return now >= next_frame_ && Changed(); }
 
   // Sleeps until real time reaches target, handling events and showing a
   // changed picture at its refresh meanwhile.
@@ -730,42 +920,52 @@ class SdlDisplay final : public Display {
     }
   }
 
+  // Every window whose picture changed shows it, at one refresh.
+  void Present(Micros now) {
+    next_frame_ = now + frame_period_;
+    for (auto& screen : screens_) {
+      FrameView frame;
+      uint64_t generation = 0;
+      if (!Picture(*screen, frame, generation)) continue;
+      if (!screen->redraw && generation == screen->presented_generation) continue;
+      screen->presented_generation = generation;
+      PresentScreen(*screen, frame);
+    }
+  }
+
   // Shows what changed since the last present, or everything after the window
   // was exposed or resized: the frame at the largest whole scale that fits,
   // centred on black.
-  void Present(Micros now) {
-    presented_generation_ = FrameGeneration();
-    next_frame_ = now + frame_period_;
-    const FrameView frame = ShownFrame();
-    FollowFrameSize(frame);
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  void PresentScreen(SdlScreen& s, const FrameView& frame) {
+    FollowFrameSize(s, frame);
+    SDL_Surface* surface = SDL_GetWindowSurface(s.window);
     if (surface == nullptr) return;
     // A new palette recolours every pixel of an indexed frame.
-    bool whole = redraw_ || surface->w != surface_w_ || surface->h != surface_h_ ||
-                 !presented_.SameShape(frame) ||
-                 (frame.kind == PixelKind::kIndexed && Palette() != presented_palette_);
-    presented_palette_ = Palette();
-    if (!presented_.SameShape(frame)) presented_.Reshape(frame);
+    bool whole = s.redraw || surface->w != s.surface_w || surface->h != s.surface_h ||
+                 !s.presented.SameShape(frame) ||
+                 (frame.kind == PixelKind::kIndexed && Palette() != s.presented_palette);
+    s.presented_palette = Palette();
+    if (!s.presented.SameShape(frame)) s.presented.Reshape(frame);
     Rect changed =
-        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, presented_.View());
+        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, s.presented.View());
     if (changed.Empty()) return;
-    redraw_ = false;
-    surface_w_ = surface->w;
-    surface_h_ = surface->h;
+    s.redraw = false;
+    s.surface_w = surface->w;
+    s.surface_h = surface->h;
     int scale = std::max(1, std::min(surface->w / frame.width, surface->h / frame.height));
     int left = (surface->w - frame.width * scale) / 2;
     int top = (surface->h - frame.height * scale) / 2;
-    placement_ = {left, top, scale, frame.width, frame.height};
+    s.placement = {left, top, scale, frame.width, frame.height};
     SDL_Surface* target = surface;
     if (surface->format->BytesPerPixel != 4) {
       // Drawn in 32 bits, then converted by SDL.
-      if (shadow_ == nullptr || shadow_->w != surface->w || shadow_->h != surface->h) {
-        if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-        shadow_ =
+      if (s.shadow == nullptr || s.shadow->w != surface->w || s.shadow->h != surface->h) {
+        if (s.shadow != nullptr) SDL_FreeSurface(s.shadow);
+        s.shadow =
             SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shadow_ == nullptr) return;
+        if (s.shadow == nullptr) return;
       }
-      target = shadow_;
+      target = s.shadow;
     }
     std::array<Uint32, 16> colours{};
     for (size_t i = 0; i < colours.size(); ++i) {
@@ -777,29 +977,30 @@ class SdlDisplay final : public Display {
     // window is smaller than the frame at scale 1: it is cut to the surface.
     if (left < 0 || top < 0) {
       DrawClipped(target, frame, left, top, colours);
-      presented_.Take(frame);
+      s.presented.Take(frame);
     } else if (frame.kind == PixelKind::kIndexed) {
-      DrawScaled(target, frame, changed, whole, scale, left, top, colours);
+      DrawScaled(target, frame, s.presented, changed, whole, scale, left, top, colours);
     } else {
-      DrawScaledRgb(target, frame, changed, whole, scale, left, top);
+      DrawScaledRgb(target, frame, s.presented, changed, whole, scale, left, top);
     }
     SDL_Rect area{left + changed.x * scale, top + changed.y * scale, changed.w * scale,
                   changed.h * scale};
     if (whole || left < 0 || top < 0) area = {0, 0, surface->w, surface->h};
-    if (target != surface) SDL_BlitSurface(shadow_, &area, surface, &area);
-    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    if (target != surface) SDL_BlitSurface(s.shadow, &area, surface, &area);
+    SDL_UpdateWindowSurfaceRects(s.window, &area, 1);
   }
 
   // Nearest-neighbour: every pixel becomes a scale x scale square. Within r,
   // only the part of each row that differs from what is shown is drawn (all
   // of it when whole), and then noted as shown.
-  void DrawScaled(SDL_Surface* target, const FrameView& frame, const Rect& r, bool whole, int scale,
-                  int left, int top, const std::array<Uint32, 16>& colours) {
+  static void DrawScaled(SDL_Surface* target, const FrameView& frame, FrameCopy& presented,
+                         const Rect& r, bool whole, int scale, int left, int top,
+                         const std::array<Uint32, 16>& colours) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     for (int y = r.y; y < r.y + r.h; ++y) {
       size_t row = static_cast<size_t>(y) * frame.RowBytes();
       const uint8_t* in = frame.pixels + row;
-      uint8_t* shown = &presented_.bytes[row];
+      uint8_t* shown = &presented.bytes[row];
       int x0 = r.x;
       int x1 = r.x + r.w;  // past the end
       if (!whole) {
@@ -835,13 +1036,13 @@ class SdlDisplay final : public Display {
   }
 
   // The same for an RGB frame, each pixel mapped to the surface's format.
-  void DrawScaledRgb(SDL_Surface* target, const FrameView& frame, const Rect& r, bool whole,
-                     int scale, int left, int top) {
+  static void DrawScaledRgb(SDL_Surface* target, const FrameView& frame, FrameCopy& presented,
+                            const Rect& r, bool whole, int scale, int left, int top) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     for (int y = r.y; y < r.y + r.h; ++y) {
       const size_t row = static_cast<size_t>(y) * frame.RowBytes();
       const uint8_t* in = frame.pixels + row;
-      uint8_t* shown = &presented_.bytes[row];
+      uint8_t* shown = &presented.bytes[row];
       int x0 = r.x * 4;
       int x1 = (r.x + r.w) * 4;  // bytes, past the end
       if (!whole) {
@@ -873,8 +1074,8 @@ class SdlDisplay final : public Display {
 
   // A window smaller than the frame (the desktop would not allow more): the
   // frame's top-left part, centred as far as it goes, pixel for pixel.
-  void DrawClipped(SDL_Surface* target, const FrameView& frame, int left, int top,
-                   const std::array<Uint32, 16>& colours) {
+  static void DrawClipped(SDL_Surface* target, const FrameView& frame, int left, int top,
+                          const std::array<Uint32, 16>& colours) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     const int fx = left < 0 ? -left : 0, fy = top < 0 ? -top : 0;
     const int sx = std::max(left, 0), sy = std::max(top, 0);
@@ -897,16 +1098,11 @@ class SdlDisplay final : public Display {
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_Surface* shadow_ = nullptr;   // only for windows of other than 32 bits a pixel
-  FrameCopy presented_;             // the frame as the window shows it
-  FramePlacement placement_;        // where, for mapping the mouse back
-  RgbPalette presented_palette_{};  // and the colours it shows it in
-  int surface_w_ = 0;
-  int surface_h_ = 0;
-  int scale_ = 1;           // the scale chosen at the start
-  int window_frame_w_ = 0;  // the frame size the window was last sized for
-  int window_frame_h_ = 0;
+  DisplayOptions options_;
+  std::vector<std::unique_ptr<SdlScreen>> screens_;  // never empty once open
+  SdlScreen* current_ = nullptr;                     // the one showing the current frame
+  Borders borders_;                                  // what the window manager puts around one
+  int scale_ = 1;                                    // the scale chosen at the start
   KeyMapper keys_;
   std::unique_ptr<SquareWave> audio_;
   Micros base_;          // real time at virtual time 0
@@ -917,12 +1113,7 @@ class SdlDisplay final : public Display {
   uint64_t polled_generation_ = ~uint64_t{0};
   int empty_polls_ = 0;
   std::unique_ptr<RefreshTicker> ticker_;
-  uint64_t presented_generation_ = ~uint64_t{0};
-  bool redraw_ = true;
   bool window_manager_ = true;
-  Window x11_window_ = 0;
-  bool covering_ = false;  // full screen without a window manager
-  SDL_Rect windowed_{};    // the window's place and size before that
 };
 
 }  // namespace
