@@ -253,22 +253,52 @@ TITLE="Dialect window" REGIONFX_OPTIONS="--video=window --scale=2" start dialect
   check "the dialect program ends with 0 (got $rc: $(head -c 300 err))" "$([[ $rc == 0 ]]; echo $?)"
 }
 
-# Several dialect windows: the one window shown is the current one, at its
-# own size, and follows setcurrentwindow.
+# Two dialect windows at once, each a window of its own with its size and
+# picture: keys and clicks from either reach the program, a click in the
+# pixels of the window it was in; closing the one opened without closeflag
+# only asks; closewindow takes it off the desktop.
+wait_for_colour() {  # WINDOW X Y RRGGBB: until that pixel has that colour, at most 10 s
+  for _ in $(seq 200); do [[ $("$tool" colour "$1" "$2" "$3") == "$4" ]] && return 0; sleep 0.05; done
+  return 1
+}
 TITLE="Two windows" REGIONFX_OPTIONS="--video=window --scale=1" start two_windows && {
-  sizes=$("$tool" size "$window")
-  for key in 1 2; do
-    keys $key
-    for _ in $(seq 40); do
-      [[ $("$tool" size "$window") != "${sizes##* }" ]] && break
-      sleep 0.05
-    done
-    sizes+=" $("$tool" size "$window")"
+  second=$window
+  first=$(timeout 30 xdotool search --sync --onlyvisible --name '^First window$' 2>/dev/null |
+    head -n 1)
+  check "both windows are on the desktop, 200x100 and 300x150 (got $("$tool" size "$first") and $("$tool" size "$second"))" \
+    "$([[ $("$tool" size "$first") == 200x100 && $("$tool" size "$second") == 300x150 ]]; echo $?)"
+  check "each window shows its own frame, red and blue" \
+    "$(wait_for_colour "$first" 100 50 C81E1E && wait_for_colour "$second" 150 75 1E1EC8; echo $?)"
+  xdotool windowactivate --sync "$first" 2>/dev/null || xdotool windowfocus --sync "$first"
+  keys 1 g
+  check "keys from the first window reach the program: it draws in the first window" \
+    "$(wait_for_colour "$first" 10 10 1EC81E; echo $?)"
+  xdotool mousemove --window "$first" 20 10
+  sleep 0.3
+  xdotool click 1
+  wait_for_lines 3
+  xdotool mousemove --window "$second" 250 120
+  sleep 0.3
+  xdotool click 1
+  wait_for_lines 4
+  xdotool windowactivate --sync "$second" 2>/dev/null || xdotool windowfocus --sync "$second"
+  keys 2
+  wait_for_lines 5
+  "$tool" close "$first"
+  wait_for_lines 6
+  keys c
+  wait_for_lines 7
+  gone=1
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^First window$' >/dev/null 2>&1 || { gone=0; break; }
+    sleep 0.05
   done
+  check "closewindow takes the first window off the desktop" $gone
   keys Escape
   finish
-  check "the window follows the current dialect window (got $sizes, exit $rc)" \
-    "$([[ $sizes == "300x150 200x100 300x150" && $rc == 0 ]]; echo $?)"
+  want="current 0/current 0/click 20 10/click 250 120/current 1/close requested/current 1/"
+  check "keys and clicks in order, each click in its window's pixels (got $(lines | tr '\n' '/'), exit $rc)" \
+    "$([[ $(lines | tr '\n' '/') == "$want" && $rc == 0 ]]; echo $?)"
 }
 
 # A program linked to the DLL that ends while it animates (the refresh ticker

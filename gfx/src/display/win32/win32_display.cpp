@@ -300,6 +300,30 @@ class PreciseTimer {
   bool period_set_ = false;
 };
 
+class Win32Display;
+
+// One Win32 window: a window of the Windows dialect, or (number -1) the one
+// that shows whatever frame is current, a classic mode's.
+struct Pane {
+  Win32Display* owner = nullptr;
+  HWND window = nullptr;
+  int number = -1;
+  bool close_ends_program = true;
+  int frame_w = 0;  // the frame size the window was last sized for
+  int frame_h = 0;
+  FrameCopy presented;         // the frame as the window shows it
+  std::vector<uint32_t> bgrx;  // and an RGB frame's pixels as the system takes them
+  RgbPalette presented_palette{};
+  uint64_t presented_generation = ~uint64_t{0};
+  bool first = true;
+  bool full = false;
+  WINDOWPLACEMENT windowed = [] {
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    return p;
+  }();
+};
+
 class Win32Display final : public Display {
  public:
   static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string& why) {
@@ -311,10 +335,7 @@ class Win32Display final : public Display {
   ~Win32Display() override {
     ticker_.reset();
     audio_.reset();
-    if (window_ != nullptr) {
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      DestroyWindow(window_);
-    }
+    for (auto& pane : panes_) Destroy(*pane);
   }
 
   // As the SDL window: real time may run behind the clock by less than a frame
@@ -396,7 +417,62 @@ class Win32Display final : public Display {
   bool IsWindow() const override { return true; }
 
   void SetTitle(const std::string& title) override {
-    if (const auto wide = WideName(title)) SetWindowTextW(window_, wide->c_str());
+    if (const auto wide = WideName(title)) SetWindowTextW(current_->window, wide->c_str());
+  }
+
+  // The first window of the Windows dialect takes over the window the display
+  // opened with; every further one gets a window of its own, and the keyboard.
+  void WindowOpened(int n, const WindowLook& look) override {
+    Pane* pane = current_->number < 0 ? current_ : NewPane(look.title);
+    if (pane == nullptr) {
+      std::fprintf(stderr, "initwindow: no window of its own for \"%s\": %s\n", look.title.c_str(),
+                   ErrorText(GetLastError()).c_str());
+      pane = current_;  // shows it while it is current
+    }
+    pane->number = n;
+    pane->close_ends_program = look.close_ends_program;
+    current_ = pane;
+    SetTitle(look.title);
+    FollowFrameSize(*pane, ShownFrame());
+    if (!pane->full) {
+      RECT work{};
+      if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) == 0) work = {};
+      SetWindowPos(pane->window, nullptr, static_cast<int>(work.left) + look.left,
+                   static_cast<int>(work.top) + look.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+    }
+  }
+
+  void WindowClosed(int n) override {
+    auto it = std::find_if(panes_.begin(), panes_.end(),
+                           [n](const auto& pane) { return pane->number == n; });
+    if (it == panes_.end()) return;
+    if (panes_.size() == 1) {
+      (*it)->number = -1;  // kept for what is current next
+      return;
+    }
+    Destroy(**it);
+    if (it->get() == current_) current_ = nullptr;
+    panes_.erase(it);
+    if (current_ == nullptr) current_ = panes_.front().get();
+  }
+
+  void WindowChosen(int n) override {
+    for (auto& pane : panes_) {
+      if (pane->number == n || pane->number < 0) {
+        current_ = pane.get();
+        if (pane->number == n) return;
+      }
+    }
+  }
+
+  void WindowsClosed() override {
+    for (auto& pane : panes_) {
+      if (pane.get() != current_) Destroy(*pane);
+    }
+    std::erase_if(panes_, [this](const auto& pane) { return pane.get() != current_; });
+    current_->number = -1;
+    current_->close_ends_program = true;
   }
 
  private:
@@ -405,6 +481,7 @@ class Win32Display final : public Display {
   // or kPollYield passes, so a key still arrives at once.
   static constexpr int kEmptyPollsBeforeYield = 1000;
   static constexpr Micros kPollYield = 10'000;
+  static constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 
   Win32Display() : base_(RealNow() - ClockNow()), last_clock_(ClockNow()), last_wait_(RealNow()) {}
 
@@ -427,6 +504,17 @@ class Win32Display final : public Display {
     if (wake > now) WaitMessages(now, wake);
   }
 
+  // What the caption and borders add to a client area of the frame's size.
+  struct Decoration {
+    int cx, cy;
+  };
+  static Decoration Extra(const FrameView& frame, DWORD style) {
+    RECT outer{0, 0, frame.width, frame.height};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    return {static_cast<int>(outer.right - outer.left) - frame.width,
+            static_cast<int>(outer.bottom - outer.top) - frame.height};
+  }
+
   bool CreateTheWindow(const DisplayOptions& options, std::string& why) {
     // Pixels as they are: on a scaled desktop the system would otherwise blur
     // the whole window up to its scale.
@@ -446,19 +534,15 @@ class Win32Display final : public Display {
     }
     RECT work{};
     const bool known = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0;
-    const DWORD style = WS_OVERLAPPEDWINDOW;
     const FrameView shown = ShownFrame();
     const int fw = shown.width, fh = shown.height;
-    RECT frame{0, 0, fw, fh};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    const int extra_w = (frame.right - frame.left) - fw;
-    const int extra_h = (frame.bottom - frame.top) - fh;
+    const Decoration extra = Extra(shown, kStyle);
     const int work_w = static_cast<int>(work.right - work.left);
     const int work_h = static_cast<int>(work.bottom - work.top);
     // As the SDL window counts: the caption and borders in height, while the
     // thin side borders may reach past a screen exactly as wide as the picture.
     int fits = 1;
-    if (known) fits = std::max(1, std::min(work_w / fw, (work_h - extra_h) / fh));
+    if (known) fits = std::max(1, std::min(work_w / fw, (work_h - extra.cy) / fh));
     int scale = options.scale > 0 ? options.scale : std::min(fits, kDefaultMaxScale);
     if (known && scale > fits) {
       std::fprintf(stderr, "%s: --scale=%d does not fit the desktop (%d x %d): scale %d\n",
@@ -466,17 +550,13 @@ class Win32Display final : public Display {
       scale = fits;
     }
     scale_ = scale;
-    window_frame_w_ = fw;
-    window_frame_h_ = fh;
-    const int w = fw * scale + extra_w;
-    const int h = fh * scale + extra_h;
+    const int w = fw * scale + extra.cx;
+    const int h = fh * scale + extra.cy;
     const int x = known ? static_cast<int>(work.left) + (work_w - w) / 2 : CW_USEDEFAULT;
     const int y =
         known ? static_cast<int>(work.top) + std::max(0, (work_h - h) / 2) : CW_USEDEFAULT;
-    const std::wstring title = WideName(options.title).value_or(L"regionfx");
-    window_ = CreateWindowExW(0, kClassName, title.c_str(), style, x, y, w, h, nullptr, nullptr,
-                              instance, this);
-    if (window_ == nullptr) {
+    Pane* pane = CreatePane(options.title, x, y, w, h, shown);
+    if (pane == nullptr) {
       // Without a reason the system has no desktop at all (Wine without an X
       // display, a service's session).
       const DWORD error = GetLastError();
@@ -484,22 +564,55 @@ class Win32Display final : public Display {
                        : "no desktop to open it on (the system has no display)";
       return false;
     }
+    current_ = pane;
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
     if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) != 0 &&
         mode.dmDisplayFrequency >= 30 && mode.dmDisplayFrequency <= 360) {
       frame_period_ = 1'000'000 / static_cast<Micros>(mode.dmDisplayFrequency);
     }
-    ShowWindow(window_, SW_SHOWNORMAL);
-    // The BGI window is the program's active window, for programs that call
-    // GetActiveWindow or MessageBox themselves.
-    SetForegroundWindow(window_);
-    SetActiveWindow(window_);
-    if (options.fullscreen) ToggleFullscreen();
+    if (options.fullscreen) ToggleFullscreen(*pane);
     Present(RealNow());
     PumpMessages();
     ticker_ = std::make_unique<AttentionTicker>(frame_period_);
     return true;
+  }
+
+  // A shown window for frame, outer place and size x, y, w, h; nullptr when
+  // the system gives none.
+  Pane* CreatePane(const std::string& title, int x, int y, int w, int h, const FrameView& frame) {
+    auto pane = std::make_unique<Pane>();
+    pane->owner = this;
+    pane->frame_w = frame.width;
+    pane->frame_h = frame.height;
+    const std::wstring wide = WideName(title).value_or(L"regionfx");
+    pane->window = CreateWindowExW(0, kClassName, wide.c_str(), kStyle, x, y, w, h, nullptr,
+                                   nullptr, GetModuleHandleW(nullptr), pane.get());
+    if (pane->window == nullptr) return nullptr;
+    ShowWindow(pane->window, SW_SHOWNORMAL);
+    // The BGI window is the program's active window, for programs that call
+    // GetActiveWindow or MessageBox themselves.
+    SetForegroundWindow(pane->window);
+    SetActiveWindow(pane->window);
+    panes_.push_back(std::move(pane));
+    return panes_.back().get();
+  }
+
+  // A further dialect window, sized for the current frame at the scale chosen
+  // at the start as far as the desktop allows (WindowOpened places it).
+  Pane* NewPane(const std::string& title) {
+    const FrameView frame = ShownFrame();
+    const Decoration extra = Extra(frame, kStyle);
+    const int scale = ScaleFor(frame, extra);
+    return CreatePane(title, CW_USEDEFAULT, CW_USEDEFAULT, frame.width * scale + extra.cx,
+                      frame.height * scale + extra.cy, frame);
+  }
+
+  static void Destroy(Pane& pane) {
+    if (pane.window == nullptr) return;
+    SetWindowLongPtrW(pane.window, GWLP_USERDATA, 0);
+    DestroyWindow(pane.window);
+    pane.window = nullptr;
   }
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -507,21 +620,30 @@ class Win32Display final : public Display {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32Display*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(window, message, w, l);
-    return self->Handle(window, message, w, l);
+    auto* pane = reinterpret_cast<Pane*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (pane == nullptr) return DefWindowProcW(window, message, w, l);
+    return pane->owner->Handle(*pane, window, message, w, l);
   }
 
-  LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+  // Closing a window is the break key when it was opened to end the program so,
+  // else only a request the program can read.
+  void NoteClosed(const Pane& pane) {
+    if (&pane == current_ || pane.number < 0) return NoteWindowClosed();
+    SetCloseEndsProgram(pane.close_ends_program);
+    NoteWindowClosed();
+    SetCloseEndsProgram(current_->close_ends_program);
+  }
+
+  LRESULT Handle(Pane& pane, HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
       case WM_CLOSE:
         // The window stays: the program ends through its own key read (or,
         // for a window opened without closeflag, only notes the request).
-        NoteWindowClosed();
+        NoteClosed(pane);
         key_since_hold_ = true;
         return 0;
       case WM_PAINT:
-        Paint(window);
+        Paint(pane, window);
         return 0;
       case WM_ERASEBKGND:
         return 1;  // painted whole, margins included
@@ -532,7 +654,7 @@ class Win32Display final : public Display {
         if (w == VK_F4) break;  // Alt+F4 closes the window, through WM_CLOSE
         [[fallthrough]];
       case WM_KEYDOWN:
-        if (KeyDown(static_cast<uint16_t>(w), (l & (1 << 30)) != 0)) return 0;
+        if (KeyDown(pane, static_cast<uint16_t>(w), (l & (1 << 30)) != 0)) return 0;
         break;
       case WM_CHAR:
         if (auto code = CodeOfTypedUnit(static_cast<char16_t>(w))) {
@@ -556,7 +678,7 @@ class Win32Display final : public Display {
       case WM_MBUTTONDOWN:
       case WM_MBUTTONUP:
       case WM_MBUTTONDBLCLK:
-        Mouse(window, message, l);
+        Mouse(pane, message, l);
         return 0;
       default:
         break;
@@ -565,7 +687,7 @@ class Win32Display final : public Display {
   }
 
   // True when the key press means something in place of its character.
-  bool KeyDown(uint16_t vk, bool repeat) {
+  bool KeyDown(Pane& pane, uint16_t vk, bool repeat) {
     Modifiers held;
     held.shift = GetKeyState(VK_SHIFT) < 0;
     held.ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -575,29 +697,30 @@ class Win32Display final : public Display {
     if (DeliverToProgram(*action)) {
       key_since_hold_ = true;
     } else if (!repeat) {
-      ToggleFullscreen();
+      ToggleFullscreen(pane);
     }
     // The character the press also types (TranslateMessage has queued it by
     // now, ahead of any later key's) is not the program's.
     MSG typed;
-    while (PeekMessageW(&typed, window_, WM_CHAR, WM_CHAR, PM_REMOVE) != 0 ||
-           PeekMessageW(&typed, window_, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE) != 0) {
+    while (PeekMessageW(&typed, pane.window, WM_CHAR, WM_CHAR, PM_REMOVE) != 0 ||
+           PeekMessageW(&typed, pane.window, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE) != 0) {
     }
     return true;
   }
 
-  void Mouse(HWND window, UINT message, LPARAM l) {
+  // The mouse in the pixels of the window it is in.
+  static void Mouse(const Pane& pane, UINT message, LPARAM l) {
     const int cx = static_cast<int16_t>(LOWORD(l));
     const int cy = static_cast<int16_t>(HIWORD(l));
-    const Placement p = PlacementIn(window);
+    const Placement p = PlacementIn(pane);
     // A drag that leaves the window keeps its button's events.
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
-      SetCapture(window);
+      SetCapture(pane.window);
     } else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) {
       ReleaseCapture();
     }
     const MousePoint at =
-        FramePixelAt(cx, cy, p.left, p.top, p.scale, FrameShownWidth(), FrameShownHeight());
+        FramePixelAt(cx, cy, p.left, p.top, p.scale, FrameShownWidth(pane), FrameShownHeight(pane));
     DeliverMouseEvent(static_cast<int>(message), at.x, at.y);
   }
 
@@ -605,33 +728,33 @@ class Win32Display final : public Display {
     int scale, left, top, width, height;
   };
 
-  // The size of the frame as the window shows it (the frame's own before the
-  // first present).
-  int FrameShownWidth() const {
-    return presented_.width > 0 ? presented_.width : ShownFrame().width;
+  // The size of the frame as the window shows it (the size it was made for
+  // before the first present).
+  static int FrameShownWidth(const Pane& pane) {
+    return pane.presented.width > 0 ? pane.presented.width : std::max(pane.frame_w, 1);
   }
-  int FrameShownHeight() const {
-    return presented_.height > 0 ? presented_.height : ShownFrame().height;
+  static int FrameShownHeight(const Pane& pane) {
+    return pane.presented.height > 0 ? pane.presented.height : std::max(pane.frame_h, 1);
   }
 
   // The frame at the largest whole scale that fits the client area, centred.
-  Placement PlacementIn(HWND window) const {
+  static Placement PlacementIn(const Pane& pane) {
     RECT client{};
-    GetClientRect(window, &client);
+    GetClientRect(pane.window, &client);
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
-    const int fw = FrameShownWidth(), fh = FrameShownHeight();
+    const int fw = FrameShownWidth(pane), fh = FrameShownHeight(pane);
     const int scale = std::max(1, std::min(w / fw, h / fh));
     return {scale, (w - fw * scale) / 2, (h - fh * scale) / 2, w, h};
   }
 
-  void Paint(HWND window) {
+  static void Paint(const Pane& pane, HWND window) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
-    const Placement p = PlacementIn(window);
+    const Placement p = PlacementIn(pane);
     // The margins around the picture, black.
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    const int fw = FrameShownWidth(), fh = FrameShownHeight();
+    const int fw = FrameShownWidth(pane), fh = FrameShownHeight(pane);
     const int right = p.left + fw * p.scale;
     const int bottom = p.top + fh * p.scale;
     const RECT margins[] = {{0, 0, p.width, p.top},
@@ -645,11 +768,11 @@ class Win32Display final : public Display {
       BITMAPINFOHEADER header;
       RGBQUAD colours[16];
     } info{};
-    if (presented_.bytes.empty()) {
+    if (pane.presented.bytes.empty()) {
       EndPaint(window, &ps);
       return;
     }
-    const bool rgb = presented_.kind == PixelKind::kRgb;
+    const bool rgb = pane.presented.kind == PixelKind::kRgb;
     info.header.biSize = sizeof info.header;
     info.header.biWidth = fw;
     info.header.biHeight = -fh;  // top-down rows, as the frame holds them
@@ -659,12 +782,12 @@ class Win32Display final : public Display {
     info.header.biCompression = BI_RGB;
     info.header.biClrUsed = rgb ? 0 : 16;
     for (size_t i = 0; i < 16; ++i) {
-      const Rgb& c = presented_palette_[i];
+      const Rgb& c = pane.presented_palette[i];
       info.colours[i] = RGBQUAD{c.b, c.g, c.r, 0};
     }
     StretchDIBits(dc, p.left, p.top, fw * p.scale, fh * p.scale, 0, 0, fw, fh,
-                  rgb ? static_cast<const void*>(bgrx_.data())
-                      : static_cast<const void*>(presented_.bytes.data()),
+                  rgb ? static_cast<const void*>(pane.bgrx.data())
+                      : static_cast<const void*>(pane.presented.bytes.data()),
                   reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
     EndPaint(window, &ps);
   }
@@ -684,30 +807,32 @@ class Win32Display final : public Display {
     PumpMessages();
   }
 
-  void ToggleFullscreen() {
-    if (!full_) {
+  static void ToggleFullscreen(Pane& pane) {
+    if (!pane.full) {
       MONITORINFO monitor{};
       monitor.cbSize = sizeof monitor;
-      if (GetWindowPlacement(window_, &windowed_) == 0 ||
-          GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor) == 0) {
+      if (GetWindowPlacement(pane.window, &pane.windowed) == 0 ||
+          GetMonitorInfoW(MonitorFromWindow(pane.window, MONITOR_DEFAULTTOPRIMARY), &monitor) ==
+              0) {
         return;
       }
-      full_ = true;
-      const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-      SetWindowLongPtrW(window_, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
+      pane.full = true;
+      const LONG_PTR style = GetWindowLongPtrW(pane.window, GWL_STYLE);
+      SetWindowLongPtrW(pane.window, GWL_STYLE,
+                        style & ~static_cast<LONG_PTR>(WS_OVERLAPPEDWINDOW));
       // The monitor's whole area, over the task bar.
       const RECT& r = monitor.rcMonitor;
-      SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+      SetWindowPos(pane.window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                    SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     } else {
-      full_ = false;
-      const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
-      SetWindowLongPtrW(window_, GWL_STYLE, style | WS_OVERLAPPEDWINDOW);
-      SetWindowPlacement(window_, &windowed_);
-      SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+      pane.full = false;
+      const LONG_PTR style = GetWindowLongPtrW(pane.window, GWL_STYLE);
+      SetWindowLongPtrW(pane.window, GWL_STYLE, style | WS_OVERLAPPEDWINDOW);
+      SetWindowPlacement(pane.window, &pane.windowed);
+      SetWindowPos(pane.window, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(pane.window, nullptr, FALSE);
   }
 
   Micros WakeWhileWaiting(Micros now) const {
@@ -717,9 +842,26 @@ class Win32Display final : public Display {
     return wake;
   }
 
-  bool Changed() const { return FrameGeneration() != presented_generation_; }
+  // The picture a window shows: the current frame, or the page another window
+  // of the dialect left shown; false for a window graphics no longer has.
+  bool Picture(const Pane& pane, FrameView& view, uint64_t& generation) const {
+    if (&pane == current_ || pane.number < 0) {
+      view = ShownFrame();
+      generation = FrameGeneration();
+      return true;
+    }
+    return WindowPicture(pane.number, view, generation);
+  }
 
-  bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
+  bool Changed() const {
+    return std::any_of(panes_.begin(), panes_.end(), [this](const auto& pane) {
+      FrameView view;
+      uint64_t generation = 0;
+      return Picture(*pane, view, generation) && generation != pane->presented_generation;
+    });
+  }
+
+  bool FrameDue(Micros now) const { return now >= next_frame_ && Changed(); }
 
   void SleepUntil(Micros target) {
     for (;;) {
@@ -733,74 +875,81 @@ class Win32Display final : public Display {
     }
   }
 
-  // A frame of another size (a dialect window after a classic mode, another
-  // dialect window made current, or back) gets a window of its own size at the
-  // scale chosen at the start, as far as the desktop allows.
-  void FollowFrameSize(const FrameView& frame) {
-    if (frame.width == window_frame_w_ && frame.height == window_frame_h_) return;
-    window_frame_w_ = frame.width;
-    window_frame_h_ = frame.height;
-    if (full_) return;  // the new frame is placed in the whole screen
-    RECT outer{0, 0, frame.width, frame.height};
-    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
-    const int extra_w = (outer.right - outer.left) - frame.width;
-    const int extra_h = (outer.bottom - outer.top) - frame.height;
-    int scale = scale_;
+  // The scale chosen at the start, as far as the work area allows for frame.
+  int ScaleFor(const FrameView& frame, Decoration extra) const {
     RECT work{};
-    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0) {
-      const int fits = std::min(static_cast<int>(work.right - work.left) / frame.width,
-                                static_cast<int>(work.bottom - work.top - extra_h) / frame.height);
-      scale = std::max(1, std::min(scale, fits));
-    }
-    SetWindowPos(window_, nullptr, 0, 0, frame.width * scale + extra_w,
-                 frame.height * scale + extra_h,
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) == 0) return scale_;
+    const int fits = std::min(static_cast<int>(work.right - work.left) / frame.width,
+                              static_cast<int>(work.bottom - work.top - extra.cy) / frame.height);
+    return std::max(1, std::min(scale_, fits));
+  }
+
+  // A frame of another size (a dialect window after a classic mode, or back)
+  // gets a window of its own size at the scale chosen at the start, as far as
+  // the desktop allows.
+  void FollowFrameSize(Pane& pane, const FrameView& frame) {
+    if (frame.width == pane.frame_w && frame.height == pane.frame_h) return;
+    pane.frame_w = frame.width;
+    pane.frame_h = frame.height;
+    if (pane.full) return;  // the new frame is placed in the whole screen
+    const Decoration extra =
+        Extra(frame, static_cast<DWORD>(GetWindowLongPtrW(pane.window, GWL_STYLE)));
+    const int scale = ScaleFor(frame, extra);
+    SetWindowPos(pane.window, nullptr, 0, 0, frame.width * scale + extra.cx,
+                 frame.height * scale + extra.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+  }
+
+  // Every window whose picture changed shows it, at one refresh.
+  void Present(Micros now) {
+    next_frame_ = now + frame_period_;
+    for (auto& pane : panes_) {
+      FrameView frame;
+      uint64_t generation = 0;
+      if (!Picture(*pane, frame, generation)) continue;
+      if (!pane->first && generation == pane->presented_generation) continue;
+      pane->presented_generation = generation;
+      PresentPane(*pane, frame);
+    }
   }
 
   // Copies what changed and has the window paint it: the changed rectangle,
   // or all of it after a new palette.
-  void Present(Micros now) {
-    presented_generation_ = FrameGeneration();
-    next_frame_ = now + frame_period_;
-    const FrameView frame = ShownFrame();
-    FollowFrameSize(frame);
-    bool whole = first_ || Palette() != presented_palette_;
-    first_ = false;
-    if (!presented_.SameShape(frame)) {
-      presented_.Reshape(frame);
-      if (frame.kind == PixelKind::kRgb) bgrx_.assign(frame.Bytes() / 4, 0);
+  void PresentPane(Pane& pane, const FrameView& frame) {
+    FollowFrameSize(pane, frame);
+    bool whole = pane.first || Palette() != pane.presented_palette;
+    pane.first = false;
+    if (!pane.presented.SameShape(frame)) {
+      pane.presented.Reshape(frame);
+      if (frame.kind == PixelKind::kRgb) pane.bgrx.assign(frame.Bytes() / 4, 0);
       whole = true;
     }
     const Rect changed =
-        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, presented_.View());
-    presented_palette_ = Palette();
+        whole ? Rect{0, 0, frame.width, frame.height} : ChangedRect(frame, pane.presented.View());
+    pane.presented_palette = Palette();
     if (changed.Empty()) return;
-    CopyRect(frame, presented_, changed);
+    CopyRect(frame, pane.presented, changed);
     if (frame.kind == PixelKind::kRgb) {
       for (int y = changed.y; y < changed.y + changed.h; ++y) {
         for (int x = changed.x; x < changed.x + changed.w; ++x) {
-          const Rgb c = frame.ColourAt(x, y, presented_palette_);
-          bgrx_[static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
-                static_cast<size_t>(x)] = uint32_t{c.b} | uint32_t{c.g} << 8 | uint32_t{c.r} << 16;
+          const Rgb c = frame.ColourAt(x, y, pane.presented_palette);
+          pane.bgrx[static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
+                    static_cast<size_t>(x)] =
+              uint32_t{c.b} | uint32_t{c.g} << 8 | uint32_t{c.r} << 16;
         }
       }
     }
-    const Placement p = PlacementIn(window_);
+    const Placement p = PlacementIn(pane);
     RECT area{p.left + changed.x * p.scale, p.top + changed.y * p.scale,
               p.left + (changed.x + changed.w) * p.scale,
               p.top + (changed.y + changed.h) * p.scale};
-    InvalidateRect(window_, whole ? nullptr : &area, FALSE);
-    UpdateWindow(window_);
+    InvalidateRect(pane.window, whole ? nullptr : &area, FALSE);
+    UpdateWindow(pane.window);
   }
 
-  HWND window_ = nullptr;
-  int scale_ = 1;           // the scale chosen at the start
-  int window_frame_w_ = 0;  // the frame size the window was last sized for
-  int window_frame_h_ = 0;
-  FrameCopy presented_;         // the frame as the window shows it
-  std::vector<uint32_t> bgrx_;  // and an RGB frame's pixels as the system takes them
-  RgbPalette presented_palette_{};
+  std::vector<std::unique_ptr<Pane>> panes_;  // never empty once open
+  Pane* current_ = nullptr;                   // the one showing the current frame
+  int scale_ = 1;                             // the scale chosen at the start
   std::unique_ptr<SquareWave> audio_;
   PreciseTimer timer_;
   std::unique_ptr<AttentionTicker> ticker_;
@@ -811,15 +960,7 @@ class Win32Display final : public Display {
   uint64_t polled_generation_ = 0;
   Micros frame_period_ = kFramePeriod;
   Micros next_frame_ = 0;
-  uint64_t presented_generation_ = ~uint64_t{0};
-  bool first_ = true;
-  bool full_ = false;
   bool key_since_hold_ = false;
-  WINDOWPLACEMENT windowed_ = [] {
-    WINDOWPLACEMENT p{};
-    p.length = sizeof p;
-    return p;
-  }();
 };
 
 }  // namespace
