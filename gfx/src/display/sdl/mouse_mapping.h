@@ -1,16 +1,17 @@
 // SDL mouse events as the Windows dialect's mouse events in frame pixels: the
 // window shows the frame at a whole scale with its corner at (left, top), so a
-// window point maps back by the same numbers; points on the border around the
-// frame go to its nearest edge. A second press of a double click is the
-// double-click kind in place of a press, as Windows sends it.
+// window point maps back by the same numbers (FramePixelAt, as every window
+// display maps it); points on the border around the frame go to its nearest
+// edge. A second press of a double click is the double-click kind in place of
+// a press, as Windows sends it.
 #pragma once
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <optional>
 
 #include "console/mouse.h"
+#include "display/window_mouse.h"
 
 namespace gfx::detail {
 
@@ -28,17 +29,11 @@ struct MappedMouseEvent {
   friend bool operator==(const MappedMouseEvent&, const MappedMouseEvent&) = default;
 };
 
-inline int FrameCoordinate(int at, int origin, int scale, int size) {
-  int v = at - origin;
-  v = v >= 0 ? v / scale : -((-v + scale - 1) / scale);
-  return std::clamp(v, 0, size - 1);
-}
-
 inline std::optional<MappedMouseEvent> MapMouseEvent(const SDL_Event& event,
                                                      const FramePlacement& at) {
   auto place = [&](int kind, int x, int y) {
-    return MappedMouseEvent{kind, FrameCoordinate(x, at.left, at.scale, at.width),
-                            FrameCoordinate(y, at.top, at.scale, at.height)};
+    const MousePoint p = FramePixelAt(x, y, at.left, at.top, at.scale, at.width, at.height);
+    return MappedMouseEvent{kind, p.x, p.y};
   };
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;

@@ -422,8 +422,13 @@ class SdlDisplay final : public Display {
     screen->close_ends_program = look.close_ends_program;
     current_ = screen;
     SDL_SetWindowTitle(screen->window, look.title.c_str());
-    FollowFrameSize(*screen, ShownFrame());
+    const FrameView frame = ShownFrame();
+    FollowFrameSize(*screen, frame);
     Place(*screen, look);
+    // Its mouse events find their pixels before the first present too.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(screen->window, &w, &h);
+    screen->placement = PlacementIn(frame, w, h);
   }
 
   void WindowClosed(int n) override {
@@ -933,6 +938,13 @@ class SdlDisplay final : public Display {
     }
   }
 
+  // The frame at the largest whole scale that fits a w x h window, centred.
+  static FramePlacement PlacementIn(const FrameView& frame, int w, int h) {
+    const int scale = std::max(1, std::min(w / frame.width, h / frame.height));
+    return {(w - frame.width * scale) / 2, (h - frame.height * scale) / 2, scale, frame.width,
+            frame.height};
+  }
+
   // Shows what changed since the last present, or everything after the window
   // was exposed or resized: the frame at the largest whole scale that fits,
   // centred on black.
@@ -952,10 +964,8 @@ class SdlDisplay final : public Display {
     s.redraw = false;
     s.surface_w = surface->w;
     s.surface_h = surface->h;
-    int scale = std::max(1, std::min(surface->w / frame.width, surface->h / frame.height));
-    int left = (surface->w - frame.width * scale) / 2;
-    int top = (surface->h - frame.height * scale) / 2;
-    s.placement = {left, top, scale, frame.width, frame.height};
+    s.placement = PlacementIn(frame, surface->w, surface->h);
+    const int scale = s.placement.scale, left = s.placement.left, top = s.placement.top;
     SDL_Surface* target = surface;
     if (surface->format->BytesPerPixel != 4) {
       // Drawn in 32 bits, then converted by SDL.
