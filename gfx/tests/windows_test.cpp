@@ -11,6 +11,7 @@
 #include "gfx/graph.h"
 #include "gfx/rgb.h"
 #include "gfx/testing.h"
+#include "graphics/frame_view.h"
 #include "graphics/framebuffer.h"
 
 namespace {
@@ -148,6 +149,60 @@ TEST_F(WindowsTest, CloseFlagChoosesBetweenBreakAndRequest) {
   detail::NoteWindowClosed();
   EXPECT_FALSE(detail::BreakPending());
   EXPECT_TRUE(WindowCloseRequested());
+}
+
+TEST_F(WindowsTest, AClassicModeAfterAWindowWithoutCloseFlagEndsOnClosingAgain) {
+  InitWindow(10, 10, "stays", 0, 0, false, /*close_ends_program=*/false);
+  int16_t driver = kDetect, mode = 0;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), kGrOk);
+  detail::NoteWindowClosed();
+  EXPECT_TRUE(detail::BreakPending());
+}
+
+// What a display reads of each window: the page it shows, and a generation that
+// stays while the window is set aside and moves once it is drawn on again.
+TEST_F(WindowsTest, EveryOpenWindowsPictureIsThereForTheDisplay) {
+  const int red = InitWindow(20, 10);
+  SetBkColor(ColorRgb(200, 0, 0));
+  ClearDevice();
+  const int blue = InitWindow(30, 15, "blue", 0, 0, /*double_buffer=*/true);
+  SetBkColor(ColorRgb(0, 0, 200));
+  ClearDevice();  // on the hidden page
+  struct Want {
+    int window;
+    int width, height;
+    uint32_t pixel;  // at 0,0
+  };
+  auto check = [](const Want& w) {
+    detail::FrameView view;
+    uint64_t generation = 0;
+    ASSERT_TRUE(detail::WindowPicture(w.window, view, generation)) << w.window;
+    EXPECT_EQ(view.width, w.width);
+    EXPECT_EQ(view.height, w.height);
+    ASSERT_EQ(view.kind, detail::PixelKind::kRgb);
+    uint32_t p = 0;
+    std::memcpy(&p, view.Row(0), 4);
+    EXPECT_EQ(p & 0xFFFFFF, w.pixel) << w.window;
+  };
+  check({red, 20, 10, 200});
+  check({blue, 30, 15, 0});  // its shown page is not drawn on yet
+  SwapBuffers();
+  check({blue, 30, 15, 200u << 16});
+  detail::FrameView view;
+  uint64_t parked = 0, later = 0;
+  ASSERT_TRUE(detail::WindowPicture(red, view, parked));
+  PutPixel(1, 1, ColorRgb(255, 255, 255));  // in the blue window, current
+  ASSERT_TRUE(detail::WindowPicture(red, view, later));
+  EXPECT_EQ(later, parked) << "a window set aside does not change";
+  SetCurrentWindow(red);
+  PutPixel(1, 1, ColorRgb(255, 255, 255));
+  ASSERT_TRUE(detail::WindowPicture(red, view, later));
+  EXPECT_NE(later, parked);
+  CloseWindow(blue);
+  EXPECT_FALSE(detail::WindowPicture(blue, view, later)) << "closed";
+  EXPECT_FALSE(detail::WindowPicture(-1, view, later));
+  EXPECT_FALSE(detail::WindowPicture(kMaxWindows, view, later));
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ void ForgetWindows() {
   const bool any = g_current >= 0;
   for (WindowSlot& slot : g_windows) slot = {};
   g_current = kNoCurrentWindow;
-  if (any) ShowWindowsClosed();
+  if (!any) return;
+  // Closing what stays on the screen is the break key again, as in a classic mode.
+  SetCloseEndsProgram(true);
+  ShowWindowsClosed();
 }
 
 bool WindowPicture(int n, FrameView& view, uint64_t& generation) {
