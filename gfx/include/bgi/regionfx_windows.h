@@ -43,8 +43,9 @@ extern "C" {
 #define NO_CURRENT_WINDOW (-3) /**< getcurrentwindow with no window open */
 
 /** Opens a window of width x height RGB pixels (1..4096 each), black, and makes
- * it current; getmaxx and getmaxy follow it. With dbflag drawing goes to a
- * second page until swapbuffers shows it. With closeflag, closing the window
+ * it current; getmaxx and getmaxy follow it. In a window display it is a
+ * window of its own on the desktop, its outer corner at left, top. With dbflag
+ * drawing goes to a second page until swapbuffers shows it. With closeflag, closing the window
  * ends the program as the break key does (exit code 255); without, closing only
  * makes closerequested true. Returns the window's number (0 on), or
  * NO_CURRENT_WINDOW with graphresult set: grInvalidMode (and a line on standard

@@ -26,16 +26,18 @@ inline constexpr int kHeadlessDesktopWidth = 1920;
 /// GetMaxHeight without a desktop (headless).
 inline constexpr int kHeadlessDesktopHeight = 1080;
 
-/// Opens a window of width x height RGB pixels, black, and makes it current; the
-/// display shows it (titled title; left and top are where a desktop may place
-/// it). With double_buffer, drawing goes to page 1 while page 0 is shown, until
+/// Opens a window of width x height RGB pixels, black, and makes it current. A
+/// window display shows it as a window of its own beside the others open,
+/// titled title, its outer corner at left, top from the usable desktop's
+/// corner; headless and in a web page the current window is the one shown. With
+/// double_buffer, drawing goes to page 1 while page 0 is shown, until
 /// SwapBuffers. With close_ends_program, closing it acts as the break key (the
-/// program ends with exit code 255 at its next key read), else closing only sets
-/// WindowCloseRequested. Returns the window's number (0 on), or kNoCurrentWindow
-/// with GraphResult set: kGrInvalidMode and a line on standard error for a side
-/// outside 1..kMaxWindowSide, kGrNoLoadMem when the memory cannot be had,
-/// kGrError when kMaxWindows are open, kGrNotDetected with no display. Ends a
-/// classic mode that was open.
+/// program ends with exit code 255 at its next key read), else closing only
+/// sets WindowCloseRequested. Returns the window's number (0 on), or
+/// kNoCurrentWindow with GraphResult set: kGrInvalidMode and a line on standard
+/// error for a side outside 1..kMaxWindowSide, kGrNoLoadMem when the memory
+/// cannot be had, kGrError when kMaxWindows are open, kGrNotDetected with no
+/// display. Ends a classic mode that was open.
 REGIONFX_API int InitWindow(int width, int height, std::string_view title = "Windows BGI",
                             int left = 0, int top = 0, bool double_buffer = false,
                             bool close_ends_program = true);
