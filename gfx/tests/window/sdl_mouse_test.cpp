@@ -1,7 +1,7 @@
 // The SDL window's mouse through the running display: events pushed into SDL's
 // queue are read by the display's own event loop (a poll of the program) and
 // reach the dialect's queues and handlers in order, in frame pixels of the
-// window they happened in. SDL's offscreen video driver stands in for a desktop.
+// window they happened in. SDL's dummy video driver stands in for a desktop.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ void Note(int x, int y) {
 class SdlMouse : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     gfx::testing::ResetPlatform();
     gfx::detail::ChooseVideo(gfx::detail::VideoChoice::kWindow, {"sdl_mouse_test", 2, false});
     g_seen.clear();
@@ -96,7 +96,7 @@ SDL_Event Button(Uint32 window, bool down, Uint8 button, int x, int y, Uint8 cli
 
 TEST_F(SdlMouse, EventsOfTwoWindowsReachTheProgramInOrderInTheirOwnPixels) {
   const int first = gfx::InitWindow(200, 100, "first");
-  if (first == gfx::kNoCurrentWindow) GTEST_SKIP() << "SDL's offscreen driver opens no window";
+  if (first == gfx::kNoCurrentWindow) GTEST_SKIP() << "SDL's dummy driver opens no window";
   const int second = gfx::InitWindow(300, 150, "second", 20, 20);
   ASSERT_NE(second, gfx::kNoCurrentWindow);
   const Uint32 a = WindowId("first");
@@ -142,7 +142,7 @@ TEST_F(SdlMouse, EventsOfTwoWindowsReachTheProgramInOrderInTheirOwnPixels) {
 
 TEST_F(SdlMouse, AWindowClosedTakesItsEventsToNoOtherWindowsPixels) {
   const int first = gfx::InitWindow(200, 100, "first");
-  if (first == gfx::kNoCurrentWindow) GTEST_SKIP() << "SDL's offscreen driver opens no window";
+  if (first == gfx::kNoCurrentWindow) GTEST_SKIP() << "SDL's dummy driver opens no window";
   const int second = gfx::InitWindow(300, 150, "second");
   const Uint32 b = WindowId("second");
   gfx::CloseWindow(second);
