@@ -816,7 +816,7 @@ class SdlDisplay final : public Display {
 
   // Desktop full screen where a window manager carries it out; without one the
   // window itself is moved over the whole screen, and back.
-  void ToggleFullscreen(SdlScreen& s) {
+  void ToggleFullscreen(SdlScreen& s) const {
     s.redraw = true;
     if (window_manager_) {
       bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
