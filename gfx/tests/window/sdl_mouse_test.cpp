@@ -1,7 +1,8 @@
 // The SDL window's mouse through the running display: events pushed into SDL's
 // queue are read by the display's own event loop (a poll of the program) and
 // reach the dialect's queues and handlers in order, in frame pixels of the
-// window they happened in. SDL's dummy video driver stands in for a desktop.
+// window they happened in; closing a window does what its own closeflag says.
+// SDL's dummy video driver stands in for a desktop.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "display/display.h"
+#include "gfx/console.h"
 #include "gfx/graph.h"
 #include "gfx/mouse.h"
 #include "gfx/testing.h"
@@ -156,6 +159,30 @@ TEST_F(SdlMouse, AWindowClosedTakesItsEventsToNoOtherWindowsPixels) {
   ASSERT_TRUE(gfx::IsMouseClick(gfx::kLeftButtonDown));
   gfx::GetMouseClick(gfx::kLeftButtonDown, x, y);
   EXPECT_EQ(std::pair(x, y), std::pair(199, 99));
+}
+
+TEST_F(SdlMouse, ClosingAWindowDoesWhatItsOwnCloseFlagSays) {
+  const int asks = gfx::InitWindow(200, 100, "asks", 0, 0, false, /*close_ends_program=*/false);
+  if (asks == gfx::kNoCurrentWindow) GTEST_SKIP() << "SDL's dummy driver opens no window";
+  const int ends = gfx::InitWindow(300, 150, "ends");
+  auto close = [](Uint32 window) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = window;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    gfx::KeyPressed();  // the program polls; the display reads its events there
+  };
+  close(WindowId("asks"));  // not current, opened without closeflag
+  EXPECT_TRUE(gfx::WindowCloseRequested());
+  EXPECT_FALSE(gfx::detail::BreakPending());
+  gfx::SetCurrentWindow(asks);
+  close(WindowId("asks"));  // current now: still only a request
+  EXPECT_FALSE(gfx::detail::BreakPending());
+  close(WindowId("ends"));  // not current, opened with closeflag: the break key
+  EXPECT_TRUE(gfx::detail::BreakPending());
+  EXPECT_EQ(gfx::GetCurrentWindow(), asks);
+  (void)ends;
 }
 
 }  // namespace
