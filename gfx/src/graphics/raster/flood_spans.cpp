@@ -71,12 +71,15 @@ class FloodSearch {
       const int32_t first = r.news_first, last = r.news_last;
       r.news_first = 0;
       r.news_last = -1;
-      Read(row - 1, first, last);
-      Read(row + 1, first, last);
       uint64_t* news = News(row);
       // The row's own words are read, so its pixels may change now.
       emit(context, area_.y0 + row - 1, news, first, last);
-      PassOn(news, first, last, row);
+      for (const int32_t step : {-1, 1}) {
+        const int32_t end = Sweep(news, first, last, row, step, emit, context);
+        Read(end + step, first, last);
+        PassTo(news, first, last, end + step);
+      }
+      std::fill(news + first, news + last + 1, uint64_t{0});
     }
   }
 
@@ -160,22 +163,42 @@ class FloodSearch {
     return i * 64 + 63 - std::countl_zero(v);
   }
 
-  // Takes the open runs of the rows beside that touch a row's new bits, and
-  // clears those bits.
-  void PassOn(uint64_t* news, int32_t first, int32_t last, int32_t row) {
-    const uint64_t* up = Mask(row - 1);
-    const uint64_t* down = Mask(row + 1);
+  // Takes the open runs of a row that touch bits, which the row's words cover.
+  void PassTo(const uint64_t* bits, int32_t first, int32_t last, int32_t row) {
+    const uint64_t* m = Mask(row);
     for (int32_t k = first; k <= last; ++k) {
-      const uint64_t w = news[k];
+      const uint64_t w = bits[k];
       // A span taken here may reach on into later words: the mask then shows
       // them taken.
-      for (uint64_t open = w & ~up[k]; open != 0; open = w & ~up[k]) {
-        TakeRun(row - 1, 64 * k + std::countr_zero(open));
+      for (uint64_t open = w & ~m[k]; open != 0; open = w & ~m[k]) {
+        TakeRun(row, 64 * k + std::countr_zero(open));
       }
-      for (uint64_t open = w & ~down[k]; open != 0; open = w & ~down[k]) {
-        TakeRun(row + 1, 64 * k + std::countr_zero(open));
+    }
+  }
+
+  // The rows from row + step on whose open pixels in the news' reach are
+  // exactly the news (as in a plain rectangle): each is taken and emitted
+  // whole here, with nothing to pass on but to the next. The last row taken,
+  // or row itself.
+  int32_t Sweep(const uint64_t* news, int32_t first, int32_t last, int32_t row, int32_t step,
+                FloodEmit emit, void* context) {
+    // The reach: one pixel past the news each side, so that a run of a row
+    // taken here is bounded as the news is.
+    const int32_t a = 64 * first + std::countr_zero(news[first]) - 1;
+    const int32_t b = 64 * last + 64 - std::countl_zero(news[last]);
+    const int32_t wa = std::max(a, 0) >> 6, wb = b >> 6;  // b <= width_
+    for (int32_t d = row + step;; d += step) {
+      if (d < 1 || d > height_) return d - step;
+      Read(d, wa, wb);
+      uint64_t* m = Mask(d);
+      for (int32_t k = wa; k <= wb; ++k) {
+        uint64_t reach = kAll;
+        if (k == a >> 6 && a >= 0) reach &= From(a);
+        if (k == wb) reach &= kAll >> (63 - (b & 63));
+        if (((m[k] ^ ~news[k]) & reach) != 0) return d - step;
       }
-      news[k] = 0;
+      for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
+      emit(context, area_.y0 + d - 1, news, first, last);
     }
   }
 
