@@ -776,17 +776,36 @@ std::vector<int> ReferenceRegion(const std::vector<uint32_t>& px, int w,
 }
 
 // Random pictures of both kinds and rectangles of every width class (a word
-// exactly, less, more, a multiple of 64), one scratch for all of them.
+// exactly, less, more, a multiple of 64), one scratch for all of them. Noise,
+// then bands of repeated rows (plain rectangles, columns, a pixel changed now
+// and then), where whole runs of rows are alike.
 TEST(FloodRows, RegionsOfRandomPicturesMatchABreadthFirstSearch) {
   std::mt19937 rng(13);
   gfx::detail::FloodScratch scratch;
   OnEveryBorderPath([&] {
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 600; ++trial) {
       const int w = 1 + static_cast<int>(rng() % 330), h = 1 + static_cast<int>(rng() % 90);
       // Sparse or dense borders: long corridors or small pockets.
       const unsigned density = 2 + rng() % 5;
       std::vector<uint32_t> px(static_cast<size_t>(w * h));
-      for (uint32_t& p : px) p = rng() % density == 0 ? 0x03000009u : 0x03000000u | (rng() % 3);
+      auto pixel = [&](unsigned d) {
+        return rng() % d == 0 ? 0x03000009u : 0x03000000u | (rng() % 3);
+      };
+      if (trial < 300) {
+        for (uint32_t& p : px) p = pixel(density);
+      } else {
+        const unsigned sparse = density * density * 2;
+        for (int y = 0; y < h;) {
+          const int band = 1 + static_cast<int>(rng() % 24);
+          for (int x = 0; x < w; ++x) px[static_cast<size_t>(y * w + x)] = pixel(sparse);
+          for (int r = y + 1; r < std::min(h, y + band); ++r) {
+            std::copy_n(&px[static_cast<size_t>(y * w)], w, &px[static_cast<size_t>(r * w)]);
+            if (rng() % 6 == 0)
+              px[static_cast<size_t>(r * w) + rng() % static_cast<unsigned>(w)] ^= 9;
+          }
+          y += band;
+        }
+      }
       gfx::detail::FloodArea a{nullptr, 0, 0, 0, w - 1, h - 1};
       if (trial % 3 != 0) {
         a.x0 = static_cast<int32_t>(rng() % static_cast<unsigned>(w));
