@@ -38,6 +38,7 @@ class FloodSearch {
       s.mask_.resize(cells);
       s.news_.resize(cells);  // new words are 0, as every word is between fills
     }
+    if (s.reach_.size() < 2 * static_cast<size_t>(words_)) s.reach_.resize(2 * words_);
     if (s.rows_.size() < rows) {
       s.rows_.resize(rows);
       s.stack_.resize(rows);  // a row is on it at most once
@@ -187,16 +188,22 @@ class FloodSearch {
     const int32_t a = 64 * first + std::countr_zero(news[first]) - 1;
     const int32_t b = 64 * last + 64 - std::countl_zero(news[last]);
     const int32_t wa = std::max(a, 0) >> 6, wb = b >> 6;  // b <= width_
+    // Within the reach a row to take shows set exactly where the news are not.
+    uint64_t* reach = s_.reach_.data();
+    uint64_t* want = reach + words_;
+    for (int32_t k = wa; k <= wb; ++k) {
+      reach[k] = kAll;
+      want[k] = ~news[k];
+    }
+    if (a >= 0) reach[wa] &= From(a);
+    reach[wb] &= kAll >> (63 - (b & 63));
     for (int32_t d = row + step;; d += step) {
       if (d < 1 || d > height_) return d - step;
       Read(d, wa, wb);
       uint64_t* m = Mask(d);
-      for (int32_t k = wa; k <= wb; ++k) {
-        uint64_t reach = kAll;
-        if (k == a >> 6 && a >= 0) reach &= From(a);
-        if (k == wb) reach &= kAll >> (63 - (b & 63));
-        if (((m[k] ^ ~news[k]) & reach) != 0) return d - step;
-      }
+      uint64_t differ = 0;
+      for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] ^ want[k]) & reach[k];
+      if (differ != 0) return d - step;
       for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
       emit(context, area_.y0 + d - 1, news, first, last);
     }

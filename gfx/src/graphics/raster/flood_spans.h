@@ -42,7 +42,8 @@ class FloodScratch {
   std::vector<uint64_t> mask_;  // border or taken
   std::vector<uint64_t> news_;  // taken and not yet passed to the rows beside
   std::vector<Row> rows_;
-  std::vector<int32_t> stack_;  // rows with news
+  std::vector<int32_t> stack_;   // rows with news
+  std::vector<uint64_t> reach_;  // a row's words that a sweep compares, and how
   uint32_t fill_ = 0;
 };
 
