@@ -199,7 +199,16 @@ class FloodSearch {
     reach[wb] &= kAll >> (63 - (b & 63));
     for (int32_t d = row + step;; d += step) {
       if (d < 1 || d > height_) return d - step;
-      Read(d, wa, wb);
+      FloodScratch::Row& r = rows_[d];
+      if (r.read != fill_) {
+        // Most rows swept are new: read here, with no call.
+        r.read = fill_;
+        r.first = wa;
+        r.last = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
+        Load(d, r.first, r.last);
+      } else {
+        Read(d, wa, wb);
+      }
       uint64_t* m = Mask(d);
       uint64_t differ = 0;
       for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] ^ want[k]) & reach[k];
