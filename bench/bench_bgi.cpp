@@ -152,6 +152,16 @@ void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool s
   }
 }
 
+// n copies of v, eight pixels a store: the wide fill a one-pass floor is (a
+// plain loop or std::fill_n of 32-bit pixels stays one pixel a store at -O2).
+void Fill32(uint32_t* p, size_t n, uint32_t v) {
+  uint32_t eight[8];
+  std::fill_n(eight, 8, v);
+  size_t o = 0;
+  for (; o + 8 <= n; o += 8) std::memcpy(p + o, eight, sizeof eight);
+  for (; o < n; ++o) p[o] = v;
+}
+
 void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked, bool rgb) {
   if (stroked && gfx::detail::BuiltinStrokeFont(gfx::kTriplexFont) == nullptr) {
     state.SkipWithError("no stroked font is built in yet");
@@ -167,7 +177,7 @@ void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool st
     std::vector<uint32_t> frame(kW * kH);
     uint32_t colour = 0x123456;
     for (auto _ : state) {
-      for (const Run& r : runs) std::fill_n(&frame[r.at], r.length, colour);
+      for (const Run& r : runs) Fill32(&frame[r.at], r.length, colour);
       colour ^= 0x030303;
       benchmark::ClobberMemory();
     }
@@ -275,6 +285,31 @@ void PutImageIn() {
   gfx::PutImage(103, 105, g_image, Mode);
 }
 
+// The floor of an image put: each of its rows combined with the screen's in one
+// pass, every pixel of the block read and written whether it changes or not.
+template <uint16_t Mode>
+void PutImageFloor(benchmark::State& state, void (*)(), void (*)(), bool, bool) {
+  constexpr size_t kIw = 200, kIh = 150, kAt = 105 * kW + 103;
+  std::vector<uint32_t> frame(kW * kH, 0x102030);
+  std::vector<uint32_t> image(kIw * kIh);
+  uint32_t s = 5;
+  for (uint32_t& v : image) v = Next(s) & 0xFFFFFF;
+  for (auto _ : state) {
+    for (size_t y = 0; y < kIh; ++y) {
+      uint32_t* to = &frame[kAt + y * kW];
+      const uint32_t* from = &image[y * kIw];
+      for (size_t x = 0; x < kIw; ++x) {
+        if constexpr (Mode == gfx::kCopyPut) to[x] = from[x];
+        if constexpr (Mode == gfx::kXorPut) to[x] ^= from[x];
+        if constexpr (Mode == gfx::kOrPut) to[x] |= from[x];
+        if constexpr (Mode == gfx::kAndPut) to[x] &= from[x];
+        if constexpr (Mode == gfx::kNotPut) to[x] = ~from[x] & 0xFFFFFF;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
 // A screen of single pixels put, or read back: the time of one call is the
 // benchmark's time over its items.
 void EveryPixel(benchmark::State& state, bool rgb, bool read) {
@@ -379,20 +414,30 @@ int main(int argc, char** argv) {
   }
   // Rows of the RGB window only: classic image blocks and clearing have their
   // own table in bench_classic.
-  const Entry kRgbOnly[] = {
-      {"cleardevice", BlueBackground, Clear, false},
-      {"putimage_copy_200x150", TakeImage, PutImageIn<gfx::kCopyPut>, false},
-      {"putimage_xor_200x150", TakeImage, PutImageIn<gfx::kXorPut>, false},
-      {"putimage_or_200x150", TakeImage, PutImageIn<gfx::kOrPut>, false},
-      {"putimage_and_200x150", TakeImage, PutImageIn<gfx::kAndPut>, false},
-      {"putimage_not_200x150", TakeImage, PutImageIn<gfx::kNotPut>, false},
+  using FloorFn = void (*)(benchmark::State&, void (*)(), void (*)(), bool, bool);
+  struct RgbEntry {
+    Entry e;
+    FloorFn floor;
   };
-  for (const Entry& e : kRgbOnly) {
+  const RgbEntry kRgbOnly[] = {
+      {{"cleardevice", BlueBackground, Clear, false}, Floor},
+      {{"putimage_copy_200x150", TakeImage, PutImageIn<gfx::kCopyPut>, false},
+       PutImageFloor<gfx::kCopyPut>},
+      {{"putimage_xor_200x150", TakeImage, PutImageIn<gfx::kXorPut>, false},
+       PutImageFloor<gfx::kXorPut>},
+      {{"putimage_or_200x150", TakeImage, PutImageIn<gfx::kOrPut>, false},
+       PutImageFloor<gfx::kOrPut>},
+      {{"putimage_and_200x150", TakeImage, PutImageIn<gfx::kAndPut>, false},
+       PutImageFloor<gfx::kAndPut>},
+      {{"putimage_not_200x150", TakeImage, PutImageIn<gfx::kNotPut>, false},
+       PutImageFloor<gfx::kNotPut>},
+  };
+  for (const auto& [e, floor_fn] : kRgbOnly) {
     const std::string measured = std::string("rgb/") + e.name;
     const std::string floor = std::string("floor32/") + e.name;
     benchmark::RegisterBenchmark(measured.c_str(), Family, e.setup, e.workload, e.stroked, true)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(floor.c_str(), Floor, e.setup, e.workload, e.stroked, true)
+    benchmark::RegisterBenchmark(floor.c_str(), floor_fn, e.setup, e.workload, e.stroked, true)
         ->Unit(benchmark::kMicrosecond);
     targets.push_back({measured, floor, 2,
                        std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});

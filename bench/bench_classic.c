@@ -258,14 +258,14 @@ static void copy_floor(void) {
 }
 
 /* One loop over the image's rows for each operation. */
-#define OP_FLOOR(name, expr)                                            \
-  static void name(void) {                                              \
-    int x, y;                                                           \
-    for (y = 0; y < IH; ++y) {                                          \
-      unsigned char* to = &floor_screen[(IY + 5 + y) * W + IX + 3];     \
-      const unsigned char* from = &image_rows[y * IW];                  \
-      for (x = 0; x < IW; ++x) to[x] = (unsigned char)(expr);           \
-    }                                                                   \
+#define OP_FLOOR(name, expr)                                        \
+  static void name(void) {                                          \
+    int x, y;                                                       \
+    for (y = 0; y < IH; ++y) {                                      \
+      unsigned char* to = &floor_screen[(IY + 5 + y) * W + IX + 3]; \
+      const unsigned char* from = &image_rows[y * IW];              \
+      for (x = 0; x < IW; ++x) to[x] = (unsigned char)(expr);       \
+    }                                                               \
   }
 OP_FLOOR(xor_floor, to[x] ^ from[x])
 OP_FLOOR(or_floor, to[x] | from[x])
@@ -288,9 +288,14 @@ static void screen_floor(void) {
 /* The same floors in 32-bit pixels, for the window. */
 static unsigned floor_colour32 = 0x123456;
 
+/* Eight pixels a store, as a wide fill does: a plain loop of 32-bit stores is
+ * not widened at -O2 by every compiler. */
 static void fill32(unsigned* p, long n, unsigned v) {
-  long i;
-  for (i = 0; i < n; ++i) p[i] = v;
+  unsigned eight[8];
+  long i, left = n % 8;
+  for (i = 0; i < 8; ++i) eight[i] = v;
+  for (i = 0; i < n / 8; ++i) memcpy(p + 8 * i, eight, sizeof eight);
+  for (i = n - left; i < n; ++i) p[i] = v;
 }
 
 static void runs_floor32(void) {
@@ -309,14 +314,14 @@ static void copy_floor32(void) {
     memcpy(&floor_screen32[(IY + 5 + y) * W + IX + 3], &image_rows32[y * IW], IW * 4);
 }
 
-#define OP_FLOOR32(name, expr)                                      \
-  static void name(void) {                                          \
-    int x, y;                                                       \
-    for (y = 0; y < IH; ++y) {                                      \
-      unsigned* to = &floor_screen32[(IY + 5 + y) * W + IX + 3];    \
-      const unsigned* from = &image_rows32[y * IW];                 \
-      for (x = 0; x < IW; ++x) to[x] = (expr);                      \
-    }                                                               \
+#define OP_FLOOR32(name, expr)                                   \
+  static void name(void) {                                       \
+    int x, y;                                                    \
+    for (y = 0; y < IH; ++y) {                                   \
+      unsigned* to = &floor_screen32[(IY + 5 + y) * W + IX + 3]; \
+      const unsigned* from = &image_rows32[y * IW];              \
+      for (x = 0; x < IW; ++x) to[x] = (expr);                   \
+    }                                                            \
   }
 OP_FLOOR32(xor_floor32, to[x] ^ from[x])
 OP_FLOOR32(or_floor32, to[x] | from[x])
@@ -359,8 +364,7 @@ typedef struct {
 } Result;
 
 static Row rows[] = {
-    {"putpixel", nothing, putpixels, NO_FLOOR, NULL, "-", W* H, 3,
-     "ns a call"},
+    {"putpixel", nothing, putpixels, NO_FLOOR, NULL, "-", W* H, 3, "ns a call"},
     {"getpixel", nothing, getpixels, NO_FLOOR, NULL, "-", W* H, 3, "ns a call"},
     {"line x400", nothing, lines, RUNS, NULL, "its runs", 0, 0, "at least as fast as now"},
     {"bar 200x150", nothing, bars, RUNS, NULL, "its runs", 0, 0, "at least as fast as now"},
