@@ -129,6 +129,46 @@ TEST_F(RgbWindowTest, ImagesRoundTripWithTheirKindInTheHead) {
   EXPECT_EQ(Picture(), now);
 }
 
+// Clearing stores wide runs: runs shorter than a store, of odd lengths and at odd
+// places, and the whole odd-sized window, each leave the background exactly in
+// the rectangle and the picture everywhere else.
+TEST_F(RgbWindowTest, ClearingSetsExactlyItsRectangle) {
+  struct Case {
+    int16_t left, top, right, bottom;  // -1: the whole window by cleardevice
+  };
+  const Case kCases[] = {{-1, -1, -1, -1}, {0, 0, 96, 60}, {5, 3, 5, 9},    {1, 2, 7, 4},
+                         {3, 0, 11, 60},   {9, 7, 96, 8},  {0, 59, 96, 60}, {17, 1, 49, 33}};
+  const uint32_t background = ColorRgb(7, 99, 201);
+  for (const Case& c : kCases) {
+    SetUp();
+    std::vector<uint32_t> before;
+    for (int y = 0; y <= GetMaxY(); ++y) {
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        before.push_back(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+      }
+    }
+    SetBkColor(background);
+    if (c.left < 0) {
+      ClearDevice();
+    } else {
+      SetViewport(c.left, c.top, c.right, c.bottom, true);
+      ClearViewport();
+      SetViewport(0, 0, GetMaxX(), GetMaxY(), true);
+    }
+    const bool all = c.left < 0;
+    for (int y = 0; y <= GetMaxY(); ++y) {
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        const bool inside = all || (x >= c.left && x <= c.right && y >= c.top && y <= c.bottom);
+        const uint32_t want =
+            inside ? background : before[static_cast<size_t>(y * (GetMaxX() + 1) + x)];
+        ASSERT_EQ(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)), want)
+            << "clearing " << c.left << "," << c.top << "-" << c.right << "," << c.bottom << " at "
+            << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(RgbWindowTest, FillsUseTheFillAndBackgroundColours) {
   SetBkColor(ColorRgb(0, 0, 99));
   ClearDevice();

@@ -15,6 +15,7 @@
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"
+#include "graphics/pixel_words.h"
 #include "graphics/presenter.h"
 #include "graphics/text_state.h"
 #include "graphics/window_table.h"
@@ -119,10 +120,17 @@ void FillWithBackground(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   const auto width = static_cast<size_t>(x1 - x0 + 1);
   const auto stride = static_cast<size_t>(detail::FrameWidth());
   if (uint32_t* rgb = detail::ActiveRgbPixels()) {
-    const uint32_t background = detail::RgbPixelOf(detail::g_graph_state.bk_color);
+    uint32_t eight[8];
+    std::fill_n(eight, 8, detail::RgbPixelOf(detail::g_graph_state.bk_color));
+    // Whole rows are one run: the screen clears in one wide fill.
+    if (x0 == 0 && width == stride) {
+      detail::FillPixels32(rgb + static_cast<size_t>(y0) * stride,
+                           stride * static_cast<size_t>(y1 - y0 + 1), eight, 0);
+      return;
+    }
     for (int32_t y = y0; y <= y1; ++y) {
-      std::fill_n(rgb + static_cast<size_t>(y) * stride + static_cast<size_t>(x0), width,
-                  background);
+      detail::FillPixels32(rgb + static_cast<size_t>(y) * stride + static_cast<size_t>(x0), width,
+                           eight, 0);
     }
     return;
   }
