@@ -127,6 +127,10 @@ void Polygon() {
   gfx::FillPoly(kPolygon);
 }
 
+void BitmapText() {
+  gfx::SetTextStyle(gfx::kDefaultFont, gfx::kHorizDir, 1);
+  for (int16_t y = 10; y < 460; y += 50) gfx::OutTextXY(10, y, "The quick brown fox jumps");
+}
 void Stroked() {
   gfx::SetTextStyle(gfx::kTriplexFont, gfx::kHorizDir, 4);
   for (int16_t y = 10; y < 460; y += 50) gfx::OutTextXY(10, y, "The quick brown fox jumps");
@@ -421,6 +425,7 @@ int main(int argc, char** argv) {
   };
   const RgbEntry kRgbOnly[] = {
       {{"cleardevice", BlueBackground, Clear, false}, Floor},
+      {{"bitmap_text_10x25", Nothing, BitmapText, false}, Floor},
       {{"putimage_copy_200x150", TakeImage, PutImageIn<gfx::kCopyPut>, false},
        PutImageFloor<gfx::kCopyPut>},
       {{"putimage_xor_200x150", TakeImage, PutImageIn<gfx::kXorPut>, false},

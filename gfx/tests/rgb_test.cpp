@@ -15,6 +15,7 @@
 #include "gfx/testing.h"
 #include "gfx/text.h"
 #include "gfx/windows.h"
+#include "graphics/fonts/font8x8.h"
 #include "graphics/framebuffer.h"
 
 namespace {
@@ -164,6 +165,55 @@ TEST_F(RgbWindowTest, ClearingSetsExactlyItsRectangle) {
         ASSERT_EQ(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)), want)
             << "clearing " << c.left << "," << c.top << "-" << c.right << "," << c.bottom << " at "
             << x << "," << y;
+      }
+    }
+  }
+}
+
+// The 8x8 font's glyphs wholly inside take a path of their own: each glyph's set
+// bits carry the colour and every other pixel keeps the picture, whether the
+// glyph lies wholly inside, across an edge, or inside a viewport's clip.
+TEST_F(RgbWindowTest, BitmapTextSetsItsGlyphBitsOnly) {
+  struct Case {
+    int16_t x, y;
+    const char* text;
+    int16_t clip_right;  // the viewport's right edge; it starts at 0, 0
+  };
+  const Case kCases[] = {{0, 0, "Ag", 96},        {3, 17, "quick&", 96}, {85, 53, "xyz", 96},
+                         {-5, 30, "Wm", 96},      {40, 57, "Tp", 96},    {1, 9, "$%^!", 20},
+                         {11, 40, "\x01\xdb", 96}};
+  const uint32_t colour = ColorRgb(250, 10, 130);
+  for (const Case& c : kCases) {
+    SetUp();
+    std::vector<uint32_t> want;
+    for (int y = 0; y <= GetMaxY(); ++y) {
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        want.push_back(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+      }
+    }
+    const std::string text = c.text;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const uint8_t* glyph = gfx::detail::kFont8x8[static_cast<unsigned char>(text[i])];
+      for (int r = 0; r < 8; ++r) {
+        for (int b = 0; b < 8; ++b) {
+          const int x = c.x + static_cast<int>(i) * 8 + b, y = c.y + r;
+          if (((glyph[r] >> (7 - b)) & 1) == 0 || x < 0 || x > c.clip_right || y > GetMaxY()) {
+            continue;
+          }
+          want[static_cast<size_t>(y * (GetMaxX() + 1) + x)] = colour;
+        }
+      }
+    }
+    SetViewport(0, 0, c.clip_right, GetMaxY(), true);
+    SetColor(colour);
+    SetTextStyle(kDefaultFont, kHorizDir, 1);
+    OutTextXY(c.x, c.y, text);
+    SetViewport(0, 0, GetMaxX(), GetMaxY(), true);
+    for (int y = 0; y <= GetMaxY(); ++y) {
+      for (int x = 0; x <= GetMaxX(); ++x) {
+        ASSERT_EQ(GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)),
+                  want[static_cast<size_t>(y * (GetMaxX() + 1) + x)])
+            << "\"" << c.text << "\" at " << c.x << "," << c.y << ": pixel " << x << "," << y;
       }
     }
   }

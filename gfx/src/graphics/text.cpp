@@ -38,6 +38,18 @@ void DrawGlyph(uint8_t* at, const uint8_t* glyph, uint64_t color_word) {
   }
 }
 
+// The same in a frame of RGB pixels: a row's set bits stored, the rest kept.
+void DrawGlyphRgb(uint32_t* at, const uint8_t* glyph, uint32_t rgb_color) {
+  const auto stride = static_cast<size_t>(detail::FrameWidth());
+  for (int r = 0; r < kCell; ++r, at += stride) {
+    const unsigned bits = glyph[r];
+    if (bits == 0) continue;
+    for (int c = 0; c < kCell; ++c) {
+      if (((bits >> (7 - c)) & 1) != 0) at[c] = rgb_color;
+    }
+  }
+}
+
 // Any size and direction, block by block, each block clipped. (left, top) is the
 // text box's corner in screen coordinates.
 void DrawBitmapGlyph(int32_t left, int32_t top, int32_t along, const uint8_t* glyph, int size,
@@ -130,16 +142,23 @@ void DrawBitmapText(const TextBox& box, std::string_view text) {
   const int size = BitmapSize();
   const detail::ClipRect clip = detail::CurrentClip();
   const uint64_t color_word = detail::kEachPixel * (g.color & 0x0F);
-  const bool indexed = !detail::RgbFrame();
+  uint32_t* const rgb = detail::ActiveRgbPixels();
+  const uint32_t rgb_color = rgb != nullptr ? detail::RgbPixelOf(g.color) : 0;
+  const auto stride = static_cast<size_t>(detail::FrameWidth());
   const int32_t step = kCell * size;
   const int32_t box_along = vertical ? box.height : box.width;
   int32_t along = 0;
   for (unsigned char ch : text) {
     const uint8_t* glyph = detail::kFont8x8[ch];
     const int32_t x = box.left + along;
-    if (indexed && !vertical && size == 1 && x >= clip.x0 && x + kCell - 1 <= clip.x1 &&
-        box.top >= clip.y0 && box.top + kCell - 1 <= clip.y1) {
-      DrawGlyph(detail::PageRow(box.top) + x, glyph, color_word);
+    if (!vertical && size == 1 && x >= clip.x0 && x + kCell - 1 <= clip.x1 && box.top >= clip.y0 &&
+        box.top + kCell - 1 <= clip.y1) {
+      if (rgb != nullptr) {
+        DrawGlyphRgb(rgb + static_cast<size_t>(box.top) * stride + static_cast<size_t>(x), glyph,
+                     rgb_color);
+      } else {
+        DrawGlyph(detail::PageRow(box.top) + x, glyph, color_word);
+      }
     } else {
       DrawBitmapGlyph(box.left, box.top, along, glyph, size, vertical, box_along, g.color);
     }
