@@ -3,6 +3,7 @@
 #include "gfx/text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstddef>
@@ -38,15 +39,31 @@ void DrawGlyph(uint8_t* at, const uint8_t* glyph, uint64_t color_word) {
   }
 }
 
+// Pixel k of four is all ones where bit 3 - k of the nibble is set.
+constexpr std::array<std::array<uint32_t, 4>, 16> kNibbleMasks = [] {
+  std::array<std::array<uint32_t, 4>, 16> t{};
+  for (unsigned n = 0; n < 16; ++n) {
+    for (unsigned k = 0; k < 4; ++k) t[n][k] = ((n >> (3 - k)) & 1) != 0 ? 0xFFFFFFFFu : 0;
+  }
+  return t;
+}();
+
+// Four pixels blended with the colour under a nibble's masks: no branch per bit.
+void BlendFour(uint32_t* at, unsigned nibble, uint32_t rgb_color) {
+  const std::array<uint32_t, 4>& m = kNibbleMasks[nibble];
+  uint32_t px[4];
+  std::memcpy(px, at, sizeof px);
+  for (unsigned k = 0; k < 4; ++k) px[k] = (px[k] & ~m[k]) | (rgb_color & m[k]);
+  std::memcpy(at, px, sizeof px);
+}
+
 // The same in a frame of RGB pixels: a row's set bits stored, the rest kept.
 void DrawGlyphRgb(uint32_t* at, const uint8_t* glyph, uint32_t rgb_color) {
   const auto stride = static_cast<size_t>(detail::FrameWidth());
   for (int r = 0; r < kCell; ++r, at += stride) {
     const unsigned bits = glyph[r];
-    if (bits == 0) continue;
-    for (int c = 0; c < kCell; ++c) {
-      if (((bits >> (7 - c)) & 1) != 0) at[c] = rgb_color;
-    }
+    if ((bits >> 4) != 0) BlendFour(at, bits >> 4, rgb_color);
+    if ((bits & 15) != 0) BlendFour(at + 4, bits & 15, rgb_color);
   }
 }
 
