@@ -64,11 +64,17 @@ SpanFiller::SpanFiller()
 
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
-  const uint32_t* run = rgb_rows_[static_cast<size_t>(y & 7)].data() + (xa & 7);
+  const uint32_t* row = rgb_rows_[static_cast<size_t>(y & 7)].data();
+  const uint32_t* run = row + (xa & 7);
   const auto n = static_cast<size_t>(xb - xa + 1);
+  if (n < 8) {
+    for (size_t o = 0; o < n; ++o) p[o] = run[o];
+    return;
+  }
   size_t o = 0;
   for (; o + 8 <= n; o += 8) std::memcpy(p + o, run, 32);
-  for (; o < n; ++o) p[o] = run[o & 7];
+  // The last eight, overlapping what is done, in the phase of their place.
+  if (o != n) std::memcpy(p + n - 8, row + ((static_cast<size_t>(xa) + n - 8) & 7), 32);
 }
 
 }  // namespace gfx::detail
