@@ -13,13 +13,17 @@
 // seldom while a transfer changes nothing on screen, and not at all while it
 // waits for a key.
 //
-// The page's part: a <canvas> given as Module.canvas. Keys are taken from the
-// whole window; leaving the page acts as the break key.
+// The page's part: a <canvas> given as Module.canvas. Each further window of the
+// Windows dialect gets a canvas of its own beside it, in the order opened (their
+// left and top are for a desktop and not used here); the mouse on any canvas
+// comes in that window's pixels. Keys are taken from the whole window; leaving
+// the page acts as the break key.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "console/clock.h"
@@ -44,28 +48,82 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
   canvas.width = width;
   canvas.height = height;
   canvas.style.imageRendering = 'pixelated';
-  // Desynchronized: the canvas is shown without waiting for the page's own
-  // frames, which costs the browser a third less for every frame presented.
-  const ctx = canvas.getContext('2d', {alpha: false, desynchronized: true});
-  const web = Module['regionfxWeb'] = {ctx: ctx, image: null, tone: 0, audio: null, listeners: []};
-  // Whole multiples of the frame in device pixels; 0: the largest that fits.
+  const web = Module['regionfxWeb'] = {screens: {}, titles: {}, box: null, tone: 0, audio: null, listeners: []};
+  const listen = (target, type, fn, list) => {
+    target.addEventListener(type, fn);
+    (list || web.listeners).push([target, type, fn]);
+  };
+  web.unlisten = (list) => {
+    for (const l of list) l[0].removeEventListener(l[1], l[2]);
+    list.length = 0;
+  };
+  const shown = () => Object.values(web.screens).filter((s) => !s.hidden);
+  // Whole multiples of the frame in device pixels, one scale for every canvas;
+  // 0: the largest at which they all fit side by side (at least 1: past that
+  // the row wraps).
   const fit = () => {
     const dpr = window.devicePixelRatio || 1;
+    const screens = shown();
     let s = scale;
-    if (s <= 0) {
-      const room = canvas.parentElement ? canvas.parentElement.clientWidth : window.innerWidth;
-      s = Math.max(1, Math.floor(Math.min(room * dpr / canvas.width,
-                                          (window.innerHeight - 160) * dpr / canvas.height)));
+    if (s <= 0 && screens.length > 0) {
+      const holder = web.box ? web.box.parentElement : canvas.parentElement;
+      const several = screens.length > 1;
+      const room = (holder ? holder.clientWidth : window.innerWidth) - (several ? 16 * (screens.length - 1) : 0);
+      const tall = window.innerHeight - 160 - (several ? 24 : 0);
+      const wide = screens.reduce((sum, one) => sum + one.canvas.width, 0);
+      const high = Math.max(...screens.map((one) => one.canvas.height));
+      s = Math.max(1, Math.floor(Math.min(room * dpr / wide, tall * dpr / high)));
     }
-    canvas.style.width = (canvas.width * s / dpr) + 'px';
-    canvas.style.height = (canvas.height * s / dpr) + 'px';
+    for (const one of screens) {
+      const c = one.canvas;
+      c.style.width = (c.width * s / dpr) + 'px';
+      c.style.height = (c.height * s / dpr) + 'px';
+    }
   };
   web.fit = fit;
-  fit();
-  const listen = (target, type, fn) => {
-    target.addEventListener(type, fn);
-    web.listeners.push([target, type, fn]);
+  // A title above each canvas while more than one is shown: a single window
+  // looks as a classic program's screen.
+  web.caption = () => {
+    const several = shown().length > 1;
+    for (const one of Object.values(web.screens)) {
+      if (one.caption) {
+        one.caption.textContent = web.titles[one.slot] || "";
+        one.caption.style.display = several ? "block" : "none";
+      }
+    }
   };
+  // The mouse in frame pixels of the canvas it is on, whatever size the page
+  // shows it at. A second press of a double click is the double-click kind, as
+  // Windows sends it.
+  const firstKind = [0x0201, 0x0207, 0x0204];  // left, middle, right: their down kinds
+  web.addScreen = (slot, c) => {
+    // Desynchronized: the canvas is shown without waiting for the page's own
+    // frames, which costs the browser a third less for every frame presented.
+    const ctx = c.getContext('2d', {alpha: false, desynchronized: true});
+    const one = web.screens[slot] = {slot: slot, canvas: c, ctx: ctx, image: null, listeners: [], hidden: false};
+    const mouseAt = (e) => {
+      const r = c.getBoundingClientRect();
+      const clamp = (v, n) => Math.min(n - 1, Math.max(0, Math.floor(v)));
+      return [clamp((e.clientX - r.left) * c.width / r.width, c.width),
+              clamp((e.clientY - r.top) * c.height / r.height, c.height)];
+    };
+    const button = (e, up) => {
+      const down = firstKind[e.button];
+      if (down === undefined) return;
+      const [x, y] = mouseAt(e);
+      _regionfx_web_mouse(up ? down + 1 : (e.detail % 2 === 0 ? down + 2 : down), x, y);
+    };
+    listen(c, 'mousemove', (e) => {
+      const [x, y] = mouseAt(e);
+      _regionfx_web_mouse(0x0200, x, y);
+    }, one.listeners);
+    listen(c, 'mousedown', (e) => button(e, false), one.listeners);
+    listen(c, 'mouseup', (e) => button(e, true), one.listeners);
+    listen(c, 'contextmenu', (e) => e.preventDefault(), one.listeners);
+    return one;
+  };
+  web.addScreen(0, canvas);
+  fit();
   if (scale <= 0) listen(window, 'resize', fit);
   // Browsers start sound only after a key or a click on the page.
   const startAudio = () => {
@@ -108,48 +166,97 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
     }
   });
   listen(window, 'pointerdown', startAudio);
-  // The mouse in frame pixels, whatever size the page shows the canvas at. A
-  // second press of a double click is the double-click kind, as Windows sends it.
-  const mouseAt = (e) => {
-    const r = canvas.getBoundingClientRect();
-    const clamp = (v, n) => Math.min(n - 1, Math.max(0, Math.floor(v)));
-    return [clamp((e.clientX - r.left) * canvas.width / r.width, canvas.width),
-            clamp((e.clientY - r.top) * canvas.height / r.height, canvas.height)];
-  };
-  const firstKind = [0x0201, 0x0207, 0x0204];  // left, middle, right: their down kinds
-  const button = (e, up) => {
-    const down = firstKind[e.button];
-    if (down === undefined) return;
-    const [x, y] = mouseAt(e);
-    _regionfx_web_mouse(up ? down + 1 : (e.detail % 2 === 0 ? down + 2 : down), x, y);
-  };
-  listen(canvas, 'mousemove', (e) => {
-    const [x, y] = mouseAt(e);
-    _regionfx_web_mouse(0x0200, x, y);
-  });
-  listen(canvas, 'mousedown', (e) => button(e, false));
-  listen(canvas, 'mouseup', (e) => button(e, true));
-  listen(canvas, 'contextmenu', (e) => e.preventDefault());
   listen(window, 'pagehide', () => _regionfx_web_break());
 });
 
-// rgba holds the whole frame, width x height; the rectangle (x, y, w, h) of it is
-// drawn. A frame of another size resizes the canvas first.
-EM_JS(void, WebPresent, (const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
+// A further window: a canvas of its own after the others, left to right and
+// wrapping, each with its title above it. The first such canvas moves the
+// page's own into a row that holds them all.
+EM_JS(void, WebAddWindow, (int slot), {
   const web = Module['regionfxWeb'];
-  if (!web || !web.ctx) return;
-  const canvas = web.ctx.canvas;
+  if (!web) return;
+  const figure = (c) => {
+    const f = document.createElement('div');
+    f.className = 'regionfx-window';
+    const caption = document.createElement('div');
+    caption.className = 'regionfx-window-title';
+    caption.style.display = 'none';
+    f.appendChild(caption);
+    f.appendChild(c);
+    return [f, caption];
+  };
+  if (!web.box) {
+    const first = web.screens[0];
+    const box = document.createElement('div');
+    box.className = 'regionfx-windows';
+    box.style.display = 'flex';
+    box.style.flexWrap = 'wrap';
+    box.style.alignItems = 'flex-start';
+    box.style.gap = '8px 16px';
+    first.canvas.parentNode.insertBefore(box, first.canvas);
+    const [f, caption] = figure(first.canvas);
+    box.appendChild(f);
+    first.figure = f;
+    first.caption = caption;
+    web.box = box;
+  }
+  const c = document.createElement('canvas');
+  c.className = 'regionfx-canvas';
+  c.tabIndex = 0;
+  c.style.imageRendering = 'pixelated';
+  c.style.display = 'block';
+  c.style.background = '#000';
+  const [f, caption] = figure(c);
+  web.box.appendChild(f);
+  const one = web.addScreen(slot, c);
+  one.figure = f;
+  one.caption = caption;
+  web.fit();
+});
+
+EM_JS(void, WebSetTitle, (int slot, const char* title), {
+  const web = Module['regionfxWeb'];
+  if (!web) return;
+  web.titles[slot] = UTF8ToString(title);
+  web.caption();
+});
+
+// A closed window's canvas leaves the page; the page's own one is only hidden,
+// as the page holds it.
+EM_JS(void, WebRemoveWindow, (int slot), {
+  const web = Module['regionfxWeb'];
+  const one = web && web.screens[slot];
+  if (!one) return;
+  web.unlisten(one.listeners);
+  if (slot === 0) {
+    one.hidden = true;
+    if (one.figure) one.figure.style.display = 'none';
+  } else {
+    if (one.figure) one.figure.remove();
+    delete web.screens[slot];
+  }
+  web.caption();
+  web.fit();
+});
+
+// rgba holds the whole frame, width x height; the rectangle (x, y, w, h) of it is
+// drawn into the canvas of slot. A frame of another size resizes the canvas first.
+EM_JS(void, WebPresent, (int slot, const uint32_t* rgba, int width, int height, int x, int y, int w, int h), {
+  const web = Module['regionfxWeb'];
+  const one = web && web.screens[slot];
+  if (!one || !one.ctx) return;
+  const canvas = one.canvas;
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
     web.fit();
   }
   // A view of the program's memory, made again only when that memory has grown.
-  if (!web.image || web.image.data.buffer !== HEAPU8.buffer || web.image.data.byteOffset !== rgba ||
-      web.image.width !== width || web.image.height !== height) {
-    web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  if (!one.image || one.image.data.buffer !== HEAPU8.buffer || one.image.data.byteOffset !== rgba ||
+      one.image.width !== width || one.image.height !== height) {
+    one.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   }
-  web.ctx.putImageData(web.image, 0, 0, x, y, w, h);
+  one.ctx.putImageData(one.image, 0, 0, x, y, w, h);
 });
 
 EM_JS(void, WebSetTone, (int hz), {
@@ -159,8 +266,8 @@ EM_JS(void, WebSetTone, (int hz), {
 EM_JS(void, WebClose, (), {
   const web = Module['regionfxWeb'];
   if (!web) return;
-  for (const l of web.listeners) l[0].removeEventListener(l[1], l[2]);
-  web.listeners = [];
+  web.unlisten(web.listeners);
+  for (const one of Object.values(web.screens)) web.unlisten(one.listeners);
   if (web.audio) web.audio.ac.close();
   web.audio = false;
 });
@@ -204,6 +311,15 @@ enum KeyResult : int { kIgnored = 0, kTaken = 1, kFullscreen = 2 };
 
 Micros RealNow() { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
 
+// One canvas: a window of the Windows dialect, or (number -1) the page's own,
+// showing whatever frame is current, a classic mode's.
+struct WebScreen {
+  int number = -1;
+  int slot = 0;  // the page's name for its canvas; 0 is the page's own
+  uint64_t presented_generation = ~uint64_t{0};
+  CanvasPixels pixels;  // the frame as the canvas shows it
+};
+
 class WebDisplay final : public Display {
  public:
   explicit WebDisplay(const DisplayOptions& options)
@@ -211,6 +327,8 @@ class WebDisplay final : public Display {
         last_clock_(ClockNow()),
         last_yield_(RealNow()),
         last_wait_(RealNow()) {
+    screens_.push_back(std::make_unique<WebScreen>());
+    current_ = screens_.front().get();
     const FrameView frame = ShownFrame();
     WebOpen(frame.width, frame.height, options.scale);
     Present(RealNow(), /*whole=*/true);
@@ -293,8 +411,75 @@ class WebDisplay final : public Display {
 
   bool IsWindow() const override { return true; }
 
+  // The first window of the Windows dialect takes over the page's canvas; every
+  // further one gets a canvas of its own.
+  void WindowOpened(int n, const WindowLook& look) override {
+    WebScreen* screen = current_;
+    if (current_->number >= 0) {
+      screens_.push_back(std::make_unique<WebScreen>());
+      screen = screens_.back().get();
+      screen->slot = next_slot_++;
+      WebAddWindow(screen->slot);
+    }
+    screen->number = n;
+    current_ = screen;
+    WebSetTitle(screen->slot, look.title.c_str());
+  }
+
+  void WindowClosed(int n) override {
+    auto it = std::find_if(screens_.begin(), screens_.end(),
+                           [n](const auto& screen) { return screen->number == n; });
+    if (it == screens_.end()) return;
+    if (screens_.size() == 1) {
+      (*it)->number = -1;  // kept for what is current next
+      return;
+    }
+    WebRemoveWindow((*it)->slot);
+    if (it->get() == current_) current_ = nullptr;
+    screens_.erase(it);
+    if (current_ == nullptr) current_ = screens_.front().get();
+  }
+
+  void WindowChosen(int n) override {
+    for (auto& screen : screens_) {
+      if (screen->number == n || screen->number < 0) {
+        current_ = screen.get();
+        if (screen->number == n) return;
+      }
+    }
+  }
+
+  // What stays is the current window's canvas, showing what comes next.
+  void WindowsClosed() override {
+    for (auto& screen : screens_) {
+      if (screen.get() != current_) WebRemoveWindow(screen->slot);
+    }
+    std::erase_if(screens_, [this](const auto& screen) { return screen.get() != current_; });
+    current_->number = -1;
+  }
+
  private:
-  bool Changed() const { return FrameGeneration() != presented_generation_; }
+  // The picture a canvas shows: the current frame, or the page another window
+  // left shown; false for a window graphics no longer has.
+  bool Picture(const WebScreen& s, FrameView& view, uint64_t& generation) const {
+    if (&s == current_ || s.number < 0) {
+      view = ShownFrame();
+      generation = FrameGeneration();
+      return true;
+    }
+    return WindowPicture(s.number, view, generation);
+  }
+
+  bool Changed() const {
+    for (const auto& screen : screens_) {
+      FrameView view;
+      uint64_t generation = 0;
+      if (Picture(*screen, view, generation) && generation != screen->presented_generation) {
+        return true;
+      }
+    }
+    return false;
+  }
   bool FrameDue(Micros now) const { return Changed() && now >= next_frame_; }
 
   // A paced transfer: what starts before the next frame is drawn now and shown
@@ -351,17 +536,22 @@ class WebDisplay final : public Display {
     last_yield_ = RealNow();
   }
 
-  // Hands the canvas what changed since the last present (everything when
+  // Hands each canvas what changed since the last present (everything when
   // whole).
   void Present(Micros now, bool whole) {
-    presented_generation_ = FrameGeneration();
     next_frame_ = now + kFramePeriod;
-    if (whole) canvas_.Invalidate();
-    const FrameView frame = ShownFrame();
-    const Rect changed = canvas_.Update(frame, Palette());
-    if (changed.Empty()) return;
-    WebPresent(canvas_.rgba(), frame.width, frame.height, changed.x, changed.y, changed.w,
-               changed.h);
+    for (auto& screen : screens_) {
+      FrameView frame;
+      uint64_t generation = 0;
+      if (!Picture(*screen, frame, generation)) continue;
+      if (!whole && generation == screen->presented_generation) continue;
+      screen->presented_generation = generation;
+      if (whole) screen->pixels.Invalidate();
+      const Rect changed = screen->pixels.Update(frame, Palette());
+      if (changed.Empty()) continue;
+      WebPresent(screen->slot, screen->pixels.rgba(), frame.width, frame.height, changed.x,
+                 changed.y, changed.w, changed.h);
+    }
   }
 
   Micros base_;          // real time at virtual time 0
@@ -369,8 +559,9 @@ class WebDisplay final : public Display {
   Micros last_yield_;    // when the page last ran its events
   Micros last_wait_;     // when the program last waited (a delay, a key check or read)
   Micros next_frame_ = 0;
-  uint64_t presented_generation_ = ~uint64_t{0};
-  CanvasPixels canvas_;  // the frame as the canvas shows it
+  std::vector<std::unique_ptr<WebScreen>> screens_;  // in the order opened
+  WebScreen* current_ = nullptr;  // the one showing the current frame
+  int next_slot_ = 1;
 };
 
 }  // namespace
