@@ -4,7 +4,8 @@
 /// getmaxx/getmaxy follow it), with two pages for double buffering.
 ///
 /// Each window keeps its own settings (colours, viewport, position, text style,
-/// pages). The display shows the current window.
+/// pages). A window display and the web page show every open window; headless,
+/// the current one is shown.
 #pragma once
 
 #include <gfx/export.h>
@@ -29,7 +30,8 @@ inline constexpr int kHeadlessDesktopHeight = 1080;
 /// Opens a window of width x height RGB pixels, black, and makes it current. A
 /// window display shows it as a window of its own beside the others open,
 /// titled title, its outer corner at left, top from the usable desktop's
-/// corner; headless and in a web page the current window is the one shown. With
+/// corner (a web page shows it as a canvas of its own after the others, and
+/// does not use left, top); headless the current window is the one shown. With
 /// double_buffer, drawing goes to page 1 while page 0 is shown, until
 /// SwapBuffers. With close_ends_program, closing it acts as the break key (the
 /// program ends with exit code 255 at its next key read), else closing only
