@@ -108,3 +108,31 @@ test('two windows: a canvas each with its picture; clicks in each its own pixels
   assert.deepEqual(page.errors, []);
   await page.browserContext().close();
 });
+
+test('one scale for every canvas, the largest at which they fit side by side; one window as before', async () => {
+  const page = await h.openPage(browser);
+  // Room for 3 x (200 + 300) pixels in a row, and 4 x 150 in height.
+  await page.setViewport({width: 1600, height: 800});
+  await page.goto(server.url + '?program=two_windows');
+  await h.waitForRunning(page);
+  await page.waitForFunction(() => document.querySelectorAll('canvas')[1]?.width === 300);
+  const sizes = (await shownCanvases(page)).map((c) => [c.cw, c.ch]);
+  const dpr = await page.evaluate(() => window.devicePixelRatio || 1);
+  assert.deepEqual(sizes, [[600 / dpr, 300 / dpr], [900 / dpr, 450 / dpr]]);
+  await page.keyboard.press('Escape');
+  assert.equal((await h.waitForExit(page)).code, 0);
+  await page.browserContext().close();
+
+  // One window: its canvas where the page put it, no row, no title.
+  const single = await h.openPage(browser);
+  await single.goto(server.url + '?program=mouse_probe');
+  await h.waitForRunning(single);
+  await single.waitForFunction(() => document.getElementById('canvas').width === 300);
+  const look = await single.evaluate(() => ({
+    parent: document.getElementById('canvas').parentElement.id,
+    rows: document.querySelectorAll('.regionfx-windows, .regionfx-window-title').length,
+  }));
+  assert.deepEqual(look, {parent: 'screen', rows: 0});
+  assert.deepEqual(single.errors, []);
+  await single.browserContext().close();
+});

@@ -48,7 +48,7 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
   canvas.width = width;
   canvas.height = height;
   canvas.style.imageRendering = 'pixelated';
-  const web = Module['regionfxWeb'] = {screens: {}, titles: {}, box: null, tone: 0, audio: null, listeners: []};
+  const web = Module['regionfxWeb'] = {screens: {}, titles: {}, box: null, current: 0, tone: 0, audio: null, listeners: []};
   const listen = (target, type, fn, list) => {
     target.addEventListener(type, fn);
     (list || web.listeners).push([target, type, fn]);
@@ -162,7 +162,11 @@ EM_JS(void, WebOpen, (int width, int height, int scale), {
     e.preventDefault();
     if (r === 2) {
       if (document.fullscreenElement) document.exitFullscreen();
-      else if (canvas.requestFullscreen) canvas.requestFullscreen().catch(() => {});
+      else {
+        // The current window's canvas.
+        const one = web.screens[web.current] || web.screens[0];
+        if (one && one.canvas.requestFullscreen) one.canvas.requestFullscreen().catch(() => {});
+      }
     }
   });
   listen(window, 'pointerdown', startAudio);
@@ -193,7 +197,8 @@ EM_JS(void, WebAddWindow, (int slot), {
     box.style.flexWrap = 'wrap';
     box.style.alignItems = 'flex-start';
     box.style.gap = '8px 16px';
-    first.canvas.parentNode.insertBefore(box, first.canvas);
+    if (first.canvas.parentNode) first.canvas.parentNode.insertBefore(box, first.canvas);
+    else document.body.appendChild(box);
     const [f, caption] = figure(first.canvas);
     box.appendChild(f);
     first.figure = f;
@@ -219,6 +224,11 @@ EM_JS(void, WebSetTitle, (int slot, const char* title), {
   if (!web) return;
   web.titles[slot] = UTF8ToString(title);
   web.caption();
+});
+
+EM_JS(void, WebSetCurrent, (int slot), {
+  const web = Module['regionfxWeb'];
+  if (web) web.current = slot;
 });
 
 // A closed window's canvas leaves the page; the page's own one is only hidden,
@@ -424,6 +434,7 @@ class WebDisplay final : public Display {
     screen->number = n;
     current_ = screen;
     WebSetTitle(screen->slot, look.title.c_str());
+    WebSetCurrent(screen->slot);
   }
 
   void WindowClosed(int n) override {
@@ -438,15 +449,17 @@ class WebDisplay final : public Display {
     if (it->get() == current_) current_ = nullptr;
     screens_.erase(it);
     if (current_ == nullptr) current_ = screens_.front().get();
+    WebSetCurrent(current_->slot);
   }
 
   void WindowChosen(int n) override {
     for (auto& screen : screens_) {
       if (screen->number == n || screen->number < 0) {
         current_ = screen.get();
-        if (screen->number == n) return;
+        if (screen->number == n) break;
       }
     }
+    WebSetCurrent(current_->slot);
   }
 
   // What stays is the current window's canvas, showing what comes next.
