@@ -573,7 +573,7 @@ class WebDisplay final : public Display {
   Micros last_wait_;     // when the program last waited (a delay, a key check or read)
   Micros next_frame_ = 0;
   std::vector<std::unique_ptr<WebScreen>> screens_;  // in the order opened
-  WebScreen* current_ = nullptr;  // the one showing the current frame
+  WebScreen* current_ = nullptr;                     // the one showing the current frame
   int next_slot_ = 1;
 };
 
