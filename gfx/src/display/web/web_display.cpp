@@ -483,8 +483,14 @@ class WebDisplay final : public Display {
     return WindowPicture(s.number, view, generation);
   }
 
+  // Asked at every sync point: the current canvas by its generation alone, as
+  // a single window costs.
   bool Changed() const {
     for (const auto& screen : screens_) {
+      if (screen.get() == current_ || screen->number < 0) {
+        if (FrameGeneration() != screen->presented_generation) return true;
+        continue;
+      }
       FrameView view;
       uint64_t generation = 0;
       if (Picture(*screen, view, generation) && generation != screen->presented_generation) {
