@@ -1,6 +1,6 @@
 // The PNG writer of our own: the checksums every reader checks, and (where the
 // tests have libpng) its files read back by libpng to the same pixels.
-#include "recording/png_stored.h"
+#include "graphics/image_files/png_stored.h"
 
 #include <gtest/gtest.h>
 

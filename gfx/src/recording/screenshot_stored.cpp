@@ -1,11 +1,11 @@
-// Screenshots on Windows through the PNG writer of our own (recording/png_stored.h).
+// Screenshots on Windows through the PNG writer of our own (graphics/image_files/png_stored.h).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "graphics/frame_view.h"
-#include "recording/png_stored.h"
+#include "graphics/image_files/png_stored.h"
 #include "recording/screenshot.h"
 #include "services/win32/wide_name.h"
 

@@ -1,7 +1,7 @@
 // PNG files where there is no libpng (Windows): written through the PNG writer
 // of our own, uncompressed; reading them needs an inflater this build lacks.
 #include "graphics/image_files/png_file.h"
-#include "recording/png_stored.h"
+#include "graphics/image_files/png_stored.h"
 
 namespace gfx::detail {
 

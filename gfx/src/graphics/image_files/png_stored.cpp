@@ -1,4 +1,4 @@
-#include "recording/png_stored.h"
+#include "graphics/image_files/png_stored.h"
 
 #include <array>
 #include <string_view>
