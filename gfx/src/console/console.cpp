@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "console/attention.h"
+#include "console/call_trace.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "gfx/program.h"
-#include "graphics/call_trace.h"
 #include "graphics/graph_state.h"
 
 namespace gfx {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "console/call_trace.h"
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
-#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/attention.h"
+#include "console/call_trace.h"
 #include "gfx/program.h"
-#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/call_trace.h"
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "gfx/graph.h"
-#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"

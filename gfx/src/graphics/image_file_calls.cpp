@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "console/call_trace.h"
 #include "gfx/graph.h"
 #include "gfx/image_files.h"
-#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_values.h"
 #include "graphics/framebuffer.h"

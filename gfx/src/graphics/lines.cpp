@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/call_trace.h"
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
-#include "graphics/call_trace.h"
 #include "graphics/graph_state.h"
 #include "graphics/raster/line_raster.h"
 #include "graphics/wrap16.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/call_trace.h"
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
-#include "graphics/call_trace.h"
 #include "graphics/canvas.h"
 #include "graphics/fonts/font8x8.h"
 #include "graphics/fonts/glyph_runs.h"

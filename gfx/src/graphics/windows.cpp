@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "console/call_trace.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "gfx/graph.h"
-#include "graphics/call_trace.h"
 #include "graphics/frame_view.h"
 #include "graphics/framebuffer.h"
 #include "graphics/graph_state.h"

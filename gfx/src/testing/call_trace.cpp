@@ -1,6 +1,6 @@
 // The observer side of the call trace: the library records into detail::g_trace
 // only while a CallTrace points it somewhere.
-#include "graphics/call_trace.h"
+#include "console/call_trace.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "graphics/call_trace.h"
+#include "console/call_trace.h"
 
 namespace gfx::detail {
 
