@@ -2,11 +2,10 @@
 
 #include <charconv>
 
-#include "recording/recording.h"
-
 namespace gfx::detail {
 namespace {
 uint64_t g_now = 0;
+ClockListener g_listener = nullptr;
 uint32_t g_speed = 262144;
 uint64_t g_fraction = 0;  // microsecond-bytes not yet charged, below one speed unit
 bool ParseWhole(std::string_view text, uint64_t max, uint64_t& out) {
@@ -31,13 +30,15 @@ bool ParseSeconds(std::string_view text, uint64_t& micros) {
   return true;
 }
 
+void SetClockListener(ClockListener listener) { g_listener = listener; }
+
 uint64_t ClockNow() { return g_now; }
 
 void ClockAdvance(uint64_t micros) {
   if (micros == 0) return;
   uint64_t before = g_now;
   g_now += micros;
-  if (Recording()) RecordClock(before, g_now);
+  if (g_listener != nullptr) g_listener(before, g_now);
 }
 
 void ClockAdvanceTo(uint64_t t) {

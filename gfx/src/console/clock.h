@@ -18,6 +18,11 @@ void ClockChargeTransfer(uint32_t bytes);
 void ClockSetSpeed(uint32_t bytes_per_second);
 void ClockReset();
 
+// Told of every move of the clock, with the time before and after; a recording
+// registers itself here, so that the clock need not know of it. nullptr for none.
+using ClockListener = void (*)(uint64_t before, uint64_t after);
+void SetClockListener(ClockListener listener);
+
 // Seconds written as "30" or "2.5" (at most six decimals, at most a year) into
 // microseconds; false for anything else.
 bool ParseSeconds(std::string_view text, uint64_t& micros);

@@ -504,6 +504,7 @@ bool g_opaque = false;
 }  // namespace
 
 bool StartRecording(const std::string& path) {
+  SetClockListener(RecordClock);
   g_recorder.reset();
   int fd = CreateRecordingFile(path);
   if (fd < 0) {
