@@ -11,7 +11,6 @@
 #include "console/speaker.h"
 #include "console/terminal.h"
 #include "gfx/program.h"
-#include "graphics/graph_state.h"
 
 namespace gfx {
 namespace {
@@ -25,7 +24,7 @@ uint16_t g_speaker_hz = 0;
 // Without graphics the terminal is the program's own between its key calls, as
 // in text mode, so that its scanf or fgets still reads lines.
 void EndKeyCall() {
-  if (!detail::Graph().initialised) detail::RestoreTerminal();
+  if (!detail::GraphicsShown()) detail::RestoreTerminal();
 }
 }  // namespace
 

@@ -29,5 +29,8 @@ void SetScreenTone(uint16_t hz);
 void SyncKeyInput(SyncPoint point);
 // Blocks until the key queue holds a key or the break key was noted.
 void WaitForKeyInput();
+// Whether graphics mode is on (the terminal is then the display's, not the
+// program's).
+bool GraphicsShown();
 
 }  // namespace gfx::detail
