@@ -5,7 +5,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "gfx/program.h"
-#include "services/file_faults.h"
 
 namespace gfx::detail {
 

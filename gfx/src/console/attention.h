@@ -8,6 +8,10 @@
 
 namespace gfx::detail {
 
+// Files the program holds open (services/ provides it): a noted break waits
+// until none is, so that no file is left half written.
+int OpenFiles();
+
 inline std::atomic<bool> g_attention{false};
 
 // Safe in a signal handler and on any thread.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/attention.h"
 #include "console/keyboard.h"
 #include "gfx/testing.h"
 #include "services/directory_lock.h"

@@ -12,6 +12,5 @@ void ArmFileFault(const testing::FileFault& fault);
 // Disarms every fault and restarts the count of operations.
 void DisarmFileFaults();
 uint32_t FileOperations();
-int OpenFiles();
 
 }  // namespace gfx::detail

@@ -1,5 +1,6 @@
 #include "services/file_faults.h"
 
+#include "console/attention.h"
 #include "gfx/testing.h"
 
 namespace gfx::testing {
