@@ -30,7 +30,7 @@ void SyncKeyInput(SyncPoint point);
 // Blocks until the key queue holds a key or the break key was noted.
 void WaitForKeyInput();
 // Whether graphics mode is on (the terminal is then the display's, not the
-// program's).
+// program's); graphics/ provides it.
 bool GraphicsShown();
 
 }  // namespace gfx::detail

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "console/terminal.h"
-#include "graphics/graph_state.h"
 
 namespace gfx::detail {
 namespace {
@@ -75,7 +74,6 @@ void ScreenWhileDrawing() { CurrentDisplay().WhileDrawing(); }
 void SetScreenTone(uint16_t hz) { CurrentDisplay().SetTone(hz); }
 void SyncKeyInput(SyncPoint point) { KeyboardDisplay().Sync(point); }
 void WaitForKeyInput() { KeyboardDisplay().WaitForKey(); }
-bool GraphicsShown() { return Graph().initialised; }
 
 void ShowWindowOpened(int n, const WindowLook& look) { CurrentDisplay().WindowOpened(n, look); }
 void ShowWindowClosed(int n) { CurrentDisplay().WindowClosed(n); }

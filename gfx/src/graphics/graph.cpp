@@ -10,6 +10,7 @@
 
 #include "console/attention.h"
 #include "console/call_trace.h"
+#include "console/screen.h"
 #include "gfx/program.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_values.h"
@@ -109,6 +110,8 @@ void ResetGraph() {
   ResetTextFonts();
   ResetFrame();
 }
+
+bool GraphicsShown() { return Graph().initialised; }
 }  // namespace detail
 
 namespace {
