@@ -48,6 +48,7 @@
 #include "display/refresh_ticker.h"
 #include "display/sdl/key_mapping.h"
 #include "display/sdl/mouse_mapping.h"
+#include "display/window_list.h"
 #include "gfx/program.h"
 #include "graphics/changed_rect.h"
 #include "graphics/frame_view.h"
@@ -432,34 +433,13 @@ class SdlDisplay final : public Display {
   }
 
   void WindowClosed(int n) override {
-    auto it = std::find_if(screens_.begin(), screens_.end(),
-                           [n](const auto& screen) { return screen->number == n; });
-    if (it == screens_.end()) return;
-    if (screens_.size() == 1) {
-      (*it)->number = -1;  // kept for what is current next
-      return;
-    }
-    Destroy(**it);
-    if (it->get() == current_) current_ = nullptr;
-    screens_.erase(it);
-    if (current_ == nullptr) current_ = screens_.front().get();
+    window_list::Close(screens_, current_, n, [this](SdlScreen& s) { Destroy(s); });
   }
 
-  void WindowChosen(int n) override {
-    for (auto& screen : screens_) {
-      if (screen->number == n || screen->number < 0) {
-        current_ = screen.get();
-        if (screen->number == n) return;
-      }
-    }
-  }
+  void WindowChosen(int n) override { window_list::Choose(screens_, current_, n); }
 
   void WindowsClosed() override {
-    for (auto& screen : screens_) {
-      if (screen.get() != current_) Destroy(*screen);
-    }
-    std::erase_if(screens_, [this](const auto& screen) { return screen.get() != current_; });
-    current_->number = -1;
+    window_list::CloseAllButCurrent(screens_, current_, [this](SdlScreen& s) { Destroy(s); });
     current_->close_ends_program = true;
   }
 

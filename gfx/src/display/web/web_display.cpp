@@ -32,6 +32,7 @@
 #include "display/display.h"
 #include "display/web/canvas_pixels.h"
 #include "display/web/web_key_mapping.h"
+#include "display/window_list.h"
 #include "graphics/frame_view.h"
 
 // The page's side, in the program's own script (so any page with a canvas can
@@ -438,40 +439,22 @@ class WebDisplay final : public Display {
   }
 
   void WindowClosed(int n) override {
-    auto it = std::find_if(screens_.begin(), screens_.end(),
-                           [n](const auto& screen) { return screen->number == n; });
-    if (it == screens_.end()) return;
-    if (screens_.size() == 1) {
-      (*it)->number = -1;  // kept for what is current next
-      return;
-    }
-    WebRemoveWindow((*it)->slot);
-    if (it->get() == current_) current_ = nullptr;
-    screens_.erase(it);
-    if (current_ == nullptr) current_ = screens_.front().get();
-    WebSetCurrent(current_->slot);
+    if (window_list::Close(screens_, current_, n, RemoveCanvas)) WebSetCurrent(current_->slot);
   }
 
   void WindowChosen(int n) override {
-    for (auto& screen : screens_) {
-      if (screen->number == n || screen->number < 0) {
-        current_ = screen.get();
-        if (screen->number == n) break;
-      }
-    }
+    window_list::Choose(screens_, current_, n);
     WebSetCurrent(current_->slot);
   }
 
   // What stays is the current window's canvas, showing what comes next.
   void WindowsClosed() override {
-    for (auto& screen : screens_) {
-      if (screen.get() != current_) WebRemoveWindow(screen->slot);
-    }
-    std::erase_if(screens_, [this](const auto& screen) { return screen.get() != current_; });
-    current_->number = -1;
+    window_list::CloseAllButCurrent(screens_, current_, RemoveCanvas);
   }
 
  private:
+  static void RemoveCanvas(const WebScreen& s) { WebRemoveWindow(s.slot); }
+
   // The picture a canvas shows: the current frame, or the page another window
   // left shown; false for a window graphics no longer has.
   bool Picture(const WebScreen& s, FrameView& view, uint64_t& generation) const {

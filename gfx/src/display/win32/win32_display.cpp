@@ -33,6 +33,7 @@
 #include "console/keyboard.h"
 #include "console/win32/virtual_keys.h"
 #include "display/display.h"
+#include "display/window_list.h"
 #include "display/window_mouse.h"
 #include "graphics/changed_rect.h"
 #include "graphics/frame_view.h"
@@ -443,35 +444,12 @@ class Win32Display final : public Display {
     }
   }
 
-  void WindowClosed(int n) override {
-    auto it = std::find_if(panes_.begin(), panes_.end(),
-                           [n](const auto& pane) { return pane->number == n; });
-    if (it == panes_.end()) return;
-    if (panes_.size() == 1) {
-      (*it)->number = -1;  // kept for what is current next
-      return;
-    }
-    Destroy(**it);
-    if (it->get() == current_) current_ = nullptr;
-    panes_.erase(it);
-    if (current_ == nullptr) current_ = panes_.front().get();
-  }
+  void WindowClosed(int n) override { window_list::Close(panes_, current_, n, Destroy); }
 
-  void WindowChosen(int n) override {
-    for (auto& pane : panes_) {
-      if (pane->number == n || pane->number < 0) {
-        current_ = pane.get();
-        if (pane->number == n) return;
-      }
-    }
-  }
+  void WindowChosen(int n) override { window_list::Choose(panes_, current_, n); }
 
   void WindowsClosed() override {
-    for (auto& pane : panes_) {
-      if (pane.get() != current_) Destroy(*pane);
-    }
-    std::erase_if(panes_, [this](const auto& pane) { return pane.get() != current_; });
-    current_->number = -1;
+    window_list::CloseAllButCurrent(panes_, current_, Destroy);
     current_->close_ends_program = true;
   }
 
