@@ -177,26 +177,26 @@ class FloodSearch {
     }
   }
 
-  // The rows from row + step on whose open pixels in the news' reach are
-  // exactly the news (as in a plain rectangle): each is taken and emitted
-  // whole here, with nothing to pass on but to the next. The last row taken,
-  // or row itself.
+  // The rows from row + step on where every pixel of the news is open and the
+  // pixels just beside each of its runs are not: there the news' runs are
+  // exactly the open runs they touch, so each such row is taken and emitted
+  // whole here, with nothing to pass on but to the next. Open pixels elsewhere
+  // (inside a box the fill goes round) do not stop it. The last row taken, or
+  // row itself.
   int32_t Sweep(const uint64_t* news, int32_t first, int32_t last, int32_t row, int32_t step,
                 FloodEmit emit, void* context) {
-    // The reach: one pixel past the news each side, so that a run of a row
-    // taken here is bounded as the news is.
+    // The reach: one pixel past the news each side.
     const int32_t a = 64 * first + std::countr_zero(news[first]) - 1;
     const int32_t b = 64 * last + 64 - std::countl_zero(news[last]);
     const int32_t wa = std::max(a, 0) >> 6, wb = b >> 6;  // b <= width_
-    // Within the reach a row to take shows set exactly where the news are not.
-    uint64_t* reach = s_.reach_.data();
-    uint64_t* want = reach + words_;
+    // The pixels beside the runs, which a row to take shows set.
+    uint64_t* beside = s_.reach_.data();
     for (int32_t k = wa; k <= wb; ++k) {
-      reach[k] = kAll;
-      want[k] = ~news[k];
+      const uint64_t n = k >= first && k <= last ? news[k] : 0;
+      const uint64_t before = k > first && k - 1 <= last ? news[k - 1] >> 63 : 0;
+      const uint64_t after = k >= first - 1 && k < last ? news[k + 1] << 63 : 0;
+      beside[k] = ~n & ((n << 1 | before) | (n >> 1 | after));
     }
-    if (a >= 0) reach[wa] &= From(a);
-    reach[wb] &= kAll >> (63 - (b & 63));
     for (int32_t d = row + step;; d += step) {
       if (d < 1 || d > height_) return d - step;
       FloodScratch::Row& r = rows_[d];
@@ -211,7 +211,8 @@ class FloodSearch {
       }
       uint64_t* m = Mask(d);
       uint64_t differ = 0;
-      for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] ^ want[k]) & reach[k];
+      for (int32_t k = first; k <= last; ++k) differ |= m[k] & news[k];
+      for (int32_t k = wa; k <= wb; ++k) differ |= beside[k] & ~m[k];
       if (differ != 0) return d - step;
       for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
       emit(context, area_.y0 + d - 1, news, first, last);

@@ -43,7 +43,7 @@ class FloodScratch {
   std::vector<uint64_t> news_;  // taken and not yet passed to the rows beside
   std::vector<Row> rows_;
   std::vector<int32_t> stack_;   // rows with news
-  std::vector<uint64_t> reach_;  // a row's words that a sweep compares, and how
+  std::vector<uint64_t> reach_;  // the pixels beside a sweep's runs
   uint32_t fill_ = 0;
 };
 
