@@ -104,21 +104,27 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
 [[gnu::target("avx512f,avx512bw")]] void WordsAvx512(const uint32_t* in, int32_t n, uint32_t border,
                                                      uint64_t* out) {
   const __m512i b = _mm512_set1_epi32(static_cast<int>(border));
-  const int32_t words = (n + 63) / 64;
-  for (int32_t k = 0; k < words; ++k) {
-    uint64_t bits = 0;
-    for (int32_t q = 0; q < 4; ++q) {
-      const int32_t at = 64 * k + 16 * q;
-      const int32_t left = n - at;
-      if (left <= 0) break;
-      const __mmask16 inside =
-          left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
-      const __m512i v = _mm512_maskz_loadu_epi32(inside, in + at);
-      bits |= uint64_t{static_cast<uint16_t>(_mm512_cmpeq_epi32_mask(v, b) & inside)} << (16 * q);
-    }
-    const int32_t rest = n - 64 * k;
-    out[k] = rest >= 64 ? bits : bits | (kAll << rest);
+  const int32_t full = n / 64;
+  for (int32_t k = 0; k < full; ++k) {
+    const uint32_t* at = in + 64 * k;
+    const auto q0 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at), b)};
+    const auto q1 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + 16), b)};
+    const auto q2 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + 32), b)};
+    const auto q3 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + 48), b)};
+    out[k] = q0 | q1 << 16 | q2 << 32 | q3 << 48;
   }
+  const int32_t rest = n - 64 * full;
+  if (rest == 0) return;
+  // The last, partial word read through masks: nothing past the end.
+  uint64_t bits = 0;
+  for (int32_t q = 0; 16 * q < rest; ++q) {
+    const int32_t left = rest - 16 * q;
+    const __mmask16 inside =
+        left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
+    const __m512i v = _mm512_maskz_loadu_epi32(inside, in + 64 * full + 16 * q);
+    bits |= uint64_t{static_cast<uint16_t>(_mm512_cmpeq_epi32_mask(v, b) & inside)} << (16 * q);
+  }
+  out[full] = bits | (kAll << rest);
 }
 
 [[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint8_t* row, const uint64_t* bits,
