@@ -778,12 +778,13 @@ std::vector<int> ReferenceRegion(const std::vector<uint32_t>& px, int w,
 // Random pictures of both kinds and rectangles of every width class (a word
 // exactly, less, more, a multiple of 64), one scratch for all of them. Noise,
 // then bands of repeated rows (plain rectangles, columns, a pixel changed now
-// and then), where whole runs of rows are alike.
+// and then), where whole runs of rows are alike; then grids of box outlines,
+// some walls with a gap, the fill going round closed boxes and into open ones.
 TEST(FloodRows, RegionsOfRandomPicturesMatchABreadthFirstSearch) {
   std::mt19937 rng(13);
   gfx::detail::FloodScratch scratch;
   OnEveryBorderPath([&] {
-    for (int trial = 0; trial < 600; ++trial) {
+    for (int trial = 0; trial < 800; ++trial) {
       const int w = 1 + static_cast<int>(rng() % 330), h = 1 + static_cast<int>(rng() % 90);
       // Sparse or dense borders: long corridors or small pockets.
       const unsigned density = 2 + rng() % 5;
@@ -793,6 +794,29 @@ TEST(FloodRows, RegionsOfRandomPicturesMatchABreadthFirstSearch) {
       };
       if (trial < 300) {
         for (uint32_t& p : px) p = pixel(density);
+      } else if (trial >= 600) {
+        for (uint32_t& p : px) p = pixel(400);
+        const int step = 3 + static_cast<int>(rng() % 40), side = 1 + static_cast<int>(rng() % 36);
+        auto wall = [&](int x, int y) {
+          if (x < w && y < h) px[static_cast<size_t>(y * w + x)] = 0x03000009u;
+        };
+        for (int by = static_cast<int>(rng() % 5); by < h; by += step + side) {
+          for (int bx = static_cast<int>(rng() % 5); bx < w; bx += step + side) {
+            for (int i = 0; i <= side; ++i) {
+              wall(bx + i, by);
+              wall(bx + i, by + side);
+              wall(bx, by + i);
+              wall(bx + side, by + i);
+            }
+            // A gap in one wall now and then.
+            if (rng() % 4 == 0) {
+              const int i = static_cast<int>(rng() % static_cast<unsigned>(side + 1));
+              const int x = rng() % 2 == 0 ? bx + i : bx + (rng() % 2 == 0 ? 0 : side);
+              const int y = x == bx + i ? by + (rng() % 2 == 0 ? 0 : side) : by + i;
+              if (x < w && y < h) px[static_cast<size_t>(y * w + x)] = 0x03000001u;
+            }
+          }
+        }
       } else {
         const unsigned sparse = density * density * 2;
         for (int y = 0; y < h;) {
