@@ -191,8 +191,10 @@ class FloodSearch {
     const int32_t wa = std::max(a, 0) >> 6, wb = b >> 6;  // b <= width_
     // The pixels beside the runs, which a row to take shows set.
     uint64_t* beside = s_.reach_.data();
+    uint64_t* within = beside + words_;  // the news over the reach's words
     for (int32_t k = wa; k <= wb; ++k) {
       const uint64_t n = k >= first && k <= last ? news[k] : 0;
+      within[k] = n;
       const uint64_t before = k > first && k - 1 <= last ? news[k - 1] >> 63 : 0;
       const uint64_t after = k >= first - 1 && k < last ? news[k + 1] << 63 : 0;
       beside[k] = ~n & ((n << 1 | before) | (n >> 1 | after));
@@ -211,8 +213,7 @@ class FloodSearch {
       }
       uint64_t* m = Mask(d);
       uint64_t differ = 0;
-      for (int32_t k = first; k <= last; ++k) differ |= m[k] & news[k];
-      for (int32_t k = wa; k <= wb; ++k) differ |= beside[k] & ~m[k];
+      for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
       if (differ != 0) return d - step;
       for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
       emit(context, area_.y0 + d - 1, news, first, last);
