@@ -71,58 +71,18 @@ void PackRow(int y, int x0, int w, uint8_t* out, size_t plane_bytes) {
   detail::PackPlanes(pixels + start, plane_bytes - direct, out + direct, plane_bytes);
 }
 
-// The put operations on a run of pixels, chosen once per call: each loop then
-// does one operation, 16 pixels a step, exact since each byte holds 0..15 and
-// NOT keeps the low four bits.
-using Pixels16 = uint8_t __attribute__((vector_size(16)));
-
-template <uint16_t Mode, typename T>
-T CombineWith(T dst, T src) {
-  if constexpr (Mode == kXorPut) return dst ^ src;
-  if constexpr (Mode == kOrPut) return dst | src;
-  if constexpr (Mode == kAndPut) return dst & src;
-  if constexpr (Mode == kNotPut) return ~src & 0x0F;
-  return src;
-}
-
-template <uint16_t Mode>
-void CombineRun(uint8_t* dst, const uint8_t* src, size_t n) {
-  if (n < 16) {
-    for (size_t i = 0; i < n; ++i) {
-      dst[i] = static_cast<uint8_t>(CombineWith<Mode, unsigned>(dst[i], src[i]));
-    }
-    return;
-  }
-  // The last 16 pixels as one step, read before any is stored: where that step
-  // overlaps the one before it, both give the same bytes.
-  Pixels16 last_d, last_v;
-  std::memcpy(&last_d, dst + n - 16, 16);
-  std::memcpy(&last_v, src + n - 16, 16);
-  for (size_t i = 0; i + 16 <= n; i += 16) {
-    Pixels16 d, v;
-    std::memcpy(&d, dst + i, 16);
-    std::memcpy(&v, src + i, 16);
-    d = CombineWith<Mode>(d, v);
-    std::memcpy(dst + i, &d, 16);
-  }
-  last_d = CombineWith<Mode>(last_d, last_v);
-  std::memcpy(dst + n - 16, &last_d, 16);
-}
-
-using RunOp = void (*)(uint8_t*, const uint8_t*, size_t);
-
-RunOp RunOpOf(uint16_t mode) {
+detail::PlaneOp PlaneOpOf(uint16_t mode) {
   switch (mode) {
     case kXorPut:
-      return CombineRun<kXorPut>;
+      return detail::PlaneOp::kXor;
     case kOrPut:
-      return CombineRun<kOrPut>;
+      return detail::PlaneOp::kOr;
     case kAndPut:
-      return CombineRun<kAndPut>;
+      return detail::PlaneOp::kAnd;
     case kNotPut:
-      return CombineRun<kNotPut>;
+      return detail::PlaneOp::kNot;
     default:
-      return CombineRun<kCopyPut>;
+      return detail::PlaneOp::kCopy;
   }
 }
 
@@ -389,39 +349,39 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> block, uint16_t mod
   int from = std::max(0, clip.x0 - sx);
   int to = std::min(w, clip.x1 + 1 - sx);  // exclusive
   const uint8_t* in = &block[detail::kBlockHead];
-  static uint8_t pixels[kMaxRowPixels + 8];
   const int width = detail::FrameWidth();
-  const RunOp run = RunOpOf(mode);
+  // One unpacking for the whole call, which combines as it stores: no row
+  // passes through memory twice.
+  const detail::UnpackOntoFn onto = detail::UnpackOnto(PlaneOpOf(mode));
   for (int r = 0; r < h; ++r, in += plane_bytes * 4) {
     int py = sy + r;
     if (py < clip.y0 || py > clip.y1 || from >= to) continue;
     uint8_t* row = detail::PageRow(py);
-    auto first = static_cast<size_t>(from) >> 3;
-    auto last = static_cast<size_t>(to + 7) >> 3;  // exclusive
-    if (mode == kCopyPut) {
-      // Whole groups of 8 go straight to the screen; a cut one at either end
-      // through pixels. A cut last group with 8 screen pixels beyond the image
-      // goes straight too, and those 8 pixels are put back after it.
-      const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
-      const bool tail = hi < last && lo <= hi && sx + to + 8 <= width;
-      uint8_t* const beyond_at = row + (sx + to);
-      const uint64_t beyond = tail ? detail::LoadPixels8(beyond_at) : 0;
-      const size_t end = hi + (tail ? 1 : 0);
-      if (lo < end) {
-        detail::UnpackPlanes(in + lo, end - lo, plane_bytes, row + (sx + static_cast<int>(8 * lo)));
+    const auto first = static_cast<size_t>(from) >> 3;
+    const auto last = static_cast<size_t>(to + 7) >> 3;  // exclusive
+    // Whole groups of 8 go straight onto the screen; a cut one at either end
+    // pixel by pixel. A cut last group with 8 screen pixels beyond the image
+    // goes straight too, and those 8 pixels are put back after it.
+    const auto lo = static_cast<size_t>(from + 7) >> 3, hi = static_cast<size_t>(to) >> 3;
+    const bool tail = hi < last && lo <= hi && sx + to + 8 <= width;
+    uint8_t* const beyond_at = row + (sx + to);
+    const uint64_t beyond = tail ? detail::LoadPixels8(beyond_at) : 0;
+    const size_t end = hi + (tail ? 1 : 0);
+    if (lo < end) onto(in + lo, end - lo, plane_bytes, row + (sx + static_cast<int>(8 * lo)));
+    if (tail) detail::StorePixels8(beyond_at, beyond);
+    const auto cut = [&](size_t byte) {
+      uint8_t group[8];
+      detail::UnpackPlanes(in + byte, 1, plane_bytes, group);
+      const int a = std::max(from, static_cast<int>(8 * byte));
+      const int b = std::min(to, static_cast<int>(8 * byte + 8));
+      for (int i = a; i < b; ++i) {
+        uint8_t& p = row[sx + i];
+        p = Combine(p, group[i - static_cast<int>(8 * byte)], mode);
       }
-      if (tail) detail::StorePixels8(beyond_at, beyond);
-      for (size_t byte : {first, hi}) {
-        if (byte >= last || (byte >= lo && byte < hi) || (tail && byte == hi)) continue;
-        detail::UnpackPlanes(in + byte, 1, plane_bytes, pixels + 8 * byte);
-        const int a = std::max(from, static_cast<int>(8 * byte));
-        const int b = std::min(to, static_cast<int>(8 * byte + 8));
-        std::memcpy(row + (sx + a), pixels + a, static_cast<size_t>(b - a));
-      }
-      continue;
-    }
-    detail::UnpackPlanes(in + first, last - first, plane_bytes, pixels + 8 * first);
-    run(row + (sx + from), pixels + from, static_cast<size_t>(to - from));
+    };
+    // Each cut group once, also where both ends cut the same one.
+    if (first < lo) cut(first);
+    if (hi < last && !tail && !(first < lo && hi == first)) cut(hi);
   }
   detail::MarkFrameChanged();
   Pace(static_cast<uint32_t>(size));

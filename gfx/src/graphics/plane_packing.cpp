@@ -18,11 +18,7 @@ void PackGroupsPortable(const uint8_t* pixels, size_t groups, uint8_t* out, size
 }
 
 void UnpackGroupsPortable(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
-  for (size_t g = 0; g < groups; ++g) {
-    StorePixels8(pixels + 8 * g, kBitsToPixels[in[g]] | kBitsToPixels[in[g + plane_bytes]] << 1 |
-                                     kBitsToPixels[in[g + 2 * plane_bytes]] << 2 |
-                                     kBitsToPixels[in[g + 3 * plane_bytes]] << 3);
-  }
+  UnpackOntoPortable<PlaneOp::kCopy>(in, groups, plane_bytes, pixels);
 }
 
 namespace {
@@ -30,9 +26,14 @@ namespace {
 struct PlaneForms {
   void (*pack)(const uint8_t*, size_t, uint8_t*, size_t);
   void (*unpack)(const uint8_t*, size_t, size_t, uint8_t*);
+  OntoForms onto;
 };
 
-constexpr PlaneForms kPortableForms{PackGroupsPortable, UnpackGroupsPortable};
+constexpr PlaneForms kPortableForms{
+    PackGroupsPortable,
+    UnpackGroupsPortable,
+    {{UnpackGroupsPortable, UnpackOntoPortable<PlaneOp::kXor>, UnpackOntoPortable<PlaneOp::kOr>,
+      UnpackOntoPortable<PlaneOp::kAnd>, UnpackOntoPortable<PlaneOp::kNot>}}};
 
 // False leaves forms as it was.
 bool FormsFor(PlanePath path, PlaneForms& forms) {
@@ -42,20 +43,20 @@ bool FormsFor(PlanePath path, PlaneForms& forms) {
   const bool gfni =
       avx512 && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
   if ((path == PlanePath::kFastest || path == PlanePath::kGfni) && gfni) {
-    forms = {PackGroupsGfni, UnpackGroupsGfni};
+    forms = {PackGroupsGfni, UnpackGroupsGfni, OntoFormsGfni()};
     return true;
   }
   if ((path == PlanePath::kFastest || path == PlanePath::kAvx512) && avx512) {
-    forms = {PackGroupsAvx512, UnpackGroupsAvx512};
+    forms = {PackGroupsAvx512, UnpackGroupsAvx512, OntoFormsAvx512()};
     return true;
   }
   const bool avx2 = __builtin_cpu_supports("avx2");
   if ((path == PlanePath::kFastest || path == PlanePath::kAvx2) && avx2) {
-    forms = {PackGroupsAvx2, UnpackGroupsAvx2};
+    forms = {PackGroupsAvx2, UnpackGroupsAvx2, OntoFormsAvx2()};
     return true;
   }
   if (path == PlanePath::kFastest || path == PlanePath::kSse2) {
-    forms = {PackGroupsSse2, UnpackGroupsSse2};
+    forms = {PackGroupsSse2, UnpackGroupsSse2, OntoFormsSse2()};
     return true;
   }
 #endif
@@ -86,6 +87,8 @@ void PackPlanes(const uint8_t* pixels, size_t groups, uint8_t* out, size_t plane
 void UnpackPlanes(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
   g_forms.unpack(in, groups, plane_bytes, pixels);
 }
+
+UnpackOntoFn UnpackOnto(PlaneOp op) { return g_forms.onto.at[static_cast<size_t>(op)]; }
 
 bool UsePlanePath(PlanePath path) { return FormsFor(path, g_forms); }
 

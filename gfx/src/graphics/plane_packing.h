@@ -16,6 +16,21 @@ void PackPlanes(const uint8_t* pixels, std::size_t groups, uint8_t* out, std::si
 // Unpacks bytes 0 .. groups - 1 of the four planes at in into 8 * groups pixels.
 void UnpackPlanes(const uint8_t* in, std::size_t groups, std::size_t plane_bytes, uint8_t* pixels);
 
+// How an unpacked pixel meets the one already at its place: replaces it, is
+// XORed, ORed or ANDed with it, or replaces it with its own inverse in four
+// bits (NOT, which reads nothing there).
+enum class PlaneOp : uint8_t { kCopy, kXor, kOr, kAnd, kNot };
+inline constexpr std::size_t kPlaneOps = 5;
+
+// Unpacks as UnpackPlanes does, each pixel meeting the one at its place by an
+// operation, byte by byte. Reads and writes no pixel past the 8 * groups.
+using UnpackOntoFn = void (*)(const uint8_t* in, std::size_t groups, std::size_t plane_bytes,
+                              uint8_t* pixels);
+
+// The unpacking for op on the path in use; fetch it once for many rows. It
+// stays valid, and keeps its path, after UsePlanePath.
+UnpackOntoFn UnpackOnto(PlaneOp op);
+
 // The forms, so that tests can hold each against the portable one.
 enum class PlanePath {
   kFastest,  // the default: the widest the CPU has

@@ -93,9 +93,43 @@ template <size_t Groups>
                : _mm256_sub_epi8(_mm256_add_epi8(acc, acc), set);
 }
 
+// Unpacked pixels met with those at their place, 32 or 16 or 8 at a time.
+template <PlaneOp Op>
+[[REGIONFX_AVX2]] inline __m256i Met32(const uint8_t* p, __m256i v) {
+  const auto* at = reinterpret_cast<const __m256i*>(p);
+  if constexpr (Op == PlaneOp::kNot) v = _mm256_xor_si256(v, _mm256_set1_epi8(0x0F));
+  if constexpr (Op == PlaneOp::kXor) v = _mm256_xor_si256(_mm256_loadu_si256(at), v);
+  if constexpr (Op == PlaneOp::kOr) v = _mm256_or_si256(_mm256_loadu_si256(at), v);
+  if constexpr (Op == PlaneOp::kAnd) v = _mm256_and_si256(_mm256_loadu_si256(at), v);
+  return v;
+}
+
+template <PlaneOp Op>
+[[REGIONFX_AVX2]] inline void Put32(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), Met32<Op>(p, v));
+}
+
+template <PlaneOp Op, size_t Bytes>
+[[REGIONFX_AVX2]] inline void PutNarrow(uint8_t* p, __m128i v) {
+  auto* at = reinterpret_cast<__m128i*>(p);
+  __m128i d = _mm_setzero_si128();
+  if constexpr (kReadsPlace<Op>) {
+    d = Bytes == 16 ? _mm_loadu_si128(at) : _mm_loadl_epi64(at);
+  }
+  if constexpr (Op == PlaneOp::kNot) v = _mm_xor_si128(v, _mm_set1_epi8(0x0F));
+  if constexpr (Op == PlaneOp::kXor) v = _mm_xor_si128(d, v);
+  if constexpr (Op == PlaneOp::kOr) v = _mm_or_si128(d, v);
+  if constexpr (Op == PlaneOp::kAnd) v = _mm_and_si128(d, v);
+  if constexpr (Bytes == 16) {
+    _mm_storeu_si128(at, v);
+  } else {
+    _mm_storel_epi64(at, v);
+  }
+}
+
 // 8 groups from each 8-byte load of a plane, copied to both halves; with 16,
 // two such loads a plane, and four sums that do not wait on one another.
-template <size_t Groups>
+template <PlaneOp Op, size_t Groups>
 [[REGIONFX_AVX2]] inline void UnpackWide(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
   constexpr size_t kLoads = Groups / 8;
   const __m256i bits = PixelBits();
@@ -114,11 +148,11 @@ template <size_t Groups>
   }
 #pragma GCC unroll 4
   for (size_t j = 0; j < 2 * kLoads; ++j) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 32 * j), acc[j]);
+    Put32<Op>(pixels + 32 * j, acc[j]);
   }
 }
 
-[[REGIONFX_AVX2]] inline void Unpack4(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
+[[REGIONFX_AVX2]] inline __m256i Unpacked4(const uint8_t* in, size_t plane_bytes) {
   const __m256i bits = PixelBits();
   __m256i acc = _mm256_setzero_si256();
 #pragma GCC unroll 4
@@ -128,11 +162,11 @@ template <size_t Groups>
     std::memcpy(&word, in + k * plane_bytes, 4);
     acc = Gather(acc, Spread(_mm256_set1_epi32(word), 0), bits, i == 0);
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), acc);
+  return acc;
 }
 
 // 2 groups, or 1 with the top half unused.
-template <size_t Groups>
+template <PlaneOp Op, size_t Groups>
 [[REGIONFX_AVX2]] inline void UnpackNarrow(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
   const __m128i bits = _mm256_castsi256_si128(PixelBits());
   const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
@@ -147,11 +181,45 @@ template <size_t Groups>
     acc =
         i == 0 ? _mm_sub_epi8(_mm_setzero_si128(), set) : _mm_sub_epi8(_mm_add_epi8(acc, acc), set);
   }
-  if constexpr (Groups == 2) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), acc);
-  } else {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), acc);
+  PutNarrow<Op, 8 * Groups>(pixels, acc);
+}
+
+// 1 to 3 groups, none twice.
+template <PlaneOp Op>
+[[REGIONFX_AVX2]] inline void UnpackFew(const uint8_t* in, size_t groups, size_t plane_bytes,
+                                        uint8_t* pixels) {
+  if (groups >= 2) {
+    UnpackNarrow<Op, 2>(in, plane_bytes, pixels);
+    if (groups == 3) UnpackNarrow<Op, 1>(in + 2, plane_bytes, pixels + 16);
+  } else if (groups == 1) {
+    UnpackNarrow<Op, 1>(in, plane_bytes, pixels);
   }
+}
+
+// Runs of 16 groups, then one of 8 and one of 4 while they fit. A last part
+// shorter than 4 is a run of 4 moved back to end there; it meets the pixels at
+// its place before any run stores, so the groups it shares with the run before
+// it come out the same for every operation. Fewer than 4 groups go in narrow
+// steps.
+template <PlaneOp Op>
+[[gnu::target("avx2")]] void UnpackOntoAvx2(const uint8_t* in, size_t groups, size_t plane_bytes,
+                                            uint8_t* pixels) {
+  if (groups < 4) {
+    UnpackFew<Op>(in, groups, plane_bytes, pixels);
+    return;
+  }
+  const size_t back = groups - 4;
+  const bool ragged = groups % 4 != 0;
+  __m256i last = _mm256_setzero_si256();
+  if (ragged) last = Met32<Op>(pixels + 8 * back, Unpacked4(in + back, plane_bytes));
+  size_t g = 0;
+  for (; g + 16 <= groups; g += 16) UnpackWide<Op, 16>(in + g, plane_bytes, pixels + 8 * g);
+  if (g + 8 <= groups) {
+    UnpackWide<Op, 8>(in + g, plane_bytes, pixels + 8 * g);
+    g += 8;
+  }
+  if (g + 4 <= groups) Put32<Op>(pixels + 8 * g, Unpacked4(in + g, plane_bytes));
+  if (ragged) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + 8 * back), last);
 }
 
 #undef REGIONFX_AVX2
@@ -187,26 +255,12 @@ template <size_t Groups>
 
 [[gnu::target("avx2")]] void UnpackGroupsAvx2(const uint8_t* in, size_t groups, size_t plane_bytes,
                                               uint8_t* pixels) {
-  if (groups < 4) {
-    if (groups >= 2) {
-      UnpackNarrow<2>(in, plane_bytes, pixels);
-      if (groups == 3) UnpackNarrow<2>(in + 1, plane_bytes, pixels + 8);
-    } else if (groups == 1) {
-      UnpackNarrow<1>(in, plane_bytes, pixels);
-    }
-    return;
-  }
-  size_t g = 0;
-  for (; g + 16 <= groups; g += 16) UnpackWide<16>(in + g, plane_bytes, pixels + 8 * g);
-  if (g + 8 <= groups) {
-    UnpackWide<8>(in + g, plane_bytes, pixels + 8 * g);
-    g += 8;
-  }
-  if (g + 4 <= groups) {
-    Unpack4(in + g, plane_bytes, pixels + 8 * g);
-    g += 4;
-  }
-  if (g < groups) Unpack4(in + groups - 4, plane_bytes, pixels + 8 * (groups - 4));
+  UnpackOntoAvx2<PlaneOp::kCopy>(in, groups, plane_bytes, pixels);
+}
+
+OntoForms OntoFormsAvx2() {
+  return {{UnpackGroupsAvx2, UnpackOntoAvx2<PlaneOp::kXor>, UnpackOntoAvx2<PlaneOp::kOr>,
+           UnpackOntoAvx2<PlaneOp::kAnd>, UnpackOntoAvx2<PlaneOp::kNot>}};
 }
 
 }  // namespace gfx::detail

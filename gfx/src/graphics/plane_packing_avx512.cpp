@@ -43,9 +43,23 @@ template <bool kWhole>
   }
 }
 
+// Unpacked pixels met with the live ones of the 64 at their place.
+template <PlaneOp Op>
+[[REGIONFX_AVX512]] inline __m512i Met(const uint8_t* at, __mmask64 live, __m512i v) {
+  if constexpr (Op == PlaneOp::kNot) v = _mm512_xor_si512(v, _mm512_set1_epi8(0x0F));
+  if constexpr (kReadsPlace<Op>) {
+    const __m512i d = _mm512_maskz_loadu_epi8(live, at);
+    if constexpr (Op == PlaneOp::kXor) v = _mm512_xor_si512(d, v);
+    if constexpr (Op == PlaneOp::kOr) v = _mm512_or_si512(d, v);
+    if constexpr (Op == PlaneOp::kAnd) v = _mm512_and_si512(d, v);
+  }
+  return v;
+}
+
+// The pixels of 8 groups, or of fewer (1 .. 7) with the plane bytes past them
+// not read and the pixels past them 0.
 template <bool kWhole>
-[[REGIONFX_AVX512]] inline void Unpack(const uint8_t* in, size_t groups, size_t plane_bytes,
-                                       uint8_t* pixels) {
+[[REGIONFX_AVX512]] inline __m512i Unpacked(const uint8_t* in, size_t groups, size_t plane_bytes) {
   const auto bytes = static_cast<__mmask16>((1u << groups) - 1);
   __m512i v = _mm512_setzero_si512();
 #pragma GCC unroll 4
@@ -60,8 +74,34 @@ template <bool kWhole>
     v = _mm512_or_si512(v,
                         _mm512_maskz_mov_epi8(bits, _mm512_set1_epi8(static_cast<char>(1 << k))));
   }
-  const __mmask64 live = kWhole ? ~__mmask64{0} : (__mmask64{1} << (8 * groups)) - 1;
-  _mm512_mask_storeu_epi8(pixels, live, ReverseGroups(v));
+  return ReverseGroups(v);
+}
+
+// Steps of 8 groups. A last part shorter than 8 is a step moved back to end
+// there; it meets the pixels at its place before any step stores, so the groups
+// it shares with the step before it come out the same for every operation.
+// Fewer than 8 groups go through masks.
+template <PlaneOp Op>
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void UnpackOntoAvx512(const uint8_t* in, size_t groups,
+                                                                   size_t plane_bytes,
+                                                                   uint8_t* pixels) {
+  constexpr __mmask64 kAll = ~__mmask64{0};
+  if (groups < 8) {
+    if (groups == 0) return;
+    const __mmask64 live = (__mmask64{1} << (8 * groups)) - 1;
+    const __m512i v = Unpacked<false>(in, groups, plane_bytes);
+    _mm512_mask_storeu_epi8(pixels, live, Met<Op>(pixels, live, v));
+    return;
+  }
+  const size_t back = groups - 8;
+  const bool ragged = groups % 8 != 0;
+  __m512i last = _mm512_setzero_si512();
+  if (ragged) last = Met<Op>(pixels + 8 * back, kAll, Unpacked<true>(in + back, 8, plane_bytes));
+  for (size_t g = 0; g + 8 <= groups; g += 8) {
+    const __m512i v = Unpacked<true>(in + g, 8, plane_bytes);
+    _mm512_storeu_si512(pixels + 8 * g, Met<Op>(pixels + 8 * g, kAll, v));
+  }
+  if (ragged) _mm512_storeu_si512(pixels + 8 * back, last);
 }
 
 #undef REGIONFX_AVX512
@@ -87,13 +127,12 @@ template <bool kWhole>
                                                                      size_t groups,
                                                                      size_t plane_bytes,
                                                                      uint8_t* pixels) {
-  if (groups < 8) {
-    if (groups > 0) Unpack<false>(in, groups, plane_bytes, pixels);
-    return;
-  }
-  size_t g = 0;
-  for (; g + 8 <= groups; g += 8) Unpack<true>(in + g, 8, plane_bytes, pixels + 8 * g);
-  if (g < groups) Unpack<true>(in + groups - 8, 8, plane_bytes, pixels + 8 * (groups - 8));
+  UnpackOntoAvx512<PlaneOp::kCopy>(in, groups, plane_bytes, pixels);
+}
+
+OntoForms OntoFormsAvx512() {
+  return {{UnpackGroupsAvx512, UnpackOntoAvx512<PlaneOp::kXor>, UnpackOntoAvx512<PlaneOp::kOr>,
+           UnpackOntoAvx512<PlaneOp::kAnd>, UnpackOntoAvx512<PlaneOp::kNot>}};
 }
 
 }  // namespace gfx::detail

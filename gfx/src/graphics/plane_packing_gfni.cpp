@@ -66,19 +66,71 @@ template <bool kWhole>
   for (size_t k = 0; k < 4; ++k) std::memcpy(out + k * plane_bytes, &bytes[k], kWhole ? 8 : groups);
 }
 
+// Unpacked pixels met with the live ones of the 64 at their place.
+template <PlaneOp Op>
+[[REGIONFX_GFNI]] inline __m512i Met(const uint8_t* at, __mmask64 live, __m512i v) {
+  if constexpr (Op == PlaneOp::kNot) v = _mm512_xor_si512(v, _mm512_set1_epi8(0x0F));
+  if constexpr (kReadsPlace<Op>) {
+    const __m512i d = _mm512_maskz_loadu_epi8(live, at);
+    if constexpr (Op == PlaneOp::kXor) v = _mm512_xor_si512(d, v);
+    if constexpr (Op == PlaneOp::kOr) v = _mm512_or_si512(d, v);
+    if constexpr (Op == PlaneOp::kAnd) v = _mm512_and_si512(d, v);
+  }
+  return v;
+}
+
+// The pixels of 8 groups, or of fewer (1 .. 7) with the plane bytes past them
+// not read and the pixels past them 0.
 template <bool kWhole>
-[[REGIONFX_GFNI]] inline void Unpack(const uint8_t* in, size_t groups, size_t plane_bytes,
-                                     uint8_t* pixels, __m512i to_groups) {
-  uint64_t bytes[4] = {};
+[[REGIONFX_GFNI]] inline __m512i Unpacked(const uint8_t* in, size_t groups, size_t plane_bytes,
+                                          __m512i to_groups) {
+  const auto bytes = static_cast<__mmask16>((1u << groups) - 1);
+  uint64_t words[4];
 #pragma GCC unroll 4
-  for (size_t k = 0; k < 4; ++k) std::memcpy(&bytes[k], in + k * plane_bytes, kWhole ? 8 : groups);
+  for (size_t k = 0; k < 4; ++k) {
+    if constexpr (kWhole) {
+      std::memcpy(&words[k], in + k * plane_bytes, 8);
+    } else {
+      words[k] = static_cast<uint64_t>(
+          _mm_cvtsi128_si64(_mm_maskz_loadu_epi8(bytes, in + k * plane_bytes)));
+    }
+  }
   const __m512i planes =
-      _mm512_set_epi64(0, 0, 0, 0, static_cast<int64_t>(bytes[3]), static_cast<int64_t>(bytes[2]),
-                       static_cast<int64_t>(bytes[1]), static_cast<int64_t>(bytes[0]));
+      _mm512_set_epi64(0, 0, 0, 0, static_cast<int64_t>(words[3]), static_cast<int64_t>(words[2]),
+                       static_cast<int64_t>(words[1]), static_cast<int64_t>(words[0]));
   const __m512i matrices = _mm512_maskz_permutexvar_epi8(kMatrixBytes, to_groups, planes);
-  const __m512i v = _mm512_gf2p8affine_epi64_epi8(_mm512_set1_epi64(kPixelBits), matrices, 0);
-  const __mmask64 live = kWhole ? ~__mmask64{0} : (__mmask64{1} << (8 * groups)) - 1;
-  _mm512_mask_storeu_epi8(pixels, live, v);
+  return _mm512_gf2p8affine_epi64_epi8(_mm512_set1_epi64(kPixelBits), matrices, 0);
+}
+
+// Steps of 8 groups. A last part shorter than 8 is a step moved back to end
+// there; it meets the pixels at its place before any step stores, so the groups
+// it shares with the step before it come out the same for every operation.
+// Fewer than 8 groups go through masks.
+template <PlaneOp Op>
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni")]] void UnpackOntoGfni(const uint8_t* in,
+                                                                                 size_t groups,
+                                                                                 size_t plane_bytes,
+                                                                                 uint8_t* pixels) {
+  const __m512i to_groups = _mm512_load_si512(kPlanesToGroups.at);
+  constexpr __mmask64 kAll = ~__mmask64{0};
+  if (groups < 8) {
+    if (groups == 0) return;
+    const __mmask64 live = (__mmask64{1} << (8 * groups)) - 1;
+    const __m512i v = Unpacked<false>(in, groups, plane_bytes, to_groups);
+    _mm512_mask_storeu_epi8(pixels, live, Met<Op>(pixels, live, v));
+    return;
+  }
+  const size_t back = groups - 8;
+  const bool ragged = groups % 8 != 0;
+  __m512i last = _mm512_setzero_si512();
+  if (ragged) {
+    last = Met<Op>(pixels + 8 * back, kAll, Unpacked<true>(in + back, 8, plane_bytes, to_groups));
+  }
+  for (size_t g = 0; g + 8 <= groups; g += 8) {
+    const __m512i v = Unpacked<true>(in + g, 8, plane_bytes, to_groups);
+    _mm512_storeu_si512(pixels + 8 * g, Met<Op>(pixels + 8 * g, kAll, v));
+  }
+  if (ragged) _mm512_storeu_si512(pixels + 8 * back, last);
 }
 
 #undef REGIONFX_GFNI
@@ -104,16 +156,12 @@ template <bool kWhole>
 
 [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni")]] void UnpackGroupsGfni(
     const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
-  const __m512i to_groups = _mm512_load_si512(kPlanesToGroups.at);
-  if (groups < 8) {
-    if (groups > 0) Unpack<false>(in, groups, plane_bytes, pixels, to_groups);
-    return;
-  }
-  size_t g = 0;
-  for (; g + 8 <= groups; g += 8) Unpack<true>(in + g, 8, plane_bytes, pixels + 8 * g, to_groups);
-  if (g < groups) {
-    Unpack<true>(in + groups - 8, 8, plane_bytes, pixels + 8 * (groups - 8), to_groups);
-  }
+  UnpackOntoGfni<PlaneOp::kCopy>(in, groups, plane_bytes, pixels);
+}
+
+OntoForms OntoFormsGfni() {
+  return {{UnpackGroupsGfni, UnpackOntoGfni<PlaneOp::kXor>, UnpackOntoGfni<PlaneOp::kOr>,
+           UnpackOntoGfni<PlaneOp::kAnd>, UnpackOntoGfni<PlaneOp::kNot>}};
 }
 
 }  // namespace gfx::detail

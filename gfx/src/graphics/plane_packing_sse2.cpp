@@ -68,11 +68,23 @@ void PackGroupsSse2(const uint8_t* pixels, size_t groups, uint8_t* out, size_t p
 
 namespace {
 
-// Unpacks 8 groups. Each plane byte is spread over the 4 bytes of a 32-bit
-// lane, which test its top half (pixels 0-3) against one mask and its bottom
-// half (pixels 4-7) against another; the halves of a group are put side by side
-// once all four planes are gathered.
-void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
+// 16 unpacked pixels met with the 16 at their place.
+template <PlaneOp Op>
+__m128i Combined(const __m128i* at, __m128i v) {
+  if constexpr (Op == PlaneOp::kNot) return _mm_xor_si128(v, _mm_set1_epi8(0x0F));
+  if constexpr (!kReadsPlace<Op>) return v;
+  const __m128i d = _mm_loadu_si128(at);
+  if constexpr (Op == PlaneOp::kXor) return _mm_xor_si128(d, v);
+  if constexpr (Op == PlaneOp::kOr) return _mm_or_si128(d, v);
+  return _mm_and_si128(d, v);
+}
+
+// Unpacks 8 groups and meets the pixels at their place, into met. Each plane byte is spread over
+// the 4 bytes of a 32-bit lane, which test its top half (pixels 0-3) against one mask and its
+// bottom half (pixels 4-7) against another; the halves of a group are put side by side once all
+// four planes are gathered.
+template <PlaneOp Op>
+void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, const uint8_t* pixels, __m128i* met) {
   const __m128i top =
       _mm_set_epi8(16, 32, 64, -128, 16, 32, 64, -128, 16, 32, 64, -128, 16, 32, 64, -128);
   const __m128i bottom = _mm_set_epi8(1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4, 8);
@@ -98,25 +110,47 @@ void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, uint8_t* pixels) {
                           _mm_unpacklo_epi32(acc[2], acc[3]), _mm_unpackhi_epi32(acc[2], acc[3])};
 #pragma GCC unroll 4
   for (size_t j = 0; j < 4; ++j) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), out[j]);
+    met[j] = Combined<Op>(reinterpret_cast<const __m128i*>(pixels + 16 * j), out[j]);
   }
+}
+
+void Store64(uint8_t* pixels, const __m128i* met) {
+#pragma GCC unroll 4
+  for (size_t j = 0; j < 4; ++j)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), met[j]);
+}
+
+// Runs of 8 groups keep every value in a register; runs of 16 would not. A last
+// part shorter than 8 is a run moved back to end there; it meets the pixels at
+// its place before any run stores, so the groups it shares with the run before
+// it come out the same for every operation.
+template <PlaneOp Op>
+void UnpackOntoSse2(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
+  if (groups < 8) {
+    UnpackOntoPortable<Op>(in, groups, plane_bytes, pixels);
+    return;
+  }
+  const size_t back = groups - 8;
+  const bool ragged = groups % 8 != 0;
+  __m128i last[4];
+  if (ragged) UnpackRunSse2<Op>(in + back, plane_bytes, pixels + 8 * back, last);
+  for (size_t g = 0; g + 8 <= groups; g += 8) {
+    __m128i met[4];
+    UnpackRunSse2<Op>(in + g, plane_bytes, pixels + 8 * g, met);
+    Store64(pixels + 8 * g, met);
+  }
+  if (ragged) Store64(pixels + 8 * back, last);
 }
 
 }  // namespace
 
-// A run that would pass the end is moved back to end there, redoing a few
-// groups with the same result. Runs of 8 groups keep every value in a
-// register; runs of 16 would not.
 void UnpackGroupsSse2(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_t* pixels) {
-  if (groups < 8) {
-    UnpackGroupsPortable(in, groups, plane_bytes, pixels);
-    return;
-  }
-  for (size_t g = 0;; g += 8) {
-    if (g + 8 > groups) g = groups - 8;
-    UnpackRunSse2(in + g, plane_bytes, pixels + 8 * g);
-    if (g + 8 == groups) return;
-  }
+  UnpackOntoSse2<PlaneOp::kCopy>(in, groups, plane_bytes, pixels);
+}
+
+OntoForms OntoFormsSse2() {
+  return {{UnpackGroupsSse2, UnpackOntoSse2<PlaneOp::kXor>, UnpackOntoSse2<PlaneOp::kOr>,
+           UnpackOntoSse2<PlaneOp::kAnd>, UnpackOntoSse2<PlaneOp::kNot>}};
 }
 
 }  // namespace gfx::detail
