@@ -220,6 +220,152 @@ TEST_P(ImagePaths, PlanePackingGivesThePortableBytes) {
   }
 }
 
+// Each unpacking onto pixels against the portable unpacking and the operation
+// done byte by byte, on pixels and planes with every bit set at random, on every
+// group count up to a few runs of the widest step with each ragged end. Nothing
+// before or past the groups' pixels may change.
+TEST_P(ImagePaths, UnpackingOntoPixelsMeetsThemByteByByte) {
+  constexpr detail::PlaneOp kOps[] = {detail::PlaneOp::kCopy, detail::PlaneOp::kXor,
+                                      detail::PlaneOp::kOr, detail::PlaneOp::kAnd,
+                                      detail::PlaneOp::kNot};
+  constexpr size_t kSlack = 64;
+  std::mt19937 rng(31);
+  for (const detail::PlaneOp op : kOps) {
+    for (size_t groups = 0; groups <= 70; ++groups) {
+      for (int trial = 0; trial < 6; ++trial) {
+        const size_t plane_bytes = groups + rng() % 3;
+        std::vector<uint8_t> planes(4 * plane_bytes + 1);
+        for (uint8_t& b : planes) b = static_cast<uint8_t>(rng());
+        std::vector<uint8_t> place(kSlack + 8 * groups + kSlack);
+        for (uint8_t& p : place) p = static_cast<uint8_t>(rng());
+
+        ASSERT_TRUE(detail::UsePlanePath(detail::PlanePath::kPortable));
+        std::vector<uint8_t> unpacked(8 * groups);
+        detail::UnpackPlanes(planes.data(), groups, plane_bytes, unpacked.data());
+        std::vector<uint8_t> want = place;
+        for (size_t i = 0; i < unpacked.size(); ++i) {
+          uint8_t& d = want[kSlack + i];
+          const uint8_t c = unpacked[i];
+          switch (op) {
+            case detail::PlaneOp::kXor:
+              d = d ^ c;
+              break;
+            case detail::PlaneOp::kOr:
+              d = d | c;
+              break;
+            case detail::PlaneOp::kAnd:
+              d = d & c;
+              break;
+            case detail::PlaneOp::kNot:
+              d = static_cast<uint8_t>(~c & 0x0F);
+              break;
+            case detail::PlaneOp::kCopy:
+              d = c;
+          }
+        }
+
+        ASSERT_TRUE(detail::UsePlanePath(GetParam().path));
+        std::vector<uint8_t> got = place;
+        detail::UnpackOnto(op)(planes.data(), groups, plane_bytes, got.data() + kSlack);
+        ASSERT_EQ(got, want) << "operation " << static_cast<int>(op) << ", " << groups
+                             << " groups, planes " << plane_bytes << " apart";
+      }
+    }
+  }
+}
+
+// What PutImage should leave: the block's pixels read one at a time, each met
+// with the screen's by the mode, inside the clip rectangle (screen coordinates,
+// inclusive) only.
+Pixels PutPixelByPixel(Pixels screen, const std::vector<uint8_t>& block, int sx, int sy,
+                       uint16_t mode, int x0, int y0, int x1, int y1) {
+  const int w = block[0] + 256 * block[1] + 1, h = block[2] + 256 * block[3] + 1;
+  const int pb = (w + 7) / 8;
+  for (int r = 0; r < h; ++r) {
+    for (int i = 0; i < w; ++i) {
+      const int x = sx + i, y = sy + r;
+      if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+      uint8_t c = 0;
+      for (int k = 0; k < 4; ++k) {
+        c |= uint8_t(((block[6 + size_t((r * 4 + k) * pb + i / 8)] >> (7 - (i & 7))) & 1) << k);
+      }
+      uint8_t& d = screen[size_t(y * kW + x)];
+      switch (mode) {
+        case kXorPut:
+          d = d ^ c;
+          break;
+        case kOrPut:
+          d = d | c;
+          break;
+        case kAndPut:
+          d = d & c;
+          break;
+        case kNotPut:
+          d = static_cast<uint8_t>(~c & 0x0F);
+          break;
+        default:
+          d = c;
+      }
+    }
+  }
+  return screen;
+}
+
+// Every put mode (and an unknown one, which copies) at the places where a row's
+// ends fall: widths beside each step of the unpacking forms (8 to 64 pixels),
+// every alignment on the screen, cut at each edge of the screen and of a
+// viewport, both ends within one group of 8, and wholly off the screen. The
+// blocks' bits are all random, so bits past the width must not show.
+TEST_P(ImagePaths, PutModesMatchPixelByPixelAtEveryEdge) {
+  struct Place {
+    const char* what;
+    int x, y;        // in the viewport; the image's half width is taken from x where marked
+    bool half_left;  // the image's middle at x
+    int left = 0, top = 0, right = kW - 1, bottom = kH - 1;  // a clipping viewport
+  };
+  const Place places[] = {
+      {"inside", 96, 40, false},
+      {"inside, 1 past a group", 97, 41, false},
+      {"inside, 3 past a group", 99, 42, false},
+      {"inside, 7 past a group", 103, 43, false},
+      {"cut by the right edge", kW, 50, true},
+      {"cut by the left edge", -3, 60, true},
+      {"cut by the top edge", 20, -2, false},
+      {"cut by the bottom edge", 35, kH - 2, false},
+      {"at the bottom right corner", kW - 5, kH - 1, false},
+      {"off the screen", kW, 10, false},
+      {"viewport cuts both ends", -5, -1, false, 37, 30, 301, 400},
+      {"viewport cuts within one group", -3, 0, false, 203, 100, 205, 102},
+      {"viewport cuts the left end only", -6, 3, false, 50, 200, kW - 1, kH - 1},
+  };
+  constexpr int kWidths[] = {1,  2,  3,  7,  8,  9,   15,  16,  17,  24,  31,
+                             32, 33, 63, 64, 65, 127, 128, 129, 200, 257, 513};
+  std::mt19937 rng(77);
+  Scribble(rng);
+  for (const int w : kWidths) {
+    const int h = 3;
+    std::vector<uint8_t> block(6 + static_cast<size_t>(4 * ((w + 7) / 8) * h));
+    for (uint8_t& b : block) b = static_cast<uint8_t>(rng());
+    block[0] = static_cast<uint8_t>((w - 1) & 0xFF);
+    block[1] = static_cast<uint8_t>((w - 1) >> 8);
+    block[2] = static_cast<uint8_t>(h - 1);
+    block[3] = 0;
+    block[4] = block[5] = 0;
+    for (const Place& at : places) {
+      SetViewport(static_cast<int16_t>(at.left), static_cast<int16_t>(at.top),
+                  static_cast<int16_t>(at.right), static_cast<int16_t>(at.bottom), true);
+      const int x = at.x - (at.half_left ? w / 2 : 0);
+      for (uint16_t mode = 0; mode <= 5; ++mode) {
+        const Pixels want = PutPixelByPixel(ScreenNow(), block, at.left + x, at.top + at.y, mode,
+                                            at.left, at.top, at.right, at.bottom);
+        PutImage(static_cast<int16_t>(x), static_cast<int16_t>(at.y), block, mode);
+        ASSERT_EQ(ScreenNow(), want) << at.what << ", " << w << " wide, mode " << mode;
+      }
+    }
+  }
+  SetViewport(0, 0, kW - 1, kH - 1, true);
+}
+
 // Column strips one or two groups wide, at every alignment, in and out.
 TEST_P(ImagePaths, NarrowBlocksMatchTheLayoutPixelByPixel) {
   Scribble(rng_);
