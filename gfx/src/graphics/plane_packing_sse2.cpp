@@ -70,7 +70,7 @@ namespace {
 
 // 16 unpacked pixels met with the 16 at their place.
 template <PlaneOp Op>
-__m128i Combined(const __m128i* at, __m128i v) {
+[[gnu::always_inline]] inline __m128i Combined(const __m128i* at, __m128i v) {
   if constexpr (Op == PlaneOp::kNot) return _mm_xor_si128(v, _mm_set1_epi8(0x0F));
   if constexpr (!kReadsPlace<Op>) return v;
   const __m128i d = _mm_loadu_si128(at);
@@ -84,7 +84,8 @@ __m128i Combined(const __m128i* at, __m128i v) {
 // bottom half (pixels 4-7) against another; the halves of a group are put side by side once all
 // four planes are gathered.
 template <PlaneOp Op>
-void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, const uint8_t* pixels, __m128i* met) {
+[[gnu::always_inline]] inline void UnpackRunSse2(const uint8_t* in, size_t plane_bytes,
+                                                 const uint8_t* pixels, __m128i* met) {
   const __m128i top =
       _mm_set_epi8(16, 32, 64, -128, 16, 32, 64, -128, 16, 32, 64, -128, 16, 32, 64, -128);
   const __m128i bottom = _mm_set_epi8(1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4, 8, 1, 2, 4, 8);
@@ -114,7 +115,7 @@ void UnpackRunSse2(const uint8_t* in, size_t plane_bytes, const uint8_t* pixels,
   }
 }
 
-void Store64(uint8_t* pixels, const __m128i* met) {
+[[gnu::always_inline]] inline void Store64(uint8_t* pixels, const __m128i* met) {
 #pragma GCC unroll 4
   for (size_t j = 0; j < 4; ++j)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 16 * j), met[j]);
@@ -132,13 +133,17 @@ void UnpackOntoSse2(const uint8_t* in, size_t groups, size_t plane_bytes, uint8_
   }
   const size_t back = groups - 8;
   const bool ragged = groups % 8 != 0;
+  // Where nothing at the place is read, the run moved back waits until the
+  // end, keeping the loop's registers free.
+  constexpr bool kEarly = kReadsPlace<Op>;
   __m128i last[4];
-  if (ragged) UnpackRunSse2<Op>(in + back, plane_bytes, pixels + 8 * back, last);
+  if (kEarly && ragged) UnpackRunSse2<Op>(in + back, plane_bytes, pixels + 8 * back, last);
   for (size_t g = 0; g + 8 <= groups; g += 8) {
     __m128i met[4];
     UnpackRunSse2<Op>(in + g, plane_bytes, pixels + 8 * g, met);
     Store64(pixels + 8 * g, met);
   }
+  if (!kEarly && ragged) UnpackRunSse2<Op>(in + back, plane_bytes, pixels + 8 * back, last);
   if (ragged) Store64(pixels + 8 * back, last);
 }
 
