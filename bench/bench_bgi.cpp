@@ -6,7 +6,8 @@
 // Then drawing far off the screen, each beside the same kind of drawing on it.
 // And the families again in a 640 x 480 window of RGB pixels, beside the same
 // one-pass floor in 32-bit pixels, with the window's cleardevice and putimage
-// in each operation.
+// in each operation. And the classic image put in each operation on each plane
+// unpacking path the CPU has, beside COPY_PUT on the same path.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "gfx/windows.h"
 #include "graphics/fonts/glyph_runs.h"
 #include "graphics/fonts/stroke_font.h"
+#include "graphics/plane_packing.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -314,6 +316,32 @@ void PutImageFloor(benchmark::State& state, void (*)(), void (*)(), bool, bool) 
   }
 }
 
+// The classic image put in one mode with one plane unpacking path, which the
+// CPU may lack; each mode is held against COPY_PUT on the same path.
+struct UnpackingPath {
+  gfx::detail::PlanePath path;
+  const char* name;
+};
+constexpr UnpackingPath kUnpackingPaths[] = {{gfx::detail::PlanePath::kGfni, "gfni"},
+                                             {gfx::detail::PlanePath::kAvx512, "avx512"},
+                                             {gfx::detail::PlanePath::kAvx2, "avx2"},
+                                             {gfx::detail::PlanePath::kSse2, "sse2"},
+                                             {gfx::detail::PlanePath::kPortable, "portable"}};
+
+void ClassicPut(benchmark::State& state, gfx::detail::PlanePath path, uint16_t mode) {
+  Start(false);
+  TakeImage();
+  if (!gfx::detail::UsePlanePath(path)) {
+    state.SkipWithError("the CPU lacks this path");
+    return;
+  }
+  for (auto _ : state) {
+    gfx::PutImage(103, 105, g_image, mode);
+    benchmark::ClobberMemory();
+  }
+  gfx::detail::UsePlanePath(gfx::detail::PlanePath::kFastest);
+}
+
 // A screen of single pixels put, or read back: the time of one call is the
 // benchmark's time over its items.
 void EveryPixel(benchmark::State& state, bool rgb, bool read) {
@@ -446,6 +474,30 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     targets.push_back({measured, floor, 2,
                        std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});
+  }
+  // The classic put modes on every unpacking path, each beside COPY_PUT on it
+  // (bench_classic has the fastest path's rows beside their floors).
+  struct NamedMode {
+    uint16_t mode;
+    const char* name;
+  };
+  const NamedMode kModes[] = {{gfx::kCopyPut, "copy"},
+                              {gfx::kXorPut, "xor"},
+                              {gfx::kOrPut, "or"},
+                              {gfx::kAndPut, "and"},
+                              {gfx::kNotPut, "not"}};
+  for (const auto& [path, path_name] : kUnpackingPaths) {
+    const std::string copy = std::string("bgi/putimage_copy_200x150/") + path_name;
+    for (const auto& [mode, mode_name] : kModes) {
+      const std::string measured =
+          std::string("bgi/putimage_") + mode_name + "_200x150/" + path_name;
+      benchmark::RegisterBenchmark(measured.c_str(), ClassicPut, path, mode)
+          ->Unit(benchmark::kMicrosecond);
+      if (mode == gfx::kCopyPut) continue;
+      targets.push_back({measured, copy, 1.5,
+                         std::string("putimage ") + mode_name + " within 1.5x of COPY_PUT, " +
+                             path_name + " unpacking"});
+    }
   }
   // Stroked text drawn with no glyph kept, beside the same text drawn again:
   // what making the glyphs' runs adds (no target; the first drawing walks the
