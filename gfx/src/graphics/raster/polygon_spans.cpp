@@ -1,7 +1,8 @@
 // A scan-line fill: per row, the crossings of the edges that span the row's
 // centre line, sorted, taken in pairs. The edges that span the row are kept in
 // the order of their crossings; from one row to the next that order changes
-// only where edges cross, so an insertion sort restores it in about one pass.
+// only where edges start or cross, so an insertion sort restores it in about
+// one pass, and a row whose order held needs none.
 #include "graphics/raster/polygon_spans.h"
 
 #include <algorithm>
@@ -16,12 +17,7 @@ int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
 PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max) {
   const size_t n = vertices.size();
-  if (n < 3) {
-    y_ = 1;
-    last_ = 0;
-    started_ = true;
-    return;
-  }
+  if (n < 3) return;
   pending_.reserve(n);
   int32_t top = vertices[0].y, bottom = vertices[0].y;
   for (size_t i = 0; i < n; ++i) {
@@ -46,27 +42,7 @@ PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_
   last_ = std::min(y_max, bottom);
 }
 
-bool PolygonRows::Next() {
-  if (started_) {
-    // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1. Each
-    // edge moves on to the next row, and those that end there leave.
-    const int32_t y = y_ + 1;
-    size_t kept = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-      Edge& e = active_[i];
-      if (e.y1 <= y) continue;
-      // Without a branch: whether the remainder borrows is close to random.
-      const int64_t borrow = e.step_r > e.r ? 1 : 0;
-      e.cross += e.step_q + borrow;
-      e.r += borrow * e.den - e.step_r;
-      if (kept != i) active_[kept] = e;
-      ++kept;
-    }
-    active_.resize(kept);
-    y_ = y;
-  }
-  started_ = true;
-  if (y_ > last_) return false;
+void PolygonRows::Enter() {
   // 2 x0 + q with q = ceil(n / den) for n = dx (2 (y - y0) + 1), and r = q den - n.
   while (next_ < pending_.size() && pending_[next_].y0 <= y_) {
     const Pending& p = pending_[next_++];
@@ -77,6 +53,9 @@ bool PolygonRows::Next() {
     active_.push_back(
         {2 * int64_t{p.x0} + q, q * den - num, step_q, 2 * dx - step_q * den, den, p.y1});
   }
+}
+
+void PolygonRows::Sort() {
   // Outlines that zigzag reorder most crossings at every row; past a few moves
   // per edge a full sort is cheaper. Runs depend only on the sorted crossings.
   const size_t budget = 4 * active_.size() + 16;
@@ -94,16 +73,6 @@ bool PolygonRows::Next() {
     std::sort(active_.begin(), active_.end(),
               [](const Edge& l, const Edge& r) { return l.cross < r.cross; });
   }
-  // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or past
-  // twice the crossing rounded up: pixels whose centre lies in [cross_i,
-  // cross_i+1) run from ceil((c - 1) / 2) to floor((c - 2) / 2), by shifts.
-  runs_.clear();
-  for (size_t i = 0; i + 1 < active_.size(); i += 2) {
-    const int64_t from = active_[i].cross >> 1;
-    const int64_t to = (active_[i + 1].cross >> 1) - 1;
-    if (from <= to) runs_.push_back({static_cast<int32_t>(from), static_cast<int32_t>(to)});
-  }
-  return true;
 }
 
 }  // namespace gfx::detail

@@ -4,7 +4,8 @@
 // cross itself; a pixel is inside by the even-odd rule applied at its centre
 // (x + 1/2, y + 1/2), so polygons that share an edge never both take its pixels.
 // Spans come out row by row, top to bottom, left to right, only for rows
-// y_min..y_max, never overlapping. Nothing is read outside `vertices`.
+// y_min..y_max, never overlapping. Nothing is read outside `vertices`; any
+// 32-bit coordinates are taken.
 #pragma once
 
 #include <cstddef>
@@ -18,20 +19,17 @@ struct Vertex {
   int32_t x, y;
 };
 
-// The rows of a polygon one at a time, each with its runs of inside pixels; the
-// scan keeps the edges that span the row, so a row costs what crosses it.
+// The rows of a polygon one at a time: the scan keeps the edges that span the
+// row in the order of their crossings, so a row costs what crosses it. The
+// per-row step is inline so that a caller's span filler inlines into it; what
+// happens only where edges start or cross is not.
 class PolygonRows {
  public:
-  struct Run {
-    int32_t first, last;  // inclusive, first <= last
-  };
-
   PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max);
-  // Moves to the next row; false once past the last.
-  bool Next();
-  int32_t Row() const { return y_; }
-  // The row's runs, left to right.
-  std::span<const Run> Runs() const { return runs_; }
+
+  // Calls emit(y, x_first, x_last) for every run of inside pixels, row by row.
+  template <typename Emit>
+  void Scan(Emit&& emit);
 
  private:
   struct Pending {
@@ -39,27 +37,77 @@ class PolygonRows {
   };
   // An edge spanning rows y0 .. y1 - 1, with twice its crossing of the current
   // row's centre line rounded up, stepped from row to row by a quotient and a
-  // remainder.
+  // remainder (0 <= r < den).
   struct Edge {
     int64_t cross, r, step_q, step_r, den;
     int32_t y1;
   };
 
+  // Moves the active edges on to row y, drops those that end before it and
+  // tells whether they are still in order.
+  bool Step(int32_t y);
+  // Brings in the edges that start at or before row y_, after the others.
+  void Enter();
+  // Puts the active edges in the order of their crossings.
+  void Sort();
+
   std::vector<Pending> pending_;  // by y0
   size_t next_ = 0;
   std::vector<Edge> active_;  // in the order of their crossings
-  std::vector<Run> runs_;
-  int32_t y_ = 0, last_ = 0;
-  bool started_ = false;
+  int32_t y_ = 0, last_ = -1;
 };
+
+inline bool PolygonRows::Step(int32_t y) {
+  Edge* const a = active_.data();
+  const size_t n = active_.size();
+  size_t kept = 0;
+  int64_t before = INT64_MIN;
+  bool sorted = true;
+  for (size_t i = 0; i < n; ++i) {
+    Edge& e = a[i];
+    if (e.y1 <= y) continue;
+    // Without a branch: whether the remainder borrows is close to random.
+    const int64_t r = e.r - e.step_r;
+    const int64_t borrow = r >> 63;  // -1 when it does
+    e.r = r + (borrow & e.den);
+    e.cross += e.step_q - borrow;
+    sorted &= before <= e.cross;
+    before = e.cross;
+    if (kept != i) a[kept] = e;
+    ++kept;
+  }
+  active_.resize(kept);
+  return sorted;
+}
+
+template <typename Emit>
+void PolygonRows::Scan(Emit&& emit) {
+  for (; y_ <= last_; ++y_) {
+    // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1.
+    bool sorted = Step(y_);
+    if (next_ < pending_.size() && pending_[next_].y0 <= y_) {
+      Enter();
+      sorted = false;
+    }
+    if (!sorted) Sort();
+    // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
+    // past twice the crossing rounded up: pixels whose centre lies in [cross_i,
+    // cross_i+1) run from ceil((c - 1) / 2) to floor((c - 2) / 2), by shifts.
+    const Edge* const a = active_.data();
+    const size_t n = active_.size();
+    for (size_t i = 0; i + 1 < n; i += 2) {
+      const int64_t from = a[i].cross >> 1;
+      const int64_t to = (a[i + 1].cross >> 1) - 1;
+      if (from <= to) emit(y_, static_cast<int32_t>(from), static_cast<int32_t>(to));
+    }
+  }
+}
 
 // Calls emit(y, x_first, x_last) for every run of inside pixels of a row.
 template <typename Emit>
 void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max, Emit&& emit) {
   PolygonRows rows(vertices, y_min, y_max);
-  while (rows.Next()) {
-    for (const PolygonRows::Run& run : rows.Runs()) emit(rows.Row(), run.first, run.last);
-  }
+  rows.Scan(emit);
 }
 
 }  // namespace gfx::detail
