@@ -56,6 +56,7 @@ SpanFiller::SpanFiller()
       for (size_t i = 0; i < 16; ++i) {
         rgb_rows_[r][i] = ((bits[r] >> (7 - (i & 7))) & 1) != 0 ? set : clear;
       }
+      rgb_one_[r] = bits[r] == 0 || bits[r] == 0xFF || set == clear;
     }
     return;
   }
@@ -64,9 +65,10 @@ SpanFiller::SpanFiller()
 
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
+  const auto n = static_cast<size_t>(xb - xa + 1);
+  if (rgb_one_[static_cast<size_t>(y & 7)]) return FillPixels32(p, n, rgb_rows_[y & 7][0]);
   const uint32_t* row = rgb_rows_[static_cast<size_t>(y & 7)].data();
   const uint32_t* run = row + (xa & 7);
-  const auto n = static_cast<size_t>(xb - xa + 1);
   if (n < 8) {
     for (size_t o = 0; o < n; ++o) p[o] = run[o];
     return;

@@ -138,6 +138,7 @@ class SpanFiller {
   // An RGB frame's pattern row r as the pixels of columns 0..15 mod 8, so that
   // any 8 columns in a row lie side by side from their first column mod 8 on.
   std::array<std::array<uint32_t, 16>, 8> rgb_rows_{};
+  std::array<bool, 8> rgb_one_{};  // pattern row r is one colour
 };
 
 }  // namespace gfx::detail

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 namespace gfx::detail {
 
@@ -84,6 +85,22 @@ inline void FillPixels(uint8_t* p, std::size_t n, uint64_t word) {
   StorePixels8(two, tail);
   StorePixels8(two + 8, tail);
   std::memcpy(p + n - 16, two, 16);
+}
+
+// Sets n 32-bit pixels from p on to v. Where wchar_t is 32 bits wide the C
+// library's wmemset does it, in the widest stores the CPU has.
+inline void FillPixels32(uint32_t* p, std::size_t n, uint32_t v) {
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    wchar_t w;
+    std::memcpy(&w, &v, sizeof w);
+    std::wmemset(reinterpret_cast<wchar_t*>(p), w, n);
+  } else {
+    uint32_t eight[8];
+    for (uint32_t& e : eight) e = v;
+    std::size_t o = 0;
+    for (; o + 8 <= n; o += 8) std::memcpy(p + o, eight, sizeof eight);
+    for (; o < n; ++o) p[o] = v;
+  }
 }
 
 // Sets n 32-bit pixels from p on to pixel i of eight[(i + phase) % 8], eight
