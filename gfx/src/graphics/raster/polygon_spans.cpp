@@ -38,21 +38,38 @@ PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_
   std::sort(pending_.begin(), pending_.end(),
             [](const Pending& l, const Pending& r) { return l.y0 < r.y0; });
   active_.reserve(pending_.size());
+  // No edge spans the bottom vertex's row.
   y_ = std::max(y_min, top);
-  last_ = std::min(y_max, bottom);
+  last_ = std::min<int64_t>(y_max, int64_t{bottom} - 1);
 }
 
-void PolygonRows::Enter() {
+int64_t PolygonRows::Turn() {
+  size_t kept = 0;
+  int64_t turn = last_ + 1;
+  for (Edge& e : active_) {
+    if (e.y1 <= y_) continue;
+    const int64_t r = e.r - e.step_r;
+    const int64_t borrow = r >> 63;
+    e.r = r + (borrow & e.den);
+    e.cross += e.step_q - borrow;
+    turn = std::min<int64_t>(turn, e.y1);
+    active_[kept++] = e;
+  }
+  active_.resize(kept);
   // 2 x0 + q with q = ceil(n / den) for n = dx (2 (y - y0) + 1), and r = q den - n.
   while (next_ < pending_.size() && pending_[next_].y0 <= y_) {
     const Pending& p = pending_[next_++];
     const int64_t den = p.y1 - p.y0, dx = int64_t{p.x1} - p.x0;
-    const int64_t num = dx * (2 * (int64_t{y_} - p.y0) + 1);
+    const int64_t num = dx * (2 * (y_ - p.y0) + 1);
     const int64_t q = CeilDiv(num, den);
     const int64_t step_q = FloorDiv(2 * dx, den);
     active_.push_back(
         {2 * int64_t{p.x0} + q, q * den - num, step_q, 2 * dx - step_q * den, den, p.y1});
+    turn = std::min<int64_t>(turn, p.y1);
   }
+  if (next_ < pending_.size()) turn = std::min<int64_t>(turn, pending_[next_].y0);
+  Sort();
+  return turn;
 }
 
 void PolygonRows::Sort() {

@@ -43,29 +43,30 @@ class PolygonRows {
     int32_t y1;
   };
 
-  // Moves the active edges on to row y, drops those that end before it and
-  // tells whether they are still in order.
-  bool Step(int32_t y);
-  // Brings in the edges that start at or before row y_, after the others.
-  void Enter();
+  // Moves the active edges on to the next row and tells whether they are
+  // still in order; no edge ends or starts there.
+  bool Step();
+  // Moves the active edges on to row y_, drops those that end before it and
+  // brings in those that start at it, in order; returns the first row after
+  // y_ where an edge ends or starts (past the last row when none does).
+  int64_t Turn();
   // Puts the active edges in the order of their crossings.
   void Sort();
 
   std::vector<Pending> pending_;  // by y0
   size_t next_ = 0;
   std::vector<Edge> active_;  // in the order of their crossings
-  int32_t y_ = 0, last_ = -1;
+  // Rows in 64 bits: the last may be the largest 32-bit one.
+  int64_t y_ = 0, last_ = -1;
 };
 
-inline bool PolygonRows::Step(int32_t y) {
+inline bool PolygonRows::Step() {
   Edge* const a = active_.data();
   const size_t n = active_.size();
-  size_t kept = 0;
   int64_t before = INT64_MIN;
   bool sorted = true;
   for (size_t i = 0; i < n; ++i) {
     Edge& e = a[i];
-    if (e.y1 <= y) continue;
     // Without a branch: whether the remainder borrows is close to random.
     const int64_t r = e.r - e.step_r;
     const int64_t borrow = r >> 63;  // -1 when it does
@@ -73,23 +74,23 @@ inline bool PolygonRows::Step(int32_t y) {
     e.cross += e.step_q - borrow;
     sorted &= before <= e.cross;
     before = e.cross;
-    if (kept != i) a[kept] = e;
-    ++kept;
   }
-  active_.resize(kept);
   return sorted;
 }
 
 template <typename Emit>
 void PolygonRows::Scan(Emit&& emit) {
+  // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1. The
+  // set of edges changes only at the rows where one starts or ends; between
+  // them each row only steps the edges on.
+  int64_t turn = y_;
   for (; y_ <= last_; ++y_) {
-    // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1.
-    bool sorted = Step(y_);
-    if (next_ < pending_.size() && pending_[next_].y0 <= y_) {
-      Enter();
-      sorted = false;
+    const auto y = static_cast<int32_t>(y_);
+    if (y_ == turn) {
+      turn = Turn();
+    } else if (!Step()) {
+      Sort();
     }
-    if (!sorted) Sort();
     // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
     // past twice the crossing rounded up: pixels whose centre lies in [cross_i,
     // cross_i+1) run from ceil((c - 1) / 2) to floor((c - 2) / 2), by shifts.
@@ -98,7 +99,7 @@ void PolygonRows::Scan(Emit&& emit) {
     for (size_t i = 0; i + 1 < n; i += 2) {
       const int64_t from = a[i].cross >> 1;
       const int64_t to = (a[i + 1].cross >> 1) - 1;
-      if (from <= to) emit(y_, static_cast<int32_t>(from), static_cast<int32_t>(to));
+      if (from <= to) emit(y, static_cast<int32_t>(from), static_cast<int32_t>(to));
     }
   }
 }
