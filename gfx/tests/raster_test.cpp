@@ -587,6 +587,86 @@ TEST(PolygonSpans, FewerThanThreeVerticesFillNothing) {
   EXPECT_TRUE(PolySpans({{0, 0}, {10, 10}}).empty());
 }
 
+// The same rule in 128 bits, for edges anywhere in 32-bit coordinates.
+bool InsideEvenOddWide(const std::vector<gfx::detail::Vertex>& v, int64_t x, int64_t y) {
+  __extension__ using Wide = __int128;
+  int crossings = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    gfx::detail::Vertex a = v[i], b = v[(i + 1) % v.size()];
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    if (2 * y + 1 < 2 * int64_t{a.y} || 2 * y + 1 >= 2 * int64_t{b.y}) continue;
+    const Wide den = int64_t{b.y} - a.y;
+    const Wide lhs =
+        Wide{2} * a.x * den + Wide{int64_t{b.x} - a.x} * (2 * y + 1 - 2 * int64_t{a.y});
+    crossings += lhs <= Wide{2 * x + 1} * den ? 1 : 0;
+  }
+  return crossings % 2 == 1;
+}
+
+// Outlines whose rows change their edges in every way a scan meets: edges
+// starting and ending on the same row, horizontal edges, edges that cross
+// between rows, rows that reorder every crossing (past what an insertion sort
+// is given), and vertices anywhere in 32 bits, far off the rows looked at.
+TEST(PolygonSpans, AgreeWithTheRuleOnOutlinesOfEveryKind) {
+  using V = gfx::detail::Vertex;
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  std::vector<std::pair<const char*, std::vector<V>>> cases = {
+      {"comb with horizontal teeth",
+       {{0, 0},
+        {4, 0},
+        {4, 20},
+        {8, 20},
+        {8, 0},
+        {12, 0},
+        {12, 20},
+        {16, 20},
+        {16, 0},
+        {20, 0},
+        {20, 30},
+        {0, 30}}},
+      {"staircase", {{0, 0}, {5, 0}, {5, 5}, {10, 5}, {10, 10}, {15, 10}, {15, 15}, {0, 15}}},
+      {"bow tie crossing between rows", {{0, 0}, {41, 33}, {41, 0}, {0, 33}}},
+      {"edges crossing in one row", {{0, 0}, {40, 40}, {40, 0}, {0, 40}, {-5, 20}}},
+      {"edges meeting at one vertex row", {{20, -5}, {40, 20}, {20, 45}, {0, 20}}},
+      {"spikes from one row", {{0, 20}, {5, 0}, {10, 20}, {15, 0}, {20, 20}, {25, 0}, {30, 40}}},
+      {"triangle through the plane's corners", {{kMin, kMin + 7}, {kMax, 13}, {5, kMax}}},
+      {"thin wedge from far away", {{kMin, -3}, {kMax, 9}, {kMax, 10}, {kMin, 40}}},
+      {"steep edges from far above and below", {{3, kMin}, {40, kMax}, {-20, kMax}, {10, kMin}}},
+  };
+  // A zigzag whose crossings change places at nearly every row.
+  std::vector<V> zigzag;
+  for (int i = 0; i < 120; ++i) zigzag.push_back({(i * 37) % 61 - 10, i % 2 == 0 ? -10 : 50});
+  cases.emplace_back("zigzag of 120 edges", zigzag);
+  for (const auto& [what, v] : cases) {
+    std::set<Pixel> spans;
+    int last_y = INT32_MIN, last_x = INT32_MIN;
+    for (const auto& [y, a, b] : PolySpans(v, -12, 53)) {
+      // Row by row, left to right, never overlapping.
+      ASSERT_TRUE(y > last_y || (y == last_y && a > last_x)) << what << " at row " << y;
+      last_y = y;
+      last_x = b;
+      for (int x = std::max(a, -12); x <= std::min(b, 53); ++x) spans.insert({x, y});
+    }
+    for (int y = -12; y <= 53; ++y) {
+      for (int x = -12; x <= 53; ++x) {
+        ASSERT_EQ(spans.count({x, y}) == 1, InsideEvenOddWide(v, x, y))
+            << what << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PolygonSpans, RowsReachTheLargestCoordinates) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  // Rows at the ends of 32 bits: the scan ends after the last, not past it.
+  const Spans bottom = PolySpans({{0, kMax - 3}, {4, kMax - 3}, {4, kMax}, {0, kMax}}, kMin, kMax);
+  EXPECT_EQ(bottom, (Spans{{kMax - 3, 0, 3}, {kMax - 2, 0, 3}, {kMax - 1, 0, 3}}));
+  const Spans top = PolySpans(
+      {{kMax - 2, kMin}, {kMax, kMin}, {kMax, kMin + 2}, {kMax - 2, kMin + 2}}, kMin, kMax);
+  EXPECT_EQ(top, (Spans{{kMin, kMax - 2, kMax - 1}, {kMin + 1, kMax - 2, kMax - 1}}));
+}
+
 struct Picture {
   int w, h;
   std::vector<uint8_t> px;

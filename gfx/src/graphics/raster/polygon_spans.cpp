@@ -9,10 +9,14 @@
 
 namespace gfx::detail {
 namespace {
+__extension__ using Wide = __int128;
+
 int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
   return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+Wide CeilDiv(Wide n, int64_t d) {  // d > 0
+  return n >= 0 ? (n + d - 1) / d : -(-n / d);
+}
 }  // namespace
 
 PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max) {
@@ -56,15 +60,18 @@ int64_t PolygonRows::Turn() {
     active_[kept++] = e;
   }
   active_.resize(kept);
-  // 2 x0 + q with q = ceil(n / den) for n = dx (2 (y - y0) + 1), and r = q den - n.
+  // 2 x0 + q with q = ceil(n / den) for n = dx (2 (y - y0) + 1), and r = q den - n:
+  // n needs more than 64 bits for an edge that is both wide and long, q and r
+  // do not (|q| <= 2 |dx| + 1, 0 <= r < den).
   while (next_ < pending_.size() && pending_[next_].y0 <= y_) {
     const Pending& p = pending_[next_++];
-    const int64_t den = p.y1 - p.y0, dx = int64_t{p.x1} - p.x0;
-    const int64_t num = dx * (2 * (y_ - p.y0) + 1);
-    const int64_t q = CeilDiv(num, den);
+    const int64_t den = int64_t{p.y1} - p.y0, dx = int64_t{p.x1} - p.x0;
+    const Wide num = Wide{dx} * (2 * (y_ - p.y0) + 1);
+    const Wide q = CeilDiv(num, den);
     const int64_t step_q = FloorDiv(2 * dx, den);
-    active_.push_back(
-        {2 * int64_t{p.x0} + q, q * den - num, step_q, 2 * dx - step_q * den, den, p.y1});
+    active_.push_back({2 * int64_t{p.x0} + static_cast<int64_t>(q),
+                       static_cast<int64_t>(q * den - num), step_q, 2 * dx - step_q * den, den,
+                       p.y1});
     turn = std::min<int64_t>(turn, p.y1);
   }
   if (next_ < pending_.size()) turn = std::min<int64_t>(turn, pending_[next_].y0);
