@@ -66,7 +66,6 @@ SpanFiller::SpanFiller()
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
   const auto n = static_cast<size_t>(xb - xa + 1);
-  if (rgb_one_[static_cast<size_t>(y & 7)]) return FillPixels32(p, n, rgb_rows_[y & 7][0]);
   const uint32_t* row = rgb_rows_[static_cast<size_t>(y & 7)].data();
   const uint32_t* run = row + (xa & 7);
   if (n < 8) {

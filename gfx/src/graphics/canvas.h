@@ -120,7 +120,12 @@ class SpanFiller {
     xa = std::max(xa, clip_.x0);
     xb = std::min(xb, clip_.x1);
     if (xa > xb) return;
-    if (rgb_page_ != nullptr) return FillRgb(y, xa, xb);
+    if (rgb_page_ != nullptr) {
+      const auto r = static_cast<size_t>(y & 7);
+      if (!rgb_one_[r]) return FillRgb(y, xa, xb);
+      return FillPixels32(rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
+                          static_cast<size_t>(xb - xa + 1), rgb_rows_[r][0]);
+    }
     const uint64_t word =
         RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa));
     FillPixels(page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
@@ -128,6 +133,7 @@ class SpanFiller {
   }
 
  private:
+  // A row of a pattern of two colours.
   void FillRgb(int32_t y, int32_t xa, int32_t xb) const;
 
   ClipRect clip_;
