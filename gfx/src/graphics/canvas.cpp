@@ -65,9 +65,9 @@ SpanFiller::SpanFiller()
 
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
-  const auto n = static_cast<size_t>(xb - xa + 1);
   const uint32_t* row = rgb_rows_[static_cast<size_t>(y & 7)].data();
   const uint32_t* run = row + (xa & 7);
+  const auto n = static_cast<size_t>(xb - xa + 1);
   if (n < 8) {
     for (size_t o = 0; o < n; ++o) p[o] = run[o];
     return;
