@@ -218,6 +218,59 @@ TEST(RgbShapes, EveryShapeInAWindowIsTheClassicShapeInItsColours) {
   testing::ResetPlatform();
 }
 
+// Filled polygons of every kind of outline, with fill patterns whose rows are of
+// one colour, of two, and both in one pattern, drawn in RGB colours in a window
+// against the classic picture.
+TEST(RgbShapes, FillPolyInAWindowIsTheClassicFillInItsColours) {
+  const std::vector<std::pair<const char*, std::vector<Point>>> kOutlines = {
+      {"comb with horizontal teeth",
+       {{10, 10}, {60, 10}, {60, 200}, {110, 200}, {110, 10}, {160, 10}, {160, 300}, {10, 300}}},
+      {"self-crossing star", {{320, 20}, {450, 420}, {110, 170}, {530, 170}, {190, 420}}},
+      {"bow tie", {{100, 100}, {540, 380}, {540, 100}, {100, 380}}},
+      {"vertices off every edge", {{-3000, 240}, {320, -32000}, {32000, 240}, {320, 479}}},
+      {"the 16-bit plane's corners", {{-32768, -32768}, {32767, -32768}, {0, 32767}}},
+      {"one row, one column", {{5, 5}, {600, 5}, {600, 6}, {5, 6}}},
+  };
+  struct Fill {
+    uint16_t style;
+    std::array<uint8_t, 8> user;
+  };
+  const Fill kFills[] = {
+      {kSolidFill, {}},
+      {kEmptyFill, {}},
+      {kLineFill, {}},   // rows all set or all clear
+      {kHatchFill, {}},  // rows of two colours
+      {kUserFill, {0xFF, 0x00, 0xA5, 0xFF, 0x0F, 0x00, 0x81, 0xFF}},
+  };
+  const uint32_t kColour = ColorRgb(12, 200, 99), kFill = ColorRgb(201, 17, 140);
+  for (const auto& [what, outline] : kOutlines) {
+    for (const Fill& f : kFills) {
+      for (const bool clipped : {false, true}) {
+        Trial t;
+        t.shape = [&outline = outline] { FillPoly(outline); };
+        if (clipped)
+          t = {.what = "", .shape = t.shape, .vx0 = 37, .vy0 = 51, .vx1 = 401, .vy1 = 333};
+        t.fill = f.style;
+        t.user_fill = f.user;
+        testing::StartGraphics({.transfer_speed = 0});
+        Draw(t, t.colour, t.fill_colour, false);
+        const std::vector<uint32_t> classic = Pixels(false);
+        ASSERT_GE(InitWindow(kW, kH), 0);
+        std::vector<uint32_t> want(classic.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+          want[i] = classic[i] == t.colour        ? kColour & detail::kRgbMask
+                    : classic[i] == t.fill_colour ? kFill & detail::kRgbMask
+                                                  : detail::PalettePixel(classic[i]);
+        }
+        Draw(t, kColour, kFill, false);
+        ASSERT_EQ(Difference(Pixels(true), want), "")
+            << what << ", fill " << f.style << (clipped ? ", clipped" : "");
+      }
+    }
+  }
+  testing::ResetPlatform();
+}
+
 // Borders of random outlines in border, on the background.
 void FloodBorders(std::mt19937& seeds, uint32_t border) {
   Background();
