@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <vector>
 
@@ -158,14 +159,21 @@ void Family(benchmark::State& state, void (*setup)(), void (*workload)(), bool s
   }
 }
 
-// n copies of v, eight pixels a store: the wide fill a one-pass floor is (a
-// plain loop or std::fill_n of 32-bit pixels stays one pixel a store at -O2).
+// n copies of v in the widest stores the C library has, as memset is for the
+// classic floors: wmemset where wchar_t is 32 bits, else eight pixels a store
+// (a plain loop or std::fill_n of 32-bit pixels stays one pixel a store at -O2).
 void Fill32(uint32_t* p, size_t n, uint32_t v) {
-  uint32_t eight[8];
-  std::fill_n(eight, 8, v);
-  size_t o = 0;
-  for (; o + 8 <= n; o += 8) std::memcpy(p + o, eight, sizeof eight);
-  for (; o < n; ++o) p[o] = v;
+  if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+    wchar_t w;
+    std::memcpy(&w, &v, sizeof w);
+    std::wmemset(reinterpret_cast<wchar_t*>(p), w, n);
+  } else {
+    uint32_t eight[8];
+    std::fill_n(eight, 8, v);
+    size_t o = 0;
+    for (; o + 8 <= n; o += 8) std::memcpy(p + o, eight, sizeof eight);
+    for (; o < n; ++o) p[o] = v;
+  }
 }
 
 void Floor(benchmark::State& state, void (*setup)(), void (*workload)(), bool stroked, bool rgb) {

@@ -19,6 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <wchar.h>
 
 #define W 640
 #define H 480
@@ -288,11 +289,19 @@ static void screen_floor(void) {
 /* The same floors in 32-bit pixels, for the window. */
 static unsigned floor_colour32 = 0x123456;
 
-/* Eight pixels a store, as a wide fill does: a plain loop of 32-bit stores is
- * not widened at -O2 by every compiler. */
+/* n copies of a 32-bit pixel in the widest stores the C library has, as
+ * memset is for the classic floors: wmemset where wchar_t is 32 bits, else
+ * eight pixels a store (a plain loop of 32-bit stores is not widened at -O2 by
+ * every compiler). */
 static void fill32(unsigned* p, long n, unsigned v) {
   unsigned eight[8];
   long i, left = n % 8;
+  if (sizeof(wchar_t) == sizeof(unsigned)) {
+    wchar_t w;
+    memcpy(&w, &v, sizeof w);
+    wmemset((wchar_t*)p, w, (size_t)n);
+    return;
+  }
   for (i = 0; i < 8; ++i) eight[i] = v;
   for (i = 0; i < n / 8; ++i) memcpy(p + 8 * i, eight, sizeof eight);
   for (i = n - left; i < n; ++i) p[i] = v;
