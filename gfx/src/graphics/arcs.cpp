@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
 #include "graphics/canvas.h"
+#include "graphics/ellipse_rows.h"
 #include "graphics/graph_state.h"
 #include "graphics/lines.h"
 #include "graphics/raster/ellipse_raster.h"
@@ -197,25 +199,16 @@ bool ThinOutline(int32_t cx, int32_t cy, int32_t a, int32_t b) {
 
 // Each row of a filled ellipse wholly in the clip, from the quadrant walk: a
 // row's half width is the quadrant's last x on it, as EllipseRowHalves finds
-// from the ring. The thin outline's points on a row lie within that row's
-// fill, so storing them right after it leaves what drawing the whole ring after
-// every row would.
+// from the ring, and the thin outline's points on it run from its first x to
+// that last one. A row above the centre and its mirror below are stored as soon
+// as the walk leaves them.
 template <typename Wide, typename Pixel>
-void FillRowsInside(Pixel* page, size_t stride, Pixel c, int32_t cx, int32_t cy, int32_t a,
+void FillRowsInside(const detail::EllipseRows<Pixel>& rows, int32_t cx, int32_t cy, int32_t a,
                     int32_t b) {
-  const detail::SpanFiller fill;
   int32_t row = b, first = 0, last = 0;
-  auto draw_row = [&](int32_t y) {
-    fill.Fill(y, cx - last, cx + last);
-    Pixel* centre = page + static_cast<ptrdiff_t>(y) * static_cast<ptrdiff_t>(stride) + cx;
-    for (int32_t x = first; x <= last; ++x) {
-      centre[x] = c;
-      centre[-x] = c;
-    }
-  };
   auto flush = [&] {
-    draw_row(cy - row);
-    if (row != 0) draw_row(cy + row);
+    rows.Row(cy - row, cx, first, last);
+    if (row != 0) rows.Row(cy + row, cx, first, last);
   };
   detail::WalkQuadrant<Wide>(a, b, [&](int32_t px, int32_t py) {
     if (py != row) {
@@ -323,10 +316,12 @@ void FillEllipse(int16_t x, int16_t y, uint16_t xr, uint16_t yr) {
   {
     const detail::PixelWriter out(detail::Graph().color, false);
     if (WhollyInside(out.Clip(), cx, cy, xr, yr) && WithStorePage(out, [&](auto* page, auto c) {
+          const detail::EllipseRows<std::remove_pointer_t<decltype(page)>> rows(page, out.Stride(),
+                                                                                c);
           if (xr < detail::kNarrowRadius && yr < detail::kNarrowRadius) {
-            FillRowsInside<int64_t>(page, out.Stride(), c, cx, cy, xr, yr);
+            FillRowsInside<int64_t>(rows, cx, cy, xr, yr);
           } else {
-            FillRowsInside<detail::WideTerm>(page, out.Stride(), c, cx, cy, xr, yr);
+            FillRowsInside<detail::WideTerm>(rows, cx, cy, xr, yr);
           }
         })) {
       detail::MarkFrameChanged();
