@@ -206,10 +206,7 @@ template <typename Wide, typename Pixel>
 void FillRowsInside(const detail::EllipseRows<Pixel>& rows, int32_t cx, int32_t cy, int32_t a,
                     int32_t b) {
   int32_t row = b, first = 0, last = 0;
-  auto flush = [&] {
-    rows.Row(cy - row, cx, first, last);
-    if (row != 0) rows.Row(cy + row, cx, first, last);
-  };
+  auto flush = [&] { rows.Rows(cy - row, cy + row, cx, first, last); };
   detail::WalkQuadrant<Wide>(a, b, [&](int32_t px, int32_t py) {
     if (py != row) {
       flush();
