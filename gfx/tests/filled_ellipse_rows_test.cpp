@@ -1,7 +1,8 @@
-// Filled ellipses that lie wholly in the clip are stored row by row straight to
-// the page, a row above the centre with its mirror below. A table of shapes
-// (one-pixel rows, rows narrower than a wide store, long outline runs at the
-// ends, every pattern phase, the clip's very edges) in every kind of fill,
+// Filled ellipses that lie in the clip, or are cut by it and no rounder, are
+// stored row by row straight to the page, a row above the centre with its
+// mirror below. A table of shapes (one-pixel rows, rows narrower than a wide
+// store, long outline runs at the ends, every pattern phase, the clip's very
+// edges, shapes across them and one far rounder) in every kind of fill,
 // against the reference built from the ring one pixel at a time: in the
 // classic mode and in an RGB window, whose clear pattern bits take the
 // background colour.
@@ -45,6 +46,12 @@ const Shape kShapes[] = {
     {319, 239, 319, 239, 0, 0, kW - 1, kH - 1, "touching every edge of the screen"},
     {40, 30, 40, 30, 100, 80, 180, 140, "touching every edge of a viewport"},
     {41, 30, 40, 30, 100, 80, 180, 140, "one column beyond a viewport's edge"},
+    {-20, 240, 100, 80, 0, 0, kW - 1, kH - 1, "across the screen's left edge"},
+    {620, 470, 60, 40, 0, 0, kW - 1, kH - 1, "across the bottom right corner"},
+    {300, -3, 200, 4, 0, 0, kW - 1, kH - 1, "flat, across the top edge"},
+    {45, 25, 60, 45, 100, 80, 180, 140, "across every edge of a viewport"},
+    {-30, -20, 25, 15, 100, 80, 180, 140, "beside a viewport, wholly outside it"},
+    {40, 30, 200, 150, 100, 80, 180, 140, "far rounder than its viewport"},
     {96, 300, 13, 9, 0, 0, kW - 1, kH - 1, "centre in column 0 mod 8"},
     {97, 301, 13, 9, 0, 0, kW - 1, kH - 1, "column 1 mod 8"},
     {98, 302, 21, 8, 0, 0, kW - 1, kH - 1, "column 2 mod 8"},

@@ -171,23 +171,33 @@ void ClippedQuadrant(Pixel* page, size_t stride, Pixel c, const detail::ClipRect
   });
 }
 
-// The thin outline of an ellipse from its quadrant's walk: stored straight to
-// the page when it lies wholly in the clip, or, when it is clipped but no
-// longer round than the clip, where walking all of it costs little. False
-// (nothing drawn) for any other, whose ring is looked at only where the clip
-// shows it.
+// How a thin ellipse is drawn from its quadrant's walk: stored straight to the
+// page when it lies wholly in the clip, or walked whole and cut by the clip
+// when it is clipped but no longer round than the clip, where walking all of it
+// costs little. Any other (a thick line, a radius of 0, a clip far smaller than
+// the ellipse) is drawn from its ring, looked at only where the clip shows it.
+enum class Walk { kInside, kClipped, kRing };
+
+Walk WalkFor(const detail::ClipRect& clip, int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  if (WhollyInside(clip, cx, cy, a, b)) return Walk::kInside;
+  const bool narrow = a < detail::kNarrowRadius && b < detail::kNarrowRadius;
+  if (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0 || !narrow ||
+      clip.Empty() || int64_t{a} + b > int64_t{clip.x1} - clip.x0 + clip.y1 - clip.y0 + 2) {
+    return Walk::kRing;
+  }
+  return Walk::kClipped;
+}
+
+// The thin outline of an ellipse from its quadrant's walk; false (nothing
+// drawn) for one that WalkFor leaves to its ring.
 bool ThinOutline(int32_t cx, int32_t cy, int32_t a, int32_t b) {
   const detail::PixelWriter out(detail::Graph().color, false);
   const detail::ClipRect& clip = out.Clip();
+  const Walk walk = WalkFor(clip, cx, cy, a, b);
+  if (walk == Walk::kRing) return false;
   const bool narrow = a < detail::kNarrowRadius && b < detail::kNarrowRadius;
-  const bool inside = WhollyInside(clip, cx, cy, a, b);
-  if (!inside &&
-      (detail::Graph().line.thickness == kThickWidth || a <= 0 || b <= 0 || !narrow ||
-       clip.Empty() || int64_t{a} + b > int64_t{clip.x1} - clip.x0 + clip.y1 - clip.y0 + 2)) {
-    return false;
-  }
   return WithStorePage(out, [&](auto* page, auto c) {
-    if (!inside) {
+    if (walk == Walk::kClipped) {
       ClippedQuadrant<int64_t>(page, out.Stride(), c, clip, cx, cy, a, b);
     } else if (narrow) {
       MirroredQuadrant<int64_t>(page, out.Stride(), c, cx, cy, a, b);
@@ -197,25 +207,48 @@ bool ThinOutline(int32_t cx, int32_t cy, int32_t a, int32_t b) {
   });
 }
 
-// Each row of a filled ellipse wholly in the clip, from the quadrant walk: a
-// row's half width is the quadrant's last x on it, as EllipseRowHalves finds
-// from the ring, and the thin outline's points on it run from its first x to
-// that last one. A row above the centre and its mirror below are stored as soon
-// as the walk leaves them.
-template <typename Wide, typename Pixel>
-void FillRowsInside(const detail::EllipseRows<Pixel>& rows, int32_t cx, int32_t cy, int32_t a,
-                    int32_t b) {
-  int32_t row = b, first = 0, last = 0;
-  auto flush = [&] { rows.Rows(cy - row, cy + row, cx, first, last); };
+// Each row of a filled ellipse from the quadrant walk, as row(dy, first, last)
+// for dy = b .. 0: the row's half width is the quadrant's last x on it, as
+// EllipseRowHalves finds from the ring, and the thin outline's points on it run
+// from its first x to that last one. Each row is handed on as soon as the walk
+// leaves it, for the row dy above the centre and its mirror below.
+template <typename Wide, typename Row>
+void WalkRows(int32_t a, int32_t b, Row&& row) {
+  int32_t dy = b, first = 0, last = 0;
   detail::WalkQuadrant<Wide>(a, b, [&](int32_t px, int32_t py) {
-    if (py != row) {
-      flush();
-      row = py;
+    if (py != dy) {
+      row(dy, first, last);
+      dy = py;
       first = px;
     }
     last = px;
   });
-  flush();
+  row(dy, first, last);
+}
+
+// A filled ellipse with a thin outline from its rows, as WalkFor chose; false
+// (nothing drawn) for one it leaves to its ring.
+bool FilledFromWalk(int32_t cx, int32_t cy, int32_t a, int32_t b) {
+  const detail::PixelWriter out(detail::Graph().color, false);
+  const detail::ClipRect& clip = out.Clip();
+  const Walk walk = WalkFor(clip, cx, cy, a, b);
+  if (walk == Walk::kRing) return false;
+  return WithStorePage(out, [&](auto* page, auto c) {
+    const detail::EllipseRows<std::remove_pointer_t<decltype(page)>> rows(page, out.Stride(), c);
+    if (walk == Walk::kClipped) {
+      WalkRows<int64_t>(a, b, [&](int32_t dy, int32_t first, int32_t last) {
+        rows.ClippedRows(clip, cy - dy, cy + dy, cx, first, last);
+      });
+    } else if (a < detail::kNarrowRadius && b < detail::kNarrowRadius) {
+      WalkRows<int64_t>(a, b, [&](int32_t dy, int32_t first, int32_t last) {
+        rows.Rows(cy - dy, cy + dy, cx, first, last);
+      });
+    } else {
+      WalkRows<detail::WideTerm>(a, b, [&](int32_t dy, int32_t first, int32_t last) {
+        rows.Rows(cy - dy, cy + dy, cx, first, last);
+      });
+    }
+  });
 }
 
 // Whether the clip, and the pixel a thick line reaches beyond it, lies so far
@@ -310,20 +343,9 @@ void Ellipse(int16_t x, int16_t y, int16_t start, int16_t end, uint16_t xr, uint
 void FillEllipse(int16_t x, int16_t y, uint16_t xr, uint16_t yr) {
   detail::RequireGraphics();
   const int32_t cx = detail::OriginX() + x, cy = detail::OriginY() + y;
-  {
-    const detail::PixelWriter out(detail::Graph().color, false);
-    if (WhollyInside(out.Clip(), cx, cy, xr, yr) && WithStorePage(out, [&](auto* page, auto c) {
-          const detail::EllipseRows<std::remove_pointer_t<decltype(page)>> rows(page, out.Stride(),
-                                                                                c);
-          if (xr < detail::kNarrowRadius && yr < detail::kNarrowRadius) {
-            FillRowsInside<int64_t>(rows, cx, cy, xr, yr);
-          } else {
-            FillRowsInside<detail::WideTerm>(rows, cx, cy, xr, yr);
-          }
-        })) {
-      detail::MarkFrameChanged();
-      return;
-    }
+  if (FilledFromWalk(cx, cy, xr, yr)) {
+    detail::MarkFrameChanged();
+    return;
   }
   const detail::EllipseRingView ring = RingFor(xr, yr);
   const detail::SpanFiller fill;

@@ -1,4 +1,4 @@
-// The rows of a filled ellipse stored straight to a page it lies wholly in.
+// The rows of a filled ellipse stored straight to a page.
 //
 // A row of a filled ellipse with a thin outline is the fill from column
 // cx - last to cx + last, then the outline's points on it: columns
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "graphics/canvas.h"
 #include "graphics/colour_values.h"
 #include "graphics/graph_state.h"
 #include "graphics/patterns.h"
@@ -69,7 +70,36 @@ class EllipseRows<uint8_t> {
     }
   }
 
+  // The same rows cut by the clip: rows outside it are left alone, and of the
+  // others only the columns within it are stored.
+  void ClippedRows(const ClipRect& clip, int32_t up, int32_t down, int32_t cx, int32_t first,
+                   int32_t last) const {
+    ClippedRow(clip, up, cx, first, last);
+    if (down != up) ClippedRow(clip, down, cx, first, last);
+  }
+
  private:
+  void ClippedRow(const ClipRect& clip, int32_t y, int32_t cx, int32_t first, int32_t last) const {
+    if (y < clip.y0 || y > clip.y1) return;
+    uint8_t* row = page_ + static_cast<size_t>(y) * stride_;
+    const int32_t xa = std::max(cx - last, clip.x0), xb = std::min(cx + last, clip.x1);
+    if (xa > xb) return;
+    const auto n = static_cast<size_t>(xb - xa + 1);
+    if (one_colour_) {
+      std::memset(row + xa, static_cast<int>(words_[0] & 0xFF), n);
+    } else {
+      FillPixels(row + xa, n,
+                 RotatePixels(words_[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa)));
+    }
+    auto outline = [&](int32_t from, int32_t to) {
+      from = std::max(from, clip.x0);
+      to = std::min(to, clip.x1);
+      if (from <= to) std::memset(row + from, outline_, static_cast<size_t>(to - from + 1));
+    };
+    outline(cx - last, cx - first);
+    outline(cx + first, cx + last);
+  }
+
   uint8_t* page_;
   size_t stride_;
   uint8_t outline_;
@@ -115,7 +145,29 @@ class EllipseRows<uint32_t> {
     }
   }
 
+  // As the indexed page's ClippedRows.
+  void ClippedRows(const ClipRect& clip, int32_t up, int32_t down, int32_t cx, int32_t first,
+                   int32_t last) const {
+    ClippedRow(clip, up, cx, first, last);
+    if (down != up) ClippedRow(clip, down, cx, first, last);
+  }
+
  private:
+  void ClippedRow(const ClipRect& clip, int32_t y, int32_t cx, int32_t first, int32_t last) const {
+    if (y < clip.y0 || y > clip.y1) return;
+    uint32_t* row = page_ + static_cast<size_t>(y) * stride_;
+    const int32_t xa = std::max(cx - last, clip.x0), xb = std::min(cx + last, clip.x1);
+    if (xa > xb) return;
+    Fill(row + xa, y, xa, xb - xa + 1);
+    auto outline = [&](int32_t from, int32_t to) {
+      from = std::max(from, clip.x0);
+      to = std::min(to, clip.x1);
+      if (from <= to) std::fill(row + from, row + to + 1, outline_);
+    };
+    outline(cx - last, cx - first);
+    outline(cx + first, cx + last);
+  }
+
   // n pixels of row y from p on, the first in column x.
   void Fill(uint32_t* p, int32_t y, int32_t x, int32_t n) const {
     const auto count = static_cast<size_t>(n);
