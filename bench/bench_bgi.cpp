@@ -100,6 +100,19 @@ void FillEllipses() {
   }
 }
 
+// The same ellipses round the screen's edges, each cut by the clip.
+void FillEllipsesAcrossEdges() {
+  gfx::SetColor(14);
+  gfx::SetFillStyle(gfx::kSolidFill, 9);
+  for (int i = 0; i < 12; ++i) {
+    const int side = i % 4, along = i / 4;
+    const int x = side == 0 ? 10 : side == 1 ? kW - 10 : 120 + along * 200;
+    const int y = side == 2 ? 5 : side == 3 ? kH - 5 : 100 + along * 140;
+    gfx::FillEllipse(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                     static_cast<uint16_t>(30 + i * 4), static_cast<uint16_t>(60 - i * 3));
+  }
+}
+
 // Borders the flood must go round: a grid of rectangles in colour 15.
 void FloodBorders() {
   gfx::SetColor(15);
@@ -440,6 +453,20 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     targets.push_back({measured, floor, 2,
                        std::string(e.name) + " in an RGB window within 2x of its 32-bit writes"});
+  }
+  // Filled ellipses the clip cuts walk all their rows, shown or not: reported
+  // beside the writes of what shows, with no target.
+  for (const bool rgb : {false, true}) {
+    const std::string measured =
+        rgb ? "rgb/fillellipse_12_across_edges" : "bgi/fillellipse_12_across_edges";
+    const std::string floor =
+        rgb ? "floor32/fillellipse_12_across_edges" : "floor/fillellipse_12_across_edges";
+    benchmark::RegisterBenchmark(measured.c_str(), Family, Nothing, FillEllipsesAcrossEdges, false,
+                                 rgb)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(floor.c_str(), Floor, Nothing, FillEllipsesAcrossEdges, false, rgb)
+        ->Unit(benchmark::kMicrosecond);
+    targets.push_back({measured, floor, 0, "the 12 filled ellipses round the screen's edges"});
   }
   for (const bool rgb : {false, true}) {
     for (const bool read : {false, true}) {

@@ -79,7 +79,8 @@ class EllipseRows<uint8_t> {
   }
 
  private:
-  void ClippedRow(const ClipRect& clip, int32_t y, int32_t cx, int32_t first, int32_t last) const {
+  [[gnu::always_inline]] void ClippedRow(const ClipRect& clip, int32_t y, int32_t cx, int32_t first,
+                                         int32_t last) const {
     if (y < clip.y0 || y > clip.y1) return;
     uint8_t* row = page_ + static_cast<size_t>(y) * stride_;
     const int32_t xa = std::max(cx - last, clip.x0), xb = std::min(cx + last, clip.x1);
@@ -94,7 +95,7 @@ class EllipseRows<uint8_t> {
     auto outline = [&](int32_t from, int32_t to) {
       from = std::max(from, clip.x0);
       to = std::min(to, clip.x1);
-      if (from <= to) std::memset(row + from, outline_, static_cast<size_t>(to - from + 1));
+      for (int32_t x = from; x <= to; ++x) row[x] = outline_;
     };
     outline(cx - last, cx - first);
     outline(cx + first, cx + last);
@@ -153,7 +154,8 @@ class EllipseRows<uint32_t> {
   }
 
  private:
-  void ClippedRow(const ClipRect& clip, int32_t y, int32_t cx, int32_t first, int32_t last) const {
+  [[gnu::always_inline]] void ClippedRow(const ClipRect& clip, int32_t y, int32_t cx, int32_t first,
+                                         int32_t last) const {
     if (y < clip.y0 || y > clip.y1) return;
     uint32_t* row = page_ + static_cast<size_t>(y) * stride_;
     const int32_t xa = std::max(cx - last, clip.x0), xb = std::min(cx + last, clip.x1);
