@@ -33,17 +33,32 @@ after(async () => {
   await x?.close();
 });
 
-const percent = (shares) =>
-  Object.entries(shares).map(([k, v]) => `${k} ${(v * 100).toFixed(2)} %`).join(', ');
+const percent = (shares) => Object.entries(shares)
+  .filter(([k]) => k !== 'puts').map(([k, v]) => `${k} ${(v * 100).toFixed(2)} %`).join(', ');
 
 // The page's shares once it has run settle seconds (past the start, when the
 // browser also compiles the program's hot code).
+// Also logs where the renderer's and the GPU process's time went, by thread,
+// and how many pictures the page drew a second (its putImageData calls).
 async function measure(url, settle) {
   const page = await h.openMeasuredPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.regionfxPuts = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+      ++window.regionfxPuts;
+      return put.apply(this, args);
+    };
+  });
   await page.goto(url);
   await h.waitForRunning(page);
   await new Promise((resolve) => setTimeout(resolve, settle * 1000));
-  const shares = await h.cpuShares(page, seconds);
+  const threads = {};
+  const puts = await page.evaluate(() => window.regionfxPuts);
+  const shares = await h.cpuShares(page, seconds, threads);
+  shares.puts = (await page.evaluate(() => window.regionfxPuts) - puts) / seconds;
+  const busy = Object.entries(threads).filter(([, v]) => v >= 0.0005).sort((a, b) => b[1] - a[1]);
+  console.log(`  ${url}: ${shares.puts.toFixed(1)} pictures/s; threads ${percent(Object.fromEntries(busy))}`);
   await page.click('#break');
   assert.equal((await h.waitForExit(page)).code, 255);
   assert.deepEqual(page.errors, []);

@@ -106,20 +106,52 @@ export async function openMeasuredPage(browser) {
   return page;
 }
 
+// The CPU time so far of each thread of the processes (pid to a label), in
+// seconds by "label thread-name"; a process's main thread goes by "main".
+function threadSeconds(processes) {
+  const times = {};
+  for (const [pid, label] of processes) {
+    let tasks = [];
+    try {
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;  // not on this machine's /proc, or gone
+    }
+    for (const task of tasks) {
+      try {
+        const dir = `/proc/${pid}/task/${task}`;
+        const name = String(task) === String(pid) ? 'main' : fs.readFileSync(`${dir}/comm`, 'utf8').trim();
+        const ns = Number(fs.readFileSync(`${dir}/schedstat`, 'utf8').split(' ')[0]);
+        times[`${label} ${name}`] = (times[`${label} ${name}`] || 0) + ns / 1e9;
+      } catch {
+        // a thread that ended meanwhile
+      }
+    }
+  }
+  return times;
+}
+
 // The share of one core a page costs over a stretch of real time: its main
 // thread's tasks (CDP metrics) and the CPU of each kind of browser process (the
 // renderer, the GPU process, the browser) from the process list. For a page
 // from openMeasuredPage, "renderer" is its own; the others are "other renderers".
-export async function cpuShares(page, seconds) {
+// Given an object threads, fills it with the shares of the threads of the
+// page's renderer and of the GPU process, by name ("renderer main", "gpu
+// VizCompositorThread", ...): where each process's time goes.
+export async function cpuShares(page, seconds, threads = null) {
   const cdp = await page.browser().target().createCDPSession();
   const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
   const earlier = page.earlierRenderers || new Set();
   const before = await page.metrics();
   const start = await processes();
+  const watched = start.filter((p) => p.type === 'GPU' || (p.type === 'renderer' && !earlier.has(p.id)))
+                      .map((p) => [p.id, p.type === 'GPU' ? 'gpu' : 'renderer']);
+  const threadsBefore = threadSeconds(watched);
   const t0 = performance.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const after = await page.metrics();
   const end = await processes();
+  const threadsAfter = threadSeconds(watched);
   const elapsed = (performance.now() - t0) / 1000;
   await cdp.detach();
   const shares = {main: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp)};
@@ -127,6 +159,11 @@ export async function cpuShares(page, seconds) {
     const was = start.find((q) => q.id === p.id);
     const kind = p.type === 'GPU' ? 'gpu' : earlier.has(p.id) ? 'other renderers' : p.type;
     shares[kind] = (shares[kind] || 0) + (p.cpuTime - (was ? was.cpuTime : 0)) / elapsed;
+  }
+  if (threads) {
+    for (const [name, t] of Object.entries(threadsAfter)) {
+      threads[name] = (t - (threadsBefore[name] || 0)) / elapsed;
+    }
   }
   return shares;
 }
