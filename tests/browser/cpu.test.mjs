@@ -3,10 +3,13 @@
 // thread (CDP task time) against the native program's process, and the page's
 // renderer process (the main thread and the threads that composite its
 // frames) against the program and the X server together. The aim is 2x, which
-// the main thread meets (1.1-2.1x here) and the renderer does not (2.2-3.7x:
-// the browser composites each frame shown at several times the X server's
-// cost). The bounds leave room for a busy machine; a page woken at every strip
-// of a transfer fails them (fxshow's main thread at 3.2x).
+// the main thread meets (1.1-2.1x here) and the renderer does not (2.2-3.7x):
+// each picture shown costs the renderer about 1 ms whatever its size
+// (canvas_cost.mjs measures it without a program), as much as the window and
+// its X server take a picture in all, and the browser compiles the program's
+// hot code again in the background for its first minute. The bounds leave
+// room for a busy machine; a page woken at every strip of a transfer fails
+// them (fxshow's main thread at 3.2x).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
