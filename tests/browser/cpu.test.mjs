@@ -7,9 +7,10 @@
 // each picture shown costs the renderer about 1 ms whatever its size
 // (canvas_cost.mjs measures it without a program), as much as the window and
 // its X server take a picture in all, and the browser compiles the program's
-// hot code again in the background for its first minute. The bounds leave
-// room for a busy machine; a page woken at every strip of a transfer fails
-// them (fxshow's main thread at 3.2x).
+// hot code again in the background for its first 40 s (once that has ended,
+// the renderer is at 2.0-2.3x). The bounds leave room for a busy machine; a
+// page woken at every strip of a transfer fails them (fxshow's main thread at
+// 3.2x).
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -17,6 +18,10 @@ import {after, before, test} from 'node:test';
 import * as h from './harness.mjs';
 
 const seconds = 10;
+// How long a running program's page runs before it is measured. The browser
+// compiles the program's hot code again in the background for about its first
+// 40 s; REGIONFX_CPU_SETTLE=45 measures the page once that has ended.
+const settle = Number(process.env.REGIONFX_CPU_SETTLE || 5);
 let toolkit;
 let user;
 let browser;
@@ -74,7 +79,7 @@ test('a running program costs the page at most a few times its window', async ()
   for (const program of ['fxshow', 'winstack']) {
     // The page shows the canvas at scale 1 in its 1000 x 800 view.
     const native = await h.nativeWindowShares(x, program, ['--scale=1'], seconds);
-    const page = await measure(toolkit.url + '?program=' + program, 5);
+    const page = await measure(toolkit.url + '?program=' + program, settle);
     const ratios = {main: page.main / native.program, renderer: page.renderer / (native.program + native.x)};
     console.log(`${program} at its default speed: window ${percent(native)}; page ${percent(page)}; ` +
                 `page / window: main ${ratios.main.toFixed(2)}, renderer ${ratios.renderer.toFixed(2)}`);
