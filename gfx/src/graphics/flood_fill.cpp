@@ -51,14 +51,15 @@ FloodPaint PaintOf(int32_t x0) {
   return p;
 }
 
-void PaintRow(void* context, int32_t y, const uint64_t* bits, int32_t first, int32_t last) {
+void PaintRows(void* context, int32_t y_first, int32_t y_last, const uint64_t* bits,
+               int32_t first, int32_t last) {
   const auto& p = *static_cast<const FloodPaint*>(context);
-  const size_t at = static_cast<size_t>(y) * p.stride + static_cast<size_t>(p.x0);
-  const auto r = static_cast<size_t>(y & 7);
+  const size_t at = static_cast<size_t>(y_first) * p.stride + static_cast<size_t>(p.x0);
+  const int32_t count = y_last - y_first + 1;
   if (p.rgb != nullptr) {
-    detail::StoreRowBits(p.rgb + at, bits, first, last, p.eights[r]);
+    detail::StoreRowsBits(p.rgb + at, p.stride, count, y_first, bits, first, last, p.eights);
   } else {
-    detail::StoreRowBits(p.page + at, bits, first, last, p.words[r]);
+    detail::StoreRowsBits(p.page + at, p.stride, count, y_first, bits, first, last, p.words);
   }
 }
 
@@ -83,7 +84,7 @@ void FloodFill(int16_t x, int16_t y, uint32_t border) {
                                wide};
   // A row's pixels are filled once the search has read them, so a fill that
   // leaves any colour, even the border's, changes nothing it finds.
-  detail::FloodRows(area, sx, sy, wide ? detail::RgbPixelOf(kept) : kept & 0xFF, scratch, PaintRow,
+  detail::FloodRows(area, sx, sy, wide ? detail::RgbPixelOf(kept) : kept & 0xFF, scratch, PaintRows,
                     &paint);
   detail::MarkFrameChanged();
 }

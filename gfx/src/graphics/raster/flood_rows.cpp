@@ -201,27 +201,81 @@ void StoreRuns(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
   });
 }
 
+// A sweep's rows share their bits; only the pattern's row changes.
+template <typename Pixel, typename Pattern, typename Store>
+void EachRow(Pixel* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+             int32_t first, int32_t last, const Pattern (&patterns)[8], Store store) {
+  for (int32_t i = 0; i < count; ++i, row += stride) {
+    store(row, bits, first, last, patterns[static_cast<unsigned>(y + i) & 7]);
+  }
+}
+
+void StoreRowsRuns(uint8_t* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+                   int32_t first, int32_t last, const uint64_t (&patterns)[8]) {
+  EachRow(row, stride, count, y, bits, first, last, patterns,
+          [](uint8_t* r, const uint64_t* b, int32_t f, int32_t l, uint64_t p) {
+            StoreRuns(r, b, f, l, p);
+          });
+}
+
+void StoreRowsRuns(uint32_t* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+                   int32_t first, int32_t last, const uint32_t (&eights)[8][8]) {
+  EachRow(row, stride, count, y, bits, first, last, eights,
+          [](uint32_t* r, const uint64_t* b, int32_t f, int32_t l, const uint32_t(&e)[8]) {
+            StoreRuns(r, b, f, l, e);
+          });
+}
+
+#ifdef REGIONFX_X86_BORDERS
+[[gnu::target("avx512f,avx512bw")]] void StoreRowsAvx512(uint8_t* row, size_t stride,
+                                                         int32_t count, int32_t y,
+                                                         const uint64_t* bits, int32_t first,
+                                                         int32_t last,
+                                                         const uint64_t (&patterns)[8]) {
+  for (int32_t i = 0; i < count; ++i, row += stride) {
+    StoreAvx512(row, bits, first, last, patterns[static_cast<unsigned>(y + i) & 7]);
+  }
+}
+
+[[gnu::target("avx512f,avx512bw")]] void StoreRowsAvx512(uint32_t* row, size_t stride,
+                                                         int32_t count, int32_t y,
+                                                         const uint64_t* bits, int32_t first,
+                                                         int32_t last,
+                                                         const uint32_t (&eights)[8][8]) {
+  for (int32_t i = 0; i < count; ++i, row += stride) {
+    StoreAvx512(row, bits, first, last, eights[static_cast<unsigned>(y + i) & 7]);
+  }
+}
+#endif
+
 struct Forms {
   void (*words8)(const uint8_t*, int32_t, uint8_t, uint64_t*);
   void (*words32)(const uint32_t*, int32_t, uint32_t, uint64_t*);
   void (*store8)(uint8_t*, const uint64_t*, int32_t, int32_t, uint64_t);
   void (*store32)(uint32_t*, const uint64_t*, int32_t, int32_t, const uint32_t (&)[8]);
+  void (*rows8)(uint8_t*, size_t, int32_t, int32_t, const uint64_t*, int32_t, int32_t,
+                const uint64_t (&)[8]);
+  void (*rows32)(uint32_t*, size_t, int32_t, int32_t, const uint64_t*, int32_t, int32_t,
+                 const uint32_t (&)[8][8]);
 };
 
 constexpr Forms kPortable{WordsOf<uint8_t, WholePortable<uint8_t>>,
-                          WordsOf<uint32_t, WholePortable<uint32_t>>, StoreRuns, StoreRuns};
+                          WordsOf<uint32_t, WholePortable<uint32_t>>, StoreRuns, StoreRuns,
+                          StoreRowsRuns, StoreRowsRuns};
 
 // False leaves forms as they were.
 bool FormsFor(BorderPath path, Forms& forms) {
 #ifdef REGIONFX_X86_BORDERS
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx512) && avx512) {
-    forms = {WordsAvx512, WordsAvx512, StoreAvx512, StoreAvx512};
+    forms = {WordsAvx512,  WordsAvx512,     StoreAvx512,
+             StoreAvx512, StoreRowsAvx512, StoreRowsAvx512};
     return true;
   }
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx2) &&
       __builtin_cpu_supports("avx2")) {
-    forms = {WordsOf<uint8_t, WholeAvx2>, WordsOf<uint32_t, WholeAvx2>, StoreRuns, StoreRuns};
+    forms = {WordsOf<uint8_t, WholeAvx2>, WordsOf<uint32_t, WholeAvx2>, StoreRuns, StoreRuns,
+             StoreRowsRuns, StoreRowsRuns};
     return true;
   }
 #endif
@@ -260,6 +314,16 @@ void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t las
 void StoreRowBits(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
                   const uint32_t (&eight)[8]) {
   g_forms.store32(row, bits, first, last, eight);
+}
+
+void StoreRowsBits(uint8_t* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+                   int32_t first, int32_t last, const uint64_t (&patterns)[8]) {
+  g_forms.rows8(row, stride, count, y, bits, first, last, patterns);
+}
+
+void StoreRowsBits(uint32_t* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+                   int32_t first, int32_t last, const uint32_t (&eights)[8][8]) {
+  g_forms.rows32(row, stride, count, y, bits, first, last, eights);
 }
 
 bool UseBorderPath(BorderPath path) { return FormsFor(path, g_forms); }

@@ -5,6 +5,7 @@
 // form gives the same words and stores the same pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace gfx::detail {
@@ -21,6 +22,13 @@ void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t las
                   uint64_t pattern);
 void StoreRowBits(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
                   const uint32_t (&eight)[8]);
+
+// The same for count rows from row on, stride pixels apart, with the same bits:
+// the i-th row takes the pattern of row y + i, patterns[(y + i) mod 8].
+void StoreRowsBits(uint8_t* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+                   int32_t first, int32_t last, const uint64_t (&patterns)[8]);
+void StoreRowsBits(uint32_t* row, size_t stride, int32_t count, int32_t y, const uint64_t* bits,
+                   int32_t first, int32_t last, const uint32_t (&eights)[8][8]);
 
 enum class BorderPath {
   kFastest,  // the default: the widest the CPU has

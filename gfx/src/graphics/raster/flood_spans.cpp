@@ -19,6 +19,9 @@ uint64_t From(int32_t x) { return kAll << (x & 63); }
 
 // Words read at once when a search runs off what a row has read.
 constexpr int32_t kReadAhead = 4;
+
+// The pixels a sweep stores at once, at most: well inside the first cache.
+constexpr int32_t kBatchBytes = 8192;
 }  // namespace
 
 // Rows are numbered from 1 inside: rows 0 and height + 1 are all border, read
@@ -73,13 +76,15 @@ class FloodSearch {
       r.news_first = 0;
       r.news_last = -1;
       uint64_t* news = News(row);
-      // The row's own words are read, so its pixels may change now.
-      emit(context, area_.y0 + row - 1, news, first, last);
-      for (const int32_t step : {-1, 1}) {
-        const int32_t end = Sweep(news, first, last, row, step, emit, context);
-        Read(end + step, first, last);
-        PassTo(news, first, last, end + step);
-      }
+      Reach(news, first, last);
+      // The row's own words are read, so its pixels may change now: it goes
+      // out with the rows swept above it.
+      const int32_t top = Sweep(news, first, last, row, row, -1, emit, context);
+      const int32_t bottom = Sweep(news, first, last, row + 1, row, 1, emit, context);
+      Read(top - 1, first, last);
+      PassTo(news, first, last, top - 1);
+      Read(bottom + 1, first, last);
+      PassTo(news, first, last, bottom + 1);
       std::fill(news + first, news + last + 1, uint64_t{0});
     }
   }
@@ -177,30 +182,41 @@ class FloodSearch {
     }
   }
 
-  // The rows from row + step on where every pixel of the news is open and the
-  // pixels just beside each of its runs are not: there the news' runs are
-  // exactly the open runs they touch, so each such row is taken and emitted
-  // whole here, with nothing to pass on but to the next. Open pixels elsewhere
-  // (inside a box the fill goes round) do not stop it. The last row taken, or
-  // row itself.
-  int32_t Sweep(const uint64_t* news, int32_t first, int32_t last, int32_t row, int32_t step,
-                FloodEmit emit, void* context) {
-    // The reach: one pixel past the news each side.
+  // The reach of the news: one pixel past them each side, its words [wa_, wb_];
+  // beside: the pixels just beside each run, within: the news over those words.
+  void Reach(const uint64_t* news, int32_t first, int32_t last) {
     const int32_t a = 64 * first + std::countr_zero(news[first]) - 1;
     const int32_t b = 64 * last + 64 - std::countl_zero(news[last]);
-    const int32_t wa = std::max(a, 0) >> 6, wb = b >> 6;  // b <= width_
-    // The pixels beside the runs, which a row to take shows set.
+    wa_ = std::max(a, 0) >> 6;
+    wb_ = b >> 6;  // b <= width_
     uint64_t* beside = s_.reach_.data();
-    uint64_t* within = beside + words_;  // the news over the reach's words
-    for (int32_t k = wa; k <= wb; ++k) {
+    uint64_t* within = beside + words_;
+    for (int32_t k = wa_; k <= wb_; ++k) {
       const uint64_t n = k >= first && k <= last ? news[k] : 0;
       within[k] = n;
       const uint64_t before = k > first && k - 1 <= last ? news[k - 1] >> 63 : 0;
       const uint64_t after = k >= first - 1 && k < last ? news[k + 1] << 63 : 0;
       beside[k] = ~n & ((n << 1 | before) | (n >> 1 | after));
     }
-    for (int32_t d = row + step;; d += step) {
-      if (d < 1 || d > height_) return d - step;
+  }
+
+  // The rows from row + step on where every pixel of the news is open and the
+  // pixels just beside each of its runs are not: there the news' runs are
+  // exactly the open runs they touch, so each such row is taken and emitted
+  // whole here, with nothing to pass on but to the next. Open pixels elsewhere
+  // (inside a box the fill goes round) do not stop it. The rows go out from
+  // `from` (row itself or the one after), a batch at a time, small enough to be
+  // stored while the pixels just read are still at hand. The last row taken, or
+  // row itself.
+  int32_t Sweep(const uint64_t* news, int32_t first, int32_t last, int32_t from, int32_t row,
+                int32_t step, FloodEmit emit, void* context) {
+    const uint64_t* beside = s_.reach_.data();
+    const uint64_t* within = beside + words_;
+    const int32_t wa = wa_, wb = wb_;
+    const int32_t batch = std::max(1, kBatchBytes / ((last - first + 1) * 64 * PixelBytes()));
+    int32_t d = row + step;
+    for (;; d += step) {
+      if (d < 1 || d > height_) break;
       FloodScratch::Row& r = rows_[d];
       if (r.read != fill_) {
         // Most rows swept are new: read here, with no call.
@@ -214,11 +230,26 @@ class FloodSearch {
       uint64_t* m = Mask(d);
       uint64_t differ = 0;
       for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
-      if (differ != 0) return d - step;
+      if (differ != 0) break;
       for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
-      emit(context, area_.y0 + d - 1, news, first, last);
+      if ((d - from) * step + 1 >= batch) {
+        Emit(from, d, news, first, last, emit, context);
+        from = d + step;
+      }
     }
+    const int32_t end = d - step;
+    if ((end - from) * step >= 0) Emit(from, end, news, first, last, emit, context);
+    return end;
   }
+
+  // Rows a .. b (either way round) with the same bits.
+  void Emit(int32_t a, int32_t b, const uint64_t* news, int32_t first, int32_t last,
+            FloodEmit emit, void* context) const {
+    emit(context, area_.y0 + std::min(a, b) - 1, area_.y0 + std::max(a, b) - 1, news, first,
+         last);
+  }
+
+  int32_t PixelBytes() const { return area_.wide ? 4 : 1; }
 
   // Takes the open run of a row through x.
   [[gnu::noinline]] void TakeRun(int32_t row, int32_t x) {
@@ -264,6 +295,7 @@ class FloodSearch {
   FloodScratch::Row* rows_ = nullptr;
   int32_t* stack_ = nullptr;
   int32_t top_ = 0;
+  int32_t wa_ = 0, wb_ = 0;  // the news' reach
 };
 
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,

@@ -53,15 +53,15 @@ struct FloodScratch::Row {
   int32_t news_first = 0, news_last = -1;  // the new bits' words, empty off the stack
 };
 
-// emit(context, y, bits, first, last): the region's pixels in row y, bit i of
-// bits[k] for pixel x0 + 64 k + i, k in [first, last] (bits outside that range
-// are not to be read). Called for a row perhaps several times, with pixels never
-// given before; nothing when the seed lies outside the rectangle or has the
-// border colour. For 32-bit pixels border is compared
-// whole, for indices its low byte. Not to be called again with the same
-// scratch from within emit.
-using FloodEmit = void (*)(void* context, int32_t y, const uint64_t* bits, int32_t first,
-                           int32_t last);
+// emit(context, y_first, y_last, bits, first, last): the region's pixels in
+// each of rows y_first .. y_last, bit i of bits[k] for pixel x0 + 64 k + i, k in
+// [first, last] (bits outside that range are not to be read). Called for a row
+// perhaps several times, with pixels never given before; nothing when the seed
+// lies outside the rectangle or has the border colour. For 32-bit pixels border
+// is compared whole, for indices its low byte. Not to be called again with the
+// same scratch from within emit.
+using FloodEmit = void (*)(void* context, int32_t y_first, int32_t y_last, const uint64_t* bits,
+                           int32_t first, int32_t last);
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                FloodScratch& scratch, FloodEmit emit, void* context);
 
@@ -76,21 +76,24 @@ void FloodSpans(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t 
   } context{&emit, area.x0};
   FloodRows(
       area, seed_x, seed_y, border, scratch,
-      [](void* c, int32_t y, const uint64_t* bits, int32_t first, int32_t last) {
+      [](void* c, int32_t y_first, int32_t y_last, const uint64_t* bits, int32_t first,
+         int32_t last) {
         const auto& [out, x0] = *static_cast<Context*>(c);
-        int32_t run = -1;  // where the open run began, -1 none
-        for (int32_t k = first; k <= last; ++k) {
-          for (int32_t i = 0; i < 64; ++i) {
-            const bool in = ((bits[k] >> i) & 1) != 0;
-            const int32_t x = 64 * k + i;
-            if (in && run < 0) run = x;
-            if (!in && run >= 0) {
-              (*out)(y, x0 + run, x0 + x - 1);
-              run = -1;
+        for (int32_t y = y_first; y <= y_last; ++y) {
+          int32_t run = -1;  // where the open run began, -1 none
+          for (int32_t k = first; k <= last; ++k) {
+            for (int32_t i = 0; i < 64; ++i) {
+              const bool in = ((bits[k] >> i) & 1) != 0;
+              const int32_t x = 64 * k + i;
+              if (in && run < 0) run = x;
+              if (!in && run >= 0) {
+                (*out)(y, x0 + run, x0 + x - 1);
+                run = -1;
+              }
             }
           }
+          if (run >= 0) (*out)(y, x0 + run, x0 + 64 * (last + 1) - 1);
         }
-        if (run >= 0) (*out)(y, x0 + run, x0 + 64 * (last + 1) - 1);
       },
       &context);
 }
