@@ -58,6 +58,18 @@ void WordsOf(const Pixel* in, int32_t n, Pixel border, uint64_t* out) {
   if (rest > 0) out[full] = BorderBits(in + 64 * full, rest, border) | (kAll << rest);
 }
 
+// A sweep's words from any form of the plain words: the checks afterwards.
+template <typename Pixel, void (*Words)(const Pixel*, int32_t, Pixel, uint64_t*)>
+bool SweepOf(const Pixel* in, int32_t n, Pixel border, uint64_t* out, const uint64_t* within,
+             const uint64_t* beside, int32_t checks) {
+  Words(in, n, border, out);
+  uint64_t differ = 0;
+  for (int32_t k = 0; k < checks; ++k) differ |= (out[k] & within[k]) | (beside[k] & ~out[k]);
+  if (differ != 0) return false;
+  for (int32_t k = 0; k < checks; ++k) out[k] |= within[k];
+  return true;
+}
+
 template <typename Pixel>
 uint64_t WholePortable(const Pixel* in, Pixel border) {
   return BorderBits(in, 64, border);
@@ -125,6 +137,82 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
     bits |= uint64_t{static_cast<uint16_t>(_mm512_cmpeq_epi32_mask(v, b) & inside)} << (16 * q);
   }
   out[full] = bits | (kAll << rest);
+}
+
+// Word k of n pixels, the bits past the end set; nothing past it read.
+[[gnu::target("avx512f,avx512bw")]] inline uint64_t WordAvx512(const uint8_t* in, int32_t n,
+                                                             __m512i border, int32_t k) {
+  const int32_t rest = n - 64 * k;
+  if (rest >= 64) return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(in + 64 * k), border);
+  const __mmask64 inside = (uint64_t{1} << rest) - 1;
+  const __m512i tail = _mm512_maskz_loadu_epi8(inside, in + 64 * k);
+  return (_mm512_cmpeq_epi8_mask(tail, border) & inside) | (kAll << rest);
+}
+
+[[gnu::target("avx512f,avx512bw")]] inline uint64_t WordAvx512(const uint32_t* in, int32_t n,
+                                                             __m512i border, int32_t k) {
+  const int32_t rest = n - 64 * k;
+  const uint32_t* at = in + 64 * k;
+  if (rest >= 64) {
+    const auto q0 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at), border)};
+    const auto q1 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + 16), border)};
+    const auto q2 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + 32), border)};
+    const auto q3 = uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(at + 48), border)};
+    return q0 | q1 << 16 | q2 << 32 | q3 << 48;
+  }
+  uint64_t bits = 0;
+  for (int32_t q = 0; 16 * q < rest; ++q) {
+    const int32_t left = rest - 16 * q;
+    const __mmask16 inside =
+        left >= 16 ? __mmask16{0xFFFF} : static_cast<__mmask16>((1u << left) - 1);
+    const __m512i v = _mm512_maskz_loadu_epi32(inside, at + 16 * q);
+    bits |= uint64_t{static_cast<uint16_t>(_mm512_cmpeq_epi32_mask(v, border) & inside)}
+            << (16 * q);
+  }
+  return bits | (kAll << rest);
+}
+
+// The checks made as the words come, the taken bits stored with them; a row
+// that does not go on (once a sweep) is read again for its bare words.
+template <typename Pixel>
+[[gnu::target("avx512f,avx512bw")]] inline bool SweepAvx512(const Pixel* in, int32_t n,
+                                                            __m512i border, uint64_t* out,
+                                                            const uint64_t* within,
+                                                            const uint64_t* beside,
+                                                            int32_t checks) {
+  const int32_t words = (n + 63) / 64;
+  uint64_t differ = 0;
+  int32_t k = 0;
+  for (; k < checks; ++k) {
+    const uint64_t m = WordAvx512(in, n, border, k);
+    if (within[k] == kAll) {
+      // Inside a long run nothing lies beside: only the border matters.
+      out[k] = kAll;
+      differ |= m;
+      continue;
+    }
+    out[k] = m | within[k];
+    differ |= (m & within[k]) | (beside[k] & ~m);
+  }
+  for (; k < words; ++k) out[k] = WordAvx512(in, n, border, k);
+  if (differ == 0) return true;
+  for (k = 0; k < checks; ++k) out[k] = WordAvx512(in, n, border, k);
+  return false;
+}
+
+[[gnu::target("avx512f,avx512bw")]] bool SweepAvx512(const uint8_t* in, int32_t n, uint8_t border,
+                                                     uint64_t* out, const uint64_t* within,
+                                                     const uint64_t* beside, int32_t checks) {
+  return SweepAvx512(in, n, _mm512_set1_epi8(static_cast<char>(border)), out, within, beside,
+                     checks);
+}
+
+[[gnu::target("avx512f,avx512bw")]] bool SweepAvx512(const uint32_t* in, int32_t n,
+                                                     uint32_t border, uint64_t* out,
+                                                     const uint64_t* within,
+                                                     const uint64_t* beside, int32_t checks) {
+  return SweepAvx512(in, n, _mm512_set1_epi32(static_cast<int>(border)), out, within, beside,
+                     checks);
 }
 
 [[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint8_t* row, const uint64_t* bits,
@@ -251,6 +339,10 @@ void StoreRowsRuns(uint32_t* row, size_t stride, int32_t count, int32_t y, const
 struct Forms {
   void (*words8)(const uint8_t*, int32_t, uint8_t, uint64_t*);
   void (*words32)(const uint32_t*, int32_t, uint32_t, uint64_t*);
+  bool (*sweep8)(const uint8_t*, int32_t, uint8_t, uint64_t*, const uint64_t*, const uint64_t*,
+                 int32_t);
+  bool (*sweep32)(const uint32_t*, int32_t, uint32_t, uint64_t*, const uint64_t*,
+                  const uint64_t*, int32_t);
   void (*store8)(uint8_t*, const uint64_t*, int32_t, int32_t, uint64_t);
   void (*store32)(uint32_t*, const uint64_t*, int32_t, int32_t, const uint32_t (&)[8]);
   void (*rows8)(uint8_t*, size_t, int32_t, int32_t, const uint64_t*, int32_t, int32_t,
@@ -260,7 +352,11 @@ struct Forms {
 };
 
 constexpr Forms kPortable{WordsOf<uint8_t, WholePortable<uint8_t>>,
-                          WordsOf<uint32_t, WholePortable<uint32_t>>, StoreRuns, StoreRuns,
+                          WordsOf<uint32_t, WholePortable<uint32_t>>,
+                          SweepOf<uint8_t, WordsOf<uint8_t, WholePortable<uint8_t>>>,
+                          SweepOf<uint32_t, WordsOf<uint32_t, WholePortable<uint32_t>>>,
+                          StoreRuns,
+                          StoreRuns,
                           StoreRowsRuns, StoreRowsRuns};
 
 // False leaves forms as they were.
@@ -268,14 +364,20 @@ bool FormsFor(BorderPath path, Forms& forms) {
 #ifdef REGIONFX_X86_BORDERS
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx512) && avx512) {
-    forms = {WordsAvx512,  WordsAvx512,     StoreAvx512,
-             StoreAvx512, StoreRowsAvx512, StoreRowsAvx512};
+    forms = {WordsAvx512, WordsAvx512,     SweepAvx512,     SweepAvx512,
+             StoreAvx512, StoreAvx512,     StoreRowsAvx512, StoreRowsAvx512};
     return true;
   }
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx2) &&
       __builtin_cpu_supports("avx2")) {
-    forms = {WordsOf<uint8_t, WholeAvx2>, WordsOf<uint32_t, WholeAvx2>, StoreRuns, StoreRuns,
-             StoreRowsRuns, StoreRowsRuns};
+    forms = {WordsOf<uint8_t, WholeAvx2>,
+             WordsOf<uint32_t, WholeAvx2>,
+             SweepOf<uint8_t, WordsOf<uint8_t, WholeAvx2>>,
+             SweepOf<uint32_t, WordsOf<uint32_t, WholeAvx2>>,
+             StoreRuns,
+             StoreRuns,
+             StoreRowsRuns,
+             StoreRowsRuns};
     return true;
   }
 #endif
@@ -304,6 +406,16 @@ void BorderWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out) {
 
 void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out) {
   g_forms.words32(in, n, border, out);
+}
+
+bool SweepWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out,
+                const uint64_t* within, const uint64_t* beside, int32_t checks) {
+  return g_forms.sweep8(in, n, border, out, within, beside, checks);
+}
+
+bool SweepWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out,
+                const uint64_t* within, const uint64_t* beside, int32_t checks) {
+  return g_forms.sweep32(in, n, border, out, within, beside, checks);
 }
 
 void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,

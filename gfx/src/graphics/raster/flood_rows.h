@@ -15,6 +15,15 @@ namespace gfx::detail {
 void BorderWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out);
 void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out);
 
+// BorderWords for a sweep, which takes a row where it goes on from the row
+// before: true when for every k < checks (at most the words written) no bit of
+// within[k] is on the border and every bit of beside[k] is; then out[k] also
+// has within[k] set for those k. When false, out holds the border words alone.
+bool SweepWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out,
+                const uint64_t* within, const uint64_t* beside, int32_t checks);
+bool SweepWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out,
+                const uint64_t* within, const uint64_t* beside, int32_t checks);
+
 // For each set bit i of bits[k], k in [first, last], sets pixel p = 64 k + i of
 // row to pixel p mod 8 of the pattern: byte p mod 8 of pattern for indices,
 // eight[p mod 8] for 32-bit pixels. Writes nothing else.

@@ -22,6 +22,9 @@ constexpr int32_t kReadAhead = 4;
 
 // The pixels a sweep stores at once, at most: well inside the first cache.
 constexpr int32_t kBatchBytes = 8192;
+
+// Words of a sweep's reach from which a new row is checked as it is read.
+constexpr int32_t kWideReach = 3;
 }  // namespace
 
 // Rows are numbered from 1 inside: rows 0 and height + 1 are all border, read
@@ -79,8 +82,15 @@ class FloodSearch {
       Reach(news, first, last);
       // The row's own words are read, so its pixels may change now: it goes
       // out with the rows swept above it.
-      const int32_t top = Sweep(news, first, last, row, row, -1, emit, context);
-      const int32_t bottom = Sweep(news, first, last, row + 1, row, 1, emit, context);
+      Pending out{row, row};
+      const int32_t top = Sweep(news, first, last, row, -1, out, emit, context);
+      if (out.lo <= out.hi && out.hi != row) {
+        // Batches went out between: what is left above does not join the rows below.
+        Emit(out, news, first, last, emit, context);
+      }
+      if (out.lo > out.hi || out.hi != row) out = {row + 1, row};
+      const int32_t bottom = Sweep(news, first, last, row, 1, out, emit, context);
+      if (out.lo <= out.hi) Emit(out, news, first, last, emit, context);
       Read(top - 1, first, last);
       PassTo(news, first, last, top - 1);
       Read(bottom + 1, first, last);
@@ -144,6 +154,25 @@ class FloodSearch {
     if (64 * (b + 1) > width_ && width_ % 64 == 0) out[b] = kAll;
   }
 
+  // Load of a row no word of which is read yet, taking the news' words there
+  // too when the row goes on from the one swept before (see SweepWords).
+  bool LoadSweep(int32_t row, int32_t a, int32_t b, int32_t checks, const uint64_t* within,
+                 const uint64_t* beside) {
+    uint64_t* out = Mask(row);
+    const int32_t n = std::min(64 * (b + 1), width_) - 64 * a;  // > 0: the reach has pixels
+    const uint8_t* pixels = area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
+    const auto x = static_cast<size_t>(area_.x0 + 64 * a);
+    // The word past a width that is a multiple of 64 holds no pixel and no news.
+    checks = std::min(checks, (n + 63) / 64);
+    const bool on =
+        area_.wide ? SweepWords(reinterpret_cast<const uint32_t*>(pixels) + x, n, border_,
+                                out + a, within, beside, checks)
+                   : SweepWords(pixels + x, n, static_cast<uint8_t>(border_), out + a, within,
+                                beside, checks);
+    if (64 * (b + 1) > width_ && width_ % 64 == 0) out[b] = kAll;
+    return on;
+  }
+
   // The first set bit of a row at or after x, whose word is read.
   int32_t NextSet(int32_t row, int32_t x) {
     const uint64_t* w = Mask(row);
@@ -200,16 +229,21 @@ class FloodSearch {
     }
   }
 
+  // Rows lo .. hi taken and not yet emitted; none when lo > hi.
+  struct Pending {
+    int32_t lo, hi;
+  };
+
   // The rows from row + step on where every pixel of the news is open and the
   // pixels just beside each of its runs are not: there the news' runs are
   // exactly the open runs they touch, so each such row is taken and emitted
   // whole here, with nothing to pass on but to the next. Open pixels elsewhere
-  // (inside a box the fill goes round) do not stop it. The rows go out from
-  // `from` (row itself or the one after), a batch at a time, small enough to be
-  // stored while the pixels just read are still at hand. The last row taken, or
-  // row itself.
-  int32_t Sweep(const uint64_t* news, int32_t first, int32_t last, int32_t from, int32_t row,
-                int32_t step, FloodEmit emit, void* context) {
+  // (inside a box the fill goes round) do not stop it. The rows join out, the
+  // rows next to them not yet emitted, and go out a batch at a time, small
+  // enough to be stored while the pixels just read are still at hand. The last
+  // row taken, or row itself.
+  int32_t Sweep(const uint64_t* news, int32_t first, int32_t last, int32_t row, int32_t step,
+                Pending& out, FloodEmit emit, void* context) {
     const uint64_t* beside = s_.reach_.data();
     const uint64_t* within = beside + words_;
     const int32_t wa = wa_, wb = wb_;
@@ -217,36 +251,44 @@ class FloodSearch {
     int32_t d = row + step;
     for (;; d += step) {
       if (d < 1 || d > height_) break;
-      FloodScratch::Row& r = rows_[d];
-      if (r.read != fill_) {
-        // Most rows swept are new: read here, with no call.
-        r.read = fill_;
-        r.first = wa;
-        r.last = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
-        Load(d, r.first, r.last);
-      } else {
-        Read(d, wa, wb);
-      }
-      uint64_t* m = Mask(d);
-      uint64_t differ = 0;
-      for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
-      if (differ != 0) break;
-      for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
-      if ((d - from) * step + 1 >= batch) {
-        Emit(from, d, news, first, last, emit, context);
-        from = d + step;
+      if (!Continues(d, first, last, wa, wb, news, within, beside)) break;
+      (step < 0 ? out.lo : out.hi) = d;
+      if (out.hi - out.lo + 1 >= batch) {
+        Emit(out, news, first, last, emit, context);
+        out = step < 0 ? Pending{d, d - 1} : Pending{d + 1, d};
       }
     }
-    const int32_t end = d - step;
-    if ((end - from) * step >= 0) Emit(from, end, news, first, last, emit, context);
-    return end;
+    return d - step;
   }
 
-  // Rows a .. b (either way round) with the same bits.
-  void Emit(int32_t a, int32_t b, const uint64_t* news, int32_t first, int32_t last,
+  // Whether row d goes on from the row swept before; if so it is taken.
+  bool Continues(int32_t d, int32_t first, int32_t last, int32_t wa, int32_t wb,
+                 const uint64_t* news, const uint64_t* within, const uint64_t* beside) {
+    FloodScratch::Row& r = rows_[d];
+    if (r.read != fill_) {
+      // Most rows swept are new: read here, with no call.
+      r.read = fill_;
+      r.first = wa;
+      r.last = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
+      // A wide reach is checked as it is read; a narrow one after.
+      if (wb - wa >= kWideReach) {
+        return LoadSweep(d, wa, r.last, wb - wa + 1, within + wa, beside + wa);
+      }
+      Load(d, r.first, r.last);
+    } else {
+      Read(d, wa, wb);
+    }
+    uint64_t* m = Mask(d);
+    uint64_t differ = 0;
+    for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
+    if (differ != 0) return false;
+    for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
+    return true;
+  }
+
+  void Emit(const Pending& rows, const uint64_t* news, int32_t first, int32_t last,
             FloodEmit emit, void* context) const {
-    emit(context, area_.y0 + std::min(a, b) - 1, area_.y0 + std::max(a, b) - 1, news, first,
-         last);
+    emit(context, area_.y0 + rows.lo - 1, area_.y0 + rows.hi - 1, news, first, last);
   }
 
   int32_t PixelBytes() const { return area_.wide ? 4 : 1; }
