@@ -3,6 +3,7 @@
 // stores go run by run; with it a word of bits is one masked store.
 #include "graphics/raster/flood_rows.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -139,6 +140,21 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
   out[full] = bits | (kAll << rest);
 }
 
+// A whole word's border bits.
+[[gnu::target("avx512f,avx512bw")]] inline __mmask64 WholeWordAvx512(const uint8_t* in,
+                                                                   __m512i border) {
+  return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(in), border);
+}
+
+[[gnu::target("avx512f,avx512bw")]] inline __mmask64 WholeWordAvx512(const uint32_t* in,
+                                                                   __m512i border) {
+  const __mmask16 q0 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in), border);
+  const __mmask16 q1 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 16), border);
+  const __mmask16 q2 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 32), border);
+  const __mmask16 q3 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 48), border);
+  return uint64_t{q0} | uint64_t{q1} << 16 | uint64_t{q2} << 32 | uint64_t{q3} << 48;
+}
+
 // Word k of n pixels, the bits past the end set; nothing past it read.
 [[gnu::target("avx512f,avx512bw")]] inline uint64_t WordAvx512(const uint8_t* in, int32_t n,
                                                              __m512i border, int32_t k) {
@@ -183,14 +199,23 @@ template <typename Pixel>
   const int32_t words = (n + 63) / 64;
   uint64_t differ = 0;
   int32_t k = 0;
+  const int32_t full = n / 64;
   for (; k < checks; ++k) {
-    const uint64_t m = WordAvx512(in, n, border, k);
-    if (within[k] == kAll) {
-      // Inside a long run nothing lies beside: only the border matters.
-      out[k] = kAll;
-      differ |= m;
+    if (within[k] == kAll && k < full) {
+      // Inside a long run nothing lies beside: only whether the border is
+      // there, which the words tell together.
+      int32_t j = k + 1;
+      while (j < checks && j < full && within[j] == kAll) ++j;
+      __mmask64 any = 0;
+      for (int32_t i = k; i < j; ++i) {
+        any = _kor_mask64(any, WholeWordAvx512(in + 64 * i, border));
+      }
+      std::fill(out + k, out + j, kAll);
+      differ |= any;
+      k = j - 1;
       continue;
     }
+    const uint64_t m = WordAvx512(in, n, border, k);
     out[k] = m | within[k];
     differ |= (m & within[k]) | (beside[k] & ~m);
   }
