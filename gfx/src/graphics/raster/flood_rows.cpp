@@ -59,16 +59,19 @@ void WordsOf(const Pixel* in, int32_t n, Pixel border, uint64_t* out) {
   if (rest > 0) out[full] = BorderBits(in + 64 * full, rest, border) | (kAll << rest);
 }
 
-// A sweep's words from any form of the plain words: the checks afterwards.
+// A sweep's rows from any form of the plain words: the checks afterwards.
 template <typename Pixel, void (*Words)(const Pixel*, int32_t, Pixel, uint64_t*)>
-bool SweepOf(const Pixel* in, int32_t n, Pixel border, uint64_t* out, const uint64_t* within,
-             const uint64_t* beside, int32_t checks) {
-  Words(in, n, border, out);
-  uint64_t differ = 0;
-  for (int32_t k = 0; k < checks; ++k) differ |= (out[k] & within[k]) | (beside[k] & ~out[k]);
-  if (differ != 0) return false;
-  for (int32_t k = 0; k < checks; ++k) out[k] |= within[k];
-  return true;
+int32_t SweepRowsOf(const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
+                    int32_t count, int32_t n, Pixel border, const uint64_t* within,
+                    const uint64_t* beside, int32_t checks) {
+  for (int32_t i = 0; i < count; ++i, in += in_step, out += out_step) {
+    Words(in, n, border, out);
+    uint64_t differ = 0;
+    for (int32_t k = 0; k < checks; ++k) differ |= (out[k] & within[k]) | (beside[k] & ~out[k]);
+    if (differ != 0) return i;
+    for (int32_t k = 0; k < checks; ++k) out[k] |= within[k];
+  }
+  return count;
 }
 
 template <typename Pixel>
@@ -188,22 +191,21 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
   return bits | (kAll << rest);
 }
 
-// The checks made as the words come, the taken bits stored with them; a row
-// that does not go on (once a sweep) is read again for its bare words.
+// The checks made as the words come, the news stored with them: a row that
+// does not go on (once a sweep) has those words read again, bare.
 template <typename Pixel>
 [[gnu::target("avx512f,avx512bw")]] inline bool SweepAvx512(const Pixel* in, int32_t n,
                                                             __m512i border, uint64_t* out,
                                                             const uint64_t* within,
                                                             const uint64_t* beside,
                                                             int32_t checks) {
-  const int32_t words = (n + 63) / 64;
+  const int32_t words = (n + 63) / 64, full = n / 64;
   uint64_t differ = 0;
   int32_t k = 0;
-  const int32_t full = n / 64;
   for (; k < checks; ++k) {
     if (within[k] == kAll && k < full) {
-      // Inside a long run nothing lies beside: only whether the border is
-      // there, which the words tell together.
+      // Nothing lies beside: only whether the border is there, which the words
+      // tell together.
       int32_t j = k + 1;
       while (j < checks && j < full && within[j] == kAll) ++j;
       __mmask64 any = 0;
@@ -221,23 +223,34 @@ template <typename Pixel>
   }
   for (; k < words; ++k) out[k] = WordAvx512(in, n, border, k);
   if (differ == 0) return true;
-  for (k = 0; k < checks; ++k) out[k] = WordAvx512(in, n, border, k);
+  for (k = 0; k < checks; ++k) {
+    if (within[k] != 0) out[k] = WordAvx512(in, n, border, k);
+  }
   return false;
 }
 
-[[gnu::target("avx512f,avx512bw")]] bool SweepAvx512(const uint8_t* in, int32_t n, uint8_t border,
-                                                     uint64_t* out, const uint64_t* within,
-                                                     const uint64_t* beside, int32_t checks) {
-  return SweepAvx512(in, n, _mm512_set1_epi8(static_cast<char>(border)), out, within, beside,
-                     checks);
+template <typename Pixel>
+[[gnu::target("avx512f,avx512bw")]] inline int32_t SweepRowsAvx512(
+    const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
+    int32_t n, __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+  for (int32_t i = 0; i < count; ++i, in += in_step, out += out_step) {
+    if (!SweepAvx512(in, n, border, out, within, beside, checks)) return i;
+  }
+  return count;
 }
 
-[[gnu::target("avx512f,avx512bw")]] bool SweepAvx512(const uint32_t* in, int32_t n,
-                                                     uint32_t border, uint64_t* out,
-                                                     const uint64_t* within,
-                                                     const uint64_t* beside, int32_t checks) {
-  return SweepAvx512(in, n, _mm512_set1_epi32(static_cast<int>(border)), out, within, beside,
-                     checks);
+[[gnu::target("avx512f,avx512bw")]] int32_t SweepRowsAvx512(
+    const uint8_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
+    int32_t n, uint8_t border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+  return SweepRowsAvx512(in, in_step, out, out_step, count, n,
+                         _mm512_set1_epi8(static_cast<char>(border)), within, beside, checks);
+}
+
+[[gnu::target("avx512f,avx512bw")]] int32_t SweepRowsAvx512(
+    const uint32_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
+    int32_t n, uint32_t border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+  return SweepRowsAvx512(in, in_step, out, out_step, count, n,
+                         _mm512_set1_epi32(static_cast<int>(border)), within, beside, checks);
 }
 
 [[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint8_t* row, const uint64_t* bits,
@@ -364,10 +377,10 @@ void StoreRowsRuns(uint32_t* row, size_t stride, int32_t count, int32_t y, const
 struct Forms {
   void (*words8)(const uint8_t*, int32_t, uint8_t, uint64_t*);
   void (*words32)(const uint32_t*, int32_t, uint32_t, uint64_t*);
-  bool (*sweep8)(const uint8_t*, int32_t, uint8_t, uint64_t*, const uint64_t*, const uint64_t*,
-                 int32_t);
-  bool (*sweep32)(const uint32_t*, int32_t, uint32_t, uint64_t*, const uint64_t*,
-                  const uint64_t*, int32_t);
+  int32_t (*sweep8)(const uint8_t*, ptrdiff_t, uint64_t*, ptrdiff_t, int32_t, int32_t, uint8_t,
+                    const uint64_t*, const uint64_t*, int32_t);
+  int32_t (*sweep32)(const uint32_t*, ptrdiff_t, uint64_t*, ptrdiff_t, int32_t, int32_t, uint32_t,
+                     const uint64_t*, const uint64_t*, int32_t);
   void (*store8)(uint8_t*, const uint64_t*, int32_t, int32_t, uint64_t);
   void (*store32)(uint32_t*, const uint64_t*, int32_t, int32_t, const uint32_t (&)[8]);
   void (*rows8)(uint8_t*, size_t, int32_t, int32_t, const uint64_t*, int32_t, int32_t,
@@ -378,8 +391,8 @@ struct Forms {
 
 constexpr Forms kPortable{WordsOf<uint8_t, WholePortable<uint8_t>>,
                           WordsOf<uint32_t, WholePortable<uint32_t>>,
-                          SweepOf<uint8_t, WordsOf<uint8_t, WholePortable<uint8_t>>>,
-                          SweepOf<uint32_t, WordsOf<uint32_t, WholePortable<uint32_t>>>,
+                          SweepRowsOf<uint8_t, WordsOf<uint8_t, WholePortable<uint8_t>>>,
+                          SweepRowsOf<uint32_t, WordsOf<uint32_t, WholePortable<uint32_t>>>,
                           StoreRuns,
                           StoreRuns,
                           StoreRowsRuns, StoreRowsRuns};
@@ -389,7 +402,7 @@ bool FormsFor(BorderPath path, Forms& forms) {
 #ifdef REGIONFX_X86_BORDERS
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx512) && avx512) {
-    forms = {WordsAvx512, WordsAvx512,     SweepAvx512,     SweepAvx512,
+    forms = {WordsAvx512, WordsAvx512,     SweepRowsAvx512, SweepRowsAvx512,
              StoreAvx512, StoreAvx512,     StoreRowsAvx512, StoreRowsAvx512};
     return true;
   }
@@ -397,8 +410,8 @@ bool FormsFor(BorderPath path, Forms& forms) {
       __builtin_cpu_supports("avx2")) {
     forms = {WordsOf<uint8_t, WholeAvx2>,
              WordsOf<uint32_t, WholeAvx2>,
-             SweepOf<uint8_t, WordsOf<uint8_t, WholeAvx2>>,
-             SweepOf<uint32_t, WordsOf<uint32_t, WholeAvx2>>,
+             SweepRowsOf<uint8_t, WordsOf<uint8_t, WholeAvx2>>,
+             SweepRowsOf<uint32_t, WordsOf<uint32_t, WholeAvx2>>,
              StoreRuns,
              StoreRuns,
              StoreRowsRuns,
@@ -433,14 +446,16 @@ void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out) 
   g_forms.words32(in, n, border, out);
 }
 
-bool SweepWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out,
-                const uint64_t* within, const uint64_t* beside, int32_t checks) {
-  return g_forms.sweep8(in, n, border, out, within, beside, checks);
+int32_t SweepRows(const uint8_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
+                  int32_t count, int32_t n, uint8_t border, const uint64_t* within,
+                  const uint64_t* beside, int32_t checks) {
+  return g_forms.sweep8(in, in_step, out, out_step, count, n, border, within, beside, checks);
 }
 
-bool SweepWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out,
-                const uint64_t* within, const uint64_t* beside, int32_t checks) {
-  return g_forms.sweep32(in, n, border, out, within, beside, checks);
+int32_t SweepRows(const uint32_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
+                  int32_t count, int32_t n, uint32_t border, const uint64_t* within,
+                  const uint64_t* beside, int32_t checks) {
+  return g_forms.sweep32(in, in_step, out, out_step, count, n, border, within, beside, checks);
 }
 
 void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,

@@ -15,14 +15,20 @@ namespace gfx::detail {
 void BorderWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out);
 void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out);
 
-// BorderWords for a sweep, which takes a row where it goes on from the row
-// before: true when for every k < checks (at most the words written) no bit of
-// within[k] is on the border and every bit of beside[k] is; then out[k] also
-// has within[k] set for those k. When false, out holds the border words alone.
-bool SweepWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out,
-                const uint64_t* within, const uint64_t* beside, int32_t checks);
-bool SweepWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out,
-                const uint64_t* within, const uint64_t* beside, int32_t checks);
+// BorderWords for a sweep, which takes rows in turn while each goes on from
+// the row before: for up to count rows, the i-th from in + i * in_step into
+// out + i * out_step (steps may be negative), each of n pixels, the number that
+// go on before the first that does not (count when all do). A row goes on when
+// for every k < checks (at most the words of a row) no bit of within[k] is on
+// the border and every bit of beside[k] is; its out[k] then also has within[k]
+// set for those k. The first row that does not go on is read too, its out
+// holding its border words alone; nothing after it is read.
+int32_t SweepRows(const uint8_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
+                  int32_t count, int32_t n, uint8_t border, const uint64_t* within,
+                  const uint64_t* beside, int32_t checks);
+int32_t SweepRows(const uint32_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
+                  int32_t count, int32_t n, uint32_t border, const uint64_t* within,
+                  const uint64_t* beside, int32_t checks);
 
 // For each set bit i of bits[k], k in [first, last], sets pixel p = 64 k + i of
 // row to pixel p mod 8 of the pattern: byte p mod 8 of pattern for indices,

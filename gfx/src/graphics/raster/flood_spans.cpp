@@ -23,8 +23,6 @@ constexpr int32_t kReadAhead = 4;
 // The pixels a sweep stores at once, at most: well inside the first cache.
 constexpr int32_t kBatchBytes = 8192;
 
-// Words of a sweep's reach from which a new row is checked as it is read.
-constexpr int32_t kWideReach = 3;
 }  // namespace
 
 // Rows are numbered from 1 inside: rows 0 and height + 1 are all border, read
@@ -154,23 +152,31 @@ class FloodSearch {
     if (64 * (b + 1) > width_ && width_ % 64 == 0) out[b] = kAll;
   }
 
-  // Load of a row no word of which is read yet, taking the news' words there
-  // too when the row goes on from the one swept before (see SweepWords).
-  bool LoadSweep(int32_t row, int32_t a, int32_t b, int32_t checks, const uint64_t* within,
-                 const uint64_t* beside) {
-    uint64_t* out = Mask(row);
+  // Load of count rows from row on, step apart, none of which has a word read
+  // yet, taking the news' words in those that go on from the row before (see
+  // SweepRows): how many do.
+  int32_t LoadSweep(int32_t row, int32_t count, int32_t step, int32_t a, int32_t b,
+                    int32_t checks, const uint64_t* within, const uint64_t* beside) {
+    uint64_t* out = Mask(row) + a;
     const int32_t n = std::min(64 * (b + 1), width_) - 64 * a;  // > 0: the reach has pixels
     const uint8_t* pixels = area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
     const auto x = static_cast<size_t>(area_.x0 + 64 * a);
+    const auto stride = static_cast<ptrdiff_t>(area_.stride) * step;
+    const ptrdiff_t out_step = ptrdiff_t{words_} * step;
     // The word past a width that is a multiple of 64 holds no pixel and no news.
     checks = std::min(checks, (n + 63) / 64);
-    const bool on =
-        area_.wide ? SweepWords(reinterpret_cast<const uint32_t*>(pixels) + x, n, border_,
-                                out + a, within, beside, checks)
-                   : SweepWords(pixels + x, n, static_cast<uint8_t>(border_), out + a, within,
-                                beside, checks);
-    if (64 * (b + 1) > width_ && width_ % 64 == 0) out[b] = kAll;
-    return on;
+    const int32_t taken =
+        area_.wide
+            ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x, stride / 4, out, out_step,
+                        count, n, border_, within, beside, checks)
+            : SweepRows(pixels + x, stride, out, out_step, count, n, static_cast<uint8_t>(border_),
+                        within, beside, checks);
+    if (64 * (b + 1) > width_ && width_ % 64 == 0) {
+      for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
+        out[out_step * i + (b - a)] = kAll;
+      }
+    }
+    return taken;
   }
 
   // The first set bit of a row at or after x, whose word is read.
@@ -248,36 +254,41 @@ class FloodSearch {
     const uint64_t* within = beside + words_;
     const int32_t wa = wa_, wb = wb_;
     const int32_t batch = std::max(1, kBatchBytes / ((last - first + 1) * 64 * PixelBytes()));
+    // The last word a new row reads: the one past the width comes with it.
+    const int32_t end_word = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
     int32_t d = row + step;
-    for (;; d += step) {
-      if (d < 1 || d > height_) break;
-      if (!Continues(d, first, last, wa, wb, news, within, beside)) break;
-      (step < 0 ? out.lo : out.hi) = d;
+    while (d >= 1 && d <= height_) {
+      int32_t taken = 1;
+      if (rows_[d].read == fill_) {
+        if (!Continues(d, first, last, wa, wb, news, within, beside)) break;
+      } else {
+        // Most rows swept are new: as many as follow, up to the batch's room,
+        // read and checked in one go.
+        const int32_t room = std::min(batch - (out.hi - out.lo + 1), step < 0 ? d : height_ + 1 - d);
+        int32_t count = 1;
+        while (count < room && rows_[d + step * count].read != fill_) ++count;
+        taken = LoadSweep(d, count, step, wa, end_word, wb - wa + 1, within + wa, beside + wa);
+        for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
+          rows_[d + step * i] = {fill_, wa, end_word, 0, -1};
+        }
+        if (taken == 0) break;
+      }
+      d += step * taken;
+      const int32_t end = d - step;
+      (step < 0 ? out.lo : out.hi) = end;
       if (out.hi - out.lo + 1 >= batch) {
         Emit(out, news, first, last, emit, context);
-        out = step < 0 ? Pending{d, d - 1} : Pending{d + 1, d};
+        out = step < 0 ? Pending{end, end - 1} : Pending{end + 1, end};
       }
     }
     return d - step;
   }
 
-  // Whether row d goes on from the row swept before; if so it is taken.
+  // Whether row d, read before, goes on from the row swept before; if so it is
+  // taken.
   bool Continues(int32_t d, int32_t first, int32_t last, int32_t wa, int32_t wb,
                  const uint64_t* news, const uint64_t* within, const uint64_t* beside) {
-    FloodScratch::Row& r = rows_[d];
-    if (r.read != fill_) {
-      // Most rows swept are new: read here, with no call.
-      r.read = fill_;
-      r.first = wa;
-      r.last = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
-      // A wide reach is checked as it is read; a narrow one after.
-      if (wb - wa >= kWideReach) {
-        return LoadSweep(d, wa, r.last, wb - wa + 1, within + wa, beside + wa);
-      }
-      Load(d, r.first, r.last);
-    } else {
-      Read(d, wa, wb);
-    }
+    Read(d, wa, wb);
     uint64_t* m = Mask(d);
     uint64_t differ = 0;
     for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
