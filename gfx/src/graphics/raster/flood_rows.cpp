@@ -191,50 +191,49 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
   return bits | (kAll << rest);
 }
 
-// The checks made as the words come, the news stored with them: a row that
-// does not go on (once a sweep) has those words read again, bare.
+// Word k of a sweep's row in general: the news stored with the border.
 template <typename Pixel>
-[[gnu::target("avx512f,avx512bw")]] inline bool SweepAvx512(const Pixel* in, int32_t n,
-                                                            __m512i border, uint64_t* out,
-                                                            const uint64_t* within,
-                                                            const uint64_t* beside,
-                                                            int32_t checks) {
-  const int32_t words = (n + 63) / 64, full = n / 64;
-  uint64_t differ = 0;
-  int32_t k = 0;
-  for (; k < checks; ++k) {
-    if (within[k] == kAll && k < full) {
-      // Nothing lies beside: only whether the border is there, which the words
-      // tell together.
-      int32_t j = k + 1;
-      while (j < checks && j < full && within[j] == kAll) ++j;
-      __mmask64 any = 0;
-      for (int32_t i = k; i < j; ++i) {
-        any = _kor_mask64(any, WholeWordAvx512(in + 64 * i, border));
-      }
-      std::fill(out + k, out + j, kAll);
-      differ |= any;
-      k = j - 1;
-      continue;
-    }
-    const uint64_t m = WordAvx512(in, n, border, k);
-    out[k] = m | within[k];
-    differ |= (m & within[k]) | (beside[k] & ~m);
-  }
-  for (; k < words; ++k) out[k] = WordAvx512(in, n, border, k);
-  if (differ == 0) return true;
-  for (k = 0; k < checks; ++k) {
-    if (within[k] != 0) out[k] = WordAvx512(in, n, border, k);
-  }
-  return false;
+[[gnu::target("avx512f,avx512bw")]] inline uint64_t CheckWordAvx512(const Pixel* in, int32_t n,
+                                                                  __m512i border, uint64_t* out,
+                                                                  const uint64_t* within,
+                                                                  const uint64_t* beside,
+                                                                  int32_t k) {
+  const uint64_t m = WordAvx512(in, n, border, k);
+  out[k] = m | within[k];
+  return (m & within[k]) | (beside[k] & ~m);
 }
 
+// The checks made as the words come, the news stored with them; the words
+// [inner, inner_end) lie inside a run, where nothing lies beside and only
+// whether the border is there matters, which they tell together. A row that
+// does not go on (once a sweep) has its news' words read again, bare.
 template <typename Pixel>
 [[gnu::target("avx512f,avx512bw")]] inline int32_t SweepRowsAvx512(
     const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
     int32_t n, __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+  const int32_t words = (n + 63) / 64, full = std::min(n / 64, checks);
+  int32_t inner = 0;
+  while (inner < full && within[inner] != kAll) ++inner;
+  int32_t inner_end = inner;
+  while (inner_end < full && within[inner_end] == kAll) ++inner_end;
   for (int32_t i = 0; i < count; ++i, in += in_step, out += out_step) {
-    if (!SweepAvx512(in, n, border, out, within, beside, checks)) return i;
+    uint64_t differ = 0;
+    int32_t k = 0;
+    for (; k < inner; ++k) differ |= CheckWordAvx512(in, n, border, out, within, beside, k);
+    __mmask64 any = 0;
+    for (; k < inner_end; ++k) {
+      any = _kor_mask64(any, WholeWordAvx512(in + 64 * k, border));
+      out[k] = kAll;
+    }
+    differ |= any;
+    for (; k < checks; ++k) differ |= CheckWordAvx512(in, n, border, out, within, beside, k);
+    for (; k < words; ++k) out[k] = WordAvx512(in, n, border, k);
+    if (differ != 0) {
+      for (k = 0; k < checks; ++k) {
+        if (within[k] != 0) out[k] = WordAvx512(in, n, border, k);
+      }
+      return i;
+    }
   }
   return count;
 }
