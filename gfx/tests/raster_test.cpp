@@ -832,6 +832,174 @@ TEST(FloodRows, StoresSetThePatternWhereTheBitsAreAndNowhereElse) {
   });
 }
 
+// A sweep's rows against words made pixel by pixel: rows alike but for a
+// change now and then, news of one run or several (whole words, parts, across
+// words), read up or down the picture, a width on or off a multiple of 64.
+TEST(FloodRows, SweepRowsTakeEachRowThatGoesOnAndStopAtTheFirstThatDoesNot) {
+  std::mt19937 rng(14);
+  constexpr uint32_t kWideBorder = 0x03102030u;
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 600; ++trial) {
+      const int n = 1 + static_cast<int>(rng() % 700), words = (n + 63) / 64;
+      const int count = 1 + static_cast<int>(rng() % 12);
+      const auto w = static_cast<size_t>(n);
+      // Row 0 is open but for its ends; the others repeat it, some changed.
+      std::vector<uint8_t> narrow(w * static_cast<size_t>(count), 0);
+      std::vector<uint32_t> wide(narrow.size(), 0x03102031u);
+      std::vector<uint64_t> within(static_cast<size_t>(words)), beside(within.size());
+      std::vector<int> open(w);
+      const int runs = 1 + static_cast<int>(rng() % 3);
+      for (int r = 0; r < runs; ++r) {
+        const int a = static_cast<int>(rng() % w);
+        const int b = std::min(n - 1, a + (rng() % 2 == 0 ? static_cast<int>(rng() % 200) : 300));
+        for (int x = a; x <= b; ++x) open[static_cast<size_t>(x)] = 1;
+      }
+      for (int x = 0; x < n; ++x) {
+        const bool in = open[static_cast<size_t>(x)] != 0;
+        const bool next_to = !in && ((x > 0 && open[static_cast<size_t>(x - 1)] != 0) ||
+                                     (x + 1 < n && open[static_cast<size_t>(x + 1)] != 0));
+        if (in) within[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+        if (next_to) beside[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+        for (int y = 0; y < count; ++y) {
+          const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x);
+          narrow[at] = next_to ? 7 : static_cast<uint8_t>(rng() % 3);
+          wide[at] = next_to ? kWideBorder : 0x03102031u;
+        }
+      }
+      // A row that does not go on: the border in the news, or not beside it.
+      const int stop = static_cast<int>(rng() % static_cast<unsigned>(count + 1));
+      if (stop < count && rng() % 4 != 0) {
+        const int x = static_cast<int>(rng() % w);
+        const size_t at = static_cast<size_t>(stop) * w + static_cast<size_t>(x);
+        const bool in = open[static_cast<size_t>(x)] != 0;
+        narrow[at] = in ? 7 : 1;
+        wide[at] = in ? kWideBorder : 0x02102030u;
+      }
+      const int checks = std::max(1, words - static_cast<int>(rng() % 2));
+      const bool up = rng() % 2 == 0;
+      for (const bool is_wide : {false, true}) {
+        // What each row's words are and whether it goes on, pixel by pixel.
+        int want_taken = count;
+        std::vector<std::vector<uint64_t>> want(static_cast<size_t>(count));
+        for (int y = 0; y < count && want_taken == count; ++y) {
+          std::vector<uint64_t>& m = want[static_cast<size_t>(y)];
+          m.assign(static_cast<size_t>(words), 0);
+          for (int x = 0; x < 64 * words; ++x) {
+            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x);
+            const bool border = x >= n || (is_wide ? wide[at] == kWideBorder : narrow[at] == 7);
+            if (border) m[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+          }
+          uint64_t differ = 0;
+          for (int k = 0; k < checks; ++k) {
+            const auto i = static_cast<size_t>(k);
+            differ |= (m[i] & within[i]) | (beside[i] & ~m[i]);
+          }
+          if (differ != 0) {
+            want_taken = y;
+          } else {
+            for (int k = 0; k < checks; ++k)
+              m[static_cast<size_t>(k)] |= within[static_cast<size_t>(k)];
+          }
+        }
+        // Rows laid out in the order read, with a guard row after the last.
+        const auto row_words = static_cast<ptrdiff_t>(words) + 1;
+        std::vector<uint64_t> got(static_cast<size_t>(row_words * (count + 1)),
+                                  0x5A5A5A5A5A5A5A5Aull);
+        const ptrdiff_t out_step = up ? -row_words : row_words;
+        uint64_t* out = got.data() + (up ? row_words * (count - 1) : 0);
+        const ptrdiff_t in_step = up ? -n : n;
+        const size_t first_row = up ? w * static_cast<size_t>(count - 1) : 0;
+        int taken = 0;
+        if (is_wide) {
+          std::vector<uint32_t> laid(wide.size());
+          for (int y = 0; y < count; ++y) {
+            const size_t to =
+                up ? w * static_cast<size_t>(count - 1 - y) : w * static_cast<size_t>(y);
+            std::copy_n(wide.begin() + static_cast<ptrdiff_t>(w) * y, n,
+                        laid.begin() + static_cast<ptrdiff_t>(to));
+          }
+          taken = gfx::detail::SweepRows(laid.data() + first_row, in_step, out, out_step, count, n,
+                                         kWideBorder, within.data(), beside.data(), checks);
+        } else {
+          std::vector<uint8_t> laid(narrow.size());
+          for (int y = 0; y < count; ++y) {
+            const size_t to =
+                up ? w * static_cast<size_t>(count - 1 - y) : w * static_cast<size_t>(y);
+            std::copy_n(narrow.begin() + static_cast<ptrdiff_t>(w) * y, n,
+                        laid.begin() + static_cast<ptrdiff_t>(to));
+          }
+          taken = gfx::detail::SweepRows(laid.data() + first_row, in_step, out, out_step, count, n,
+                                         uint8_t{7}, within.data(), beside.data(), checks);
+        }
+        SCOPED_TRACE(testing::Message()
+                     << (is_wide ? "32-bit" : "indices") << " trial " << trial << ", " << n
+                     << " pixels, " << count << " rows " << (up ? "up" : "down"));
+        ASSERT_EQ(taken, want_taken);
+        for (int y = 0; y < count; ++y) {
+          const uint64_t* row = out + out_step * y;
+          for (int k = 0; k < words; ++k) {
+            const uint64_t guard = 0x5A5A5A5A5A5A5A5Aull;
+            if (y <= want_taken && y < count) {
+              ASSERT_EQ(row[k], want[static_cast<size_t>(y)][static_cast<size_t>(k)])
+                  << "row " << y << " word " << k;
+            } else {
+              ASSERT_EQ(row[k], guard) << "row " << y << " word " << k << ", past the stop";
+            }
+          }
+          ASSERT_EQ(row[words], 0x5A5A5A5A5A5A5A5Aull) << "row " << y << ", past its words";
+        }
+      }
+    }
+  });
+}
+
+// Many rows with the same bits, each in its own row of the pattern.
+TEST(FloodRows, StoresOfManyRowsTakeEachRowsPattern) {
+  std::mt19937 rng(15);
+  uint64_t patterns[8];
+  uint32_t eights[8][8];
+  for (unsigned r = 0; r < 8; ++r) {
+    patterns[r] = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+      patterns[r] |= uint64_t{0x10 * r + i} << (8 * i);
+      eights[r][i] = 0x100u * r + i;
+    }
+  }
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 200; ++trial) {
+      const int words = 1 + static_cast<int>(rng() % 12);
+      std::vector<uint64_t> bits(static_cast<size_t>(words));
+      for (uint64_t& b : bits) {
+        const unsigned kind = rng() % 4;
+        b = kind == 0 ? 0 : kind == 1 ? ~uint64_t{0} : (uint64_t{rng()} << 32 | rng());
+      }
+      const int first = static_cast<int>(rng() % static_cast<unsigned>(words));
+      const int last = first + static_cast<int>(rng() % static_cast<unsigned>(words - first));
+      const int count = 1 + static_cast<int>(rng() % 20), y = static_cast<int>(rng() % 50);
+      // Rows wider than the bits, so a store past them shows.
+      const size_t stride = static_cast<size_t>(words) * 64 + 8 * (rng() % 3);
+      const size_t n = stride * static_cast<size_t>(count + 1);
+      std::vector<uint8_t> rows(n, 0xEE), want(n, 0xEE);
+      std::vector<uint32_t> rows32(n, 0xEEEEEEEEu), want32(n, 0xEEEEEEEEu);
+      for (int r = 0; r < count; ++r) {
+        const unsigned pr = static_cast<unsigned>(y + r) & 7;
+        for (int k = first; k <= last; ++k) {
+          for (int i = 0; i < 64; ++i) {
+            if (((bits[static_cast<size_t>(k)] >> i) & 1) == 0) continue;
+            const auto p = static_cast<size_t>(64 * k + i);
+            want[stride * static_cast<size_t>(r) + p] = static_cast<uint8_t>(0x10 * pr + p % 8);
+            want32[stride * static_cast<size_t>(r) + p] = eights[pr][p % 8];
+          }
+        }
+      }
+      gfx::detail::StoreRowsBits(rows.data(), stride, count, y, bits.data(), first, last, patterns);
+      gfx::detail::StoreRowsBits(rows32.data(), stride, count, y, bits.data(), first, last, eights);
+      ASSERT_EQ(rows, want) << "trial " << trial;
+      ASSERT_EQ(rows32, want32) << "trial " << trial;
+    }
+  });
+}
+
 // The region by a plain breadth-first search: 1 for each pixel in it.
 std::vector<int> ReferenceRegion(const std::vector<uint32_t>& px, int w,
                                  const gfx::detail::FloodArea& a, int sx, int sy, uint32_t border) {
@@ -933,6 +1101,53 @@ TEST(FloodRows, RegionsOfRandomPicturesMatchABreadthFirstSearch) {
                                   for (int x = x0; x <= x1; ++x)
                                     ++got[static_cast<size_t>(y * w + x)];
                                 });
+        ASSERT_EQ(got, want) << (wide ? "32-bit" : "indices") << " trial " << trial << ", " << w
+                             << "x" << h << " seed " << sx << "," << sy;
+      }
+    }
+  });
+}
+
+// Tall regions with few borders, so that sweeps run for many rows, past what
+// one batch of rows holds, and meet rows read before: walls hanging from the
+// top and bottom with gaps, a few dots, every width class.
+TEST(FloodRows, TallSweepsAcrossBatchesMatchABreadthFirstSearch) {
+  std::mt19937 rng(16);
+  gfx::detail::FloodScratch scratch;
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 120; ++trial) {
+      const int w = 1 + static_cast<int>(rng() % 700), h = 100 + static_cast<int>(rng() % 380);
+      std::vector<uint32_t> px(static_cast<size_t>(w * h), 0x03000001u);
+      const uint32_t border = 0x03000009u;
+      const int walls = static_cast<int>(rng() % 6);
+      for (int i = 0; i < walls; ++i) {
+        const int x = static_cast<int>(rng() % static_cast<unsigned>(w));
+        const int from = rng() % 2 == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(h));
+        const int to = std::min(h - 1, from + static_cast<int>(rng() % static_cast<unsigned>(h)));
+        for (int y = from; y <= to; ++y) px[static_cast<size_t>(y * w + x)] = border;
+      }
+      const int dots = static_cast<int>(rng() % 20);
+      for (int i = 0; i < dots; ++i) px[rng() % px.size()] = border;
+      gfx::detail::FloodArea a{nullptr, 0, 0, 0, w - 1, h - 1};
+      if (trial % 2 == 1) {
+        a.x0 = static_cast<int32_t>(rng() % static_cast<unsigned>(w));
+        a.x1 = a.x0 + static_cast<int32_t>(rng() % static_cast<unsigned>(w - a.x0));
+        a.y0 = static_cast<int32_t>(rng() % 20);
+        a.y1 = h - 1 - static_cast<int32_t>(rng() % 20);
+      }
+      const int sx = a.x0 + static_cast<int>(rng() % static_cast<unsigned>(a.x1 - a.x0 + 1));
+      const int sy = a.y0 + static_cast<int>(rng() % static_cast<unsigned>(a.y1 - a.y0 + 1));
+      const auto want = ReferenceRegion(px, w, a, sx, sy, border);
+      std::vector<uint8_t> narrow(px.size());
+      for (size_t i = 0; i < px.size(); ++i) narrow[i] = static_cast<uint8_t>(px[i]);
+      for (const bool wide : {false, true}) {
+        a.wide = wide;
+        a.pixels = wide ? reinterpret_cast<const uint8_t*>(px.data()) : narrow.data();
+        a.stride = static_cast<size_t>(w) * (wide ? 4 : 1);
+        std::vector<int> got(px.size());
+        gfx::detail::FloodSpans(a, sx, sy, wide ? border : 9u, scratch, [&](int y, int x0, int x1) {
+          for (int x = x0; x <= x1; ++x) ++got[static_cast<size_t>(y * w + x)];
+        });
         ASSERT_EQ(got, want) << (wide ? "32-bit" : "indices") << " trial " << trial << ", " << w
                              << "x" << h << " seed " << sx << "," << sy;
       }
