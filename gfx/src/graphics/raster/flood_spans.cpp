@@ -23,6 +23,9 @@ constexpr int32_t kReadAhead = 4;
 // The pixels a sweep stores at once, at most: well inside the first cache.
 constexpr int32_t kBatchBytes = 8192;
 
+// New rows a sweep reads in one go at first; twice as many each time all go on.
+constexpr int32_t kFirstAhead = 4;
+
 }  // namespace
 
 // Rows are numbered from 1 inside: rows 0 and height + 1 are all border, read
@@ -155,8 +158,8 @@ class FloodSearch {
   // Load of count rows from row on, step apart, none of which has a word read
   // yet, taking the news' words in those that go on from the row before (see
   // SweepRows): how many do.
-  int32_t LoadSweep(int32_t row, int32_t count, int32_t step, int32_t a, int32_t b,
-                    int32_t checks, const uint64_t* within, const uint64_t* beside) {
+  int32_t LoadSweep(int32_t row, int32_t count, int32_t step, int32_t a, int32_t b, int32_t checks,
+                    const uint64_t* within, const uint64_t* beside) {
     uint64_t* out = Mask(row) + a;
     const int32_t n = std::min(64 * (b + 1), width_) - 64 * a;  // > 0: the reach has pixels
     const uint8_t* pixels = area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
@@ -165,12 +168,11 @@ class FloodSearch {
     const ptrdiff_t out_step = ptrdiff_t{words_} * step;
     // The word past a width that is a multiple of 64 holds no pixel and no news.
     checks = std::min(checks, (n + 63) / 64);
-    const int32_t taken =
-        area_.wide
-            ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x, stride / 4, out, out_step,
-                        count, n, border_, within, beside, checks)
-            : SweepRows(pixels + x, stride, out, out_step, count, n, static_cast<uint8_t>(border_),
-                        within, beside, checks);
+    const int32_t taken = area_.wide
+                              ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x, stride / 4,
+                                          out, out_step, count, n, border_, within, beside, checks)
+                              : SweepRows(pixels + x, stride, out, out_step, count, n,
+                                          static_cast<uint8_t>(border_), within, beside, checks);
     if (64 * (b + 1) > width_ && width_ % 64 == 0) {
       for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
         out[out_step * i + (b - a)] = kAll;
@@ -257,21 +259,28 @@ class FloodSearch {
     // The last word a new row reads: the one past the width comes with it.
     const int32_t end_word = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
     int32_t d = row + step;
+    int32_t ahead = kFirstAhead;
     while (d >= 1 && d <= height_) {
       int32_t taken = 1;
       if (rows_[d].read == fill_) {
         if (!Continues(d, first, last, wa, wb, news, within, beside)) break;
       } else {
         // Most rows swept are new: as many as follow, up to the batch's room,
-        // read and checked in one go.
-        const int32_t room = std::min(batch - (out.hi - out.lo + 1), step < 0 ? d : height_ + 1 - d);
+        // read and checked in one go; a few at first, more while they go on,
+        // so that a short sweep looks no further than it goes.
+        const int32_t room =
+            std::min({batch - (out.hi - out.lo + 1), step < 0 ? d : height_ + 1 - d, ahead});
         int32_t count = 1;
         while (count < room && rows_[d + step * count].read != fill_) ++count;
         taken = LoadSweep(d, count, step, wa, end_word, wb - wa + 1, within + wa, beside + wa);
         for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
           rows_[d + step * i] = {fill_, wa, end_word, 0, -1};
         }
-        if (taken == 0) break;
+        if (taken < count) {
+          if (taken == 0) break;
+        } else {
+          ahead *= 2;
+        }
       }
       d += step * taken;
       const int32_t end = d - step;
@@ -297,8 +306,8 @@ class FloodSearch {
     return true;
   }
 
-  void Emit(const Pending& rows, const uint64_t* news, int32_t first, int32_t last,
-            FloodEmit emit, void* context) const {
+  void Emit(const Pending& rows, const uint64_t* news, int32_t first, int32_t last, FloodEmit emit,
+            void* context) const {
     emit(context, area_.y0 + rows.lo - 1, area_.y0 + rows.hi - 1, news, first, last);
   }
 
