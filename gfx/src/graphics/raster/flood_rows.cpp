@@ -143,19 +143,19 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
   out[full] = bits | (kAll << rest);
 }
 
-// A whole word's border bits.
-[[gnu::target("avx512f,avx512bw")]] inline __mmask64 WholeWordAvx512(const uint8_t* in,
+// Whether a whole word holds the border anywhere, as a mask that is 0 when not.
+[[gnu::target("avx512f,avx512bw")]] inline __mmask64 AnyBorderAvx512(const uint8_t* in,
                                                                    __m512i border) {
   return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(in), border);
 }
 
-[[gnu::target("avx512f,avx512bw")]] inline __mmask64 WholeWordAvx512(const uint32_t* in,
+[[gnu::target("avx512f,avx512bw")]] inline __mmask64 AnyBorderAvx512(const uint32_t* in,
                                                                    __m512i border) {
   const __mmask16 q0 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in), border);
   const __mmask16 q1 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 16), border);
   const __mmask16 q2 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 32), border);
   const __mmask16 q3 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 48), border);
-  return uint64_t{q0} | uint64_t{q1} << 16 | uint64_t{q2} << 32 | uint64_t{q3} << 48;
+  return _kor_mask16(_kor_mask16(q0, q1), _kor_mask16(q2, q3));
 }
 
 // Word k of n pixels, the bits past the end set; nothing past it read.
@@ -222,7 +222,7 @@ template <typename Pixel>
     for (; k < inner; ++k) differ |= CheckWordAvx512(in, n, border, out, within, beside, k);
     __mmask64 any = 0;
     for (; k < inner_end; ++k) {
-      any = _kor_mask64(any, WholeWordAvx512(in + 64 * k, border));
+      any = _kor_mask64(any, AnyBorderAvx512(in + 64 * k, border));
       out[k] = kAll;
     }
     differ |= any;
