@@ -51,8 +51,8 @@ FloodPaint PaintOf(int32_t x0) {
   return p;
 }
 
-void PaintRows(void* context, int32_t y_first, int32_t y_last, const uint64_t* bits,
-               int32_t first, int32_t last) {
+void PaintRows(void* context, int32_t y_first, int32_t y_last, const uint64_t* bits, int32_t first,
+               int32_t last) {
   const auto& p = *static_cast<const FloodPaint*>(context);
   const size_t at = static_cast<size_t>(y_first) * p.stride + static_cast<size_t>(p.x0);
   const int32_t count = y_last - y_first + 1;

@@ -1,6 +1,7 @@
 // The row kernels: SSE2 (every x86-64 has it) or 8 pixels a multiply in the
 // portable form, 64 pixels a step with AVX2 or AVX-512BW. Without AVX-512 the
-// stores go run by run; with it a word of bits is one masked store.
+// stores go run by run and a sweep checks a row's words after reading them;
+// with it a word of bits is one masked store and the checks go with the reads.
 #include "graphics/raster/flood_rows.h"
 
 #include <algorithm>
@@ -145,12 +146,12 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
 
 // Whether a whole word holds the border anywhere, as a mask that is 0 when not.
 [[gnu::target("avx512f,avx512bw")]] inline __mmask64 AnyBorderAvx512(const uint8_t* in,
-                                                                   __m512i border) {
+                                                                     __m512i border) {
   return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(in), border);
 }
 
 [[gnu::target("avx512f,avx512bw")]] inline __mmask64 AnyBorderAvx512(const uint32_t* in,
-                                                                   __m512i border) {
+                                                                     __m512i border) {
   const __mmask16 q0 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in), border);
   const __mmask16 q1 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 16), border);
   const __mmask16 q2 = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(in + 32), border);
@@ -160,7 +161,7 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
 
 // Word k of n pixels, the bits past the end set; nothing past it read.
 [[gnu::target("avx512f,avx512bw")]] inline uint64_t WordAvx512(const uint8_t* in, int32_t n,
-                                                             __m512i border, int32_t k) {
+                                                               __m512i border, int32_t k) {
   const int32_t rest = n - 64 * k;
   if (rest >= 64) return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(in + 64 * k), border);
   const __mmask64 inside = (uint64_t{1} << rest) - 1;
@@ -169,7 +170,7 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
 }
 
 [[gnu::target("avx512f,avx512bw")]] inline uint64_t WordAvx512(const uint32_t* in, int32_t n,
-                                                             __m512i border, int32_t k) {
+                                                               __m512i border, int32_t k) {
   const int32_t rest = n - 64 * k;
   const uint32_t* at = in + 64 * k;
   if (rest >= 64) {
@@ -194,10 +195,10 @@ uint64_t WholePortable(const Pixel* in, Pixel border) {
 // Word k of a sweep's row in general: the news stored with the border.
 template <typename Pixel>
 [[gnu::target("avx512f,avx512bw")]] inline uint64_t CheckWordAvx512(const Pixel* in, int32_t n,
-                                                                  __m512i border, uint64_t* out,
-                                                                  const uint64_t* within,
-                                                                  const uint64_t* beside,
-                                                                  int32_t k) {
+                                                                    __m512i border, uint64_t* out,
+                                                                    const uint64_t* within,
+                                                                    const uint64_t* beside,
+                                                                    int32_t k) {
   const uint64_t m = WordAvx512(in, n, border, k);
   out[k] = m | within[k];
   return (m & within[k]) | (beside[k] & ~m);
@@ -209,8 +210,8 @@ template <typename Pixel>
 // does not go on (once a sweep) has its news' words read again, bare.
 template <typename Pixel>
 [[gnu::target("avx512f,avx512bw")]] inline int32_t SweepRowsAvx512(
-    const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
-    int32_t n, __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+    const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count, int32_t n,
+    __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
   const int32_t words = (n + 63) / 64, full = std::min(n / 64, checks);
   int32_t inner = 0;
   while (inner < full && within[inner] != kAll) ++inner;
@@ -352,10 +353,9 @@ void StoreRowsRuns(uint32_t* row, size_t stride, int32_t count, int32_t y, const
 }
 
 #ifdef REGIONFX_X86_BORDERS
-[[gnu::target("avx512f,avx512bw")]] void StoreRowsAvx512(uint8_t* row, size_t stride,
-                                                         int32_t count, int32_t y,
-                                                         const uint64_t* bits, int32_t first,
-                                                         int32_t last,
+[[gnu::target("avx512f,avx512bw")]] void StoreRowsAvx512(uint8_t* row, size_t stride, int32_t count,
+                                                         int32_t y, const uint64_t* bits,
+                                                         int32_t first, int32_t last,
                                                          const uint64_t (&patterns)[8]) {
   for (int32_t i = 0; i < count; ++i, row += stride) {
     StoreAvx512(row, bits, first, last, patterns[static_cast<unsigned>(y + i) & 7]);
@@ -394,15 +394,16 @@ constexpr Forms kPortable{WordsOf<uint8_t, WholePortable<uint8_t>>,
                           SweepRowsOf<uint32_t, WordsOf<uint32_t, WholePortable<uint32_t>>>,
                           StoreRuns,
                           StoreRuns,
-                          StoreRowsRuns, StoreRowsRuns};
+                          StoreRowsRuns,
+                          StoreRowsRuns};
 
 // False leaves forms as they were.
 bool FormsFor(BorderPath path, Forms& forms) {
 #ifdef REGIONFX_X86_BORDERS
   const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx512) && avx512) {
-    forms = {WordsAvx512, WordsAvx512,     SweepRowsAvx512, SweepRowsAvx512,
-             StoreAvx512, StoreAvx512,     StoreRowsAvx512, StoreRowsAvx512};
+    forms = {WordsAvx512, WordsAvx512, SweepRowsAvx512, SweepRowsAvx512,
+             StoreAvx512, StoreAvx512, StoreRowsAvx512, StoreRowsAvx512};
     return true;
   }
   if ((path == BorderPath::kFastest || path == BorderPath::kAvx2) &&

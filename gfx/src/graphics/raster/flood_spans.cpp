@@ -169,8 +169,9 @@ class FloodSearch {
     // The word past a width that is a multiple of 64 holds no pixel and no news.
     checks = std::min(checks, (n + 63) / 64);
     const int32_t taken = area_.wide
-                              ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x, stride / 4,
-                                          out, out_step, count, n, border_, within, beside, checks)
+                              ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x,
+                                          stride / static_cast<ptrdiff_t>(sizeof(uint32_t)), out,
+                                          out_step, count, n, border_, within, beside, checks)
                               : SweepRows(pixels + x, stride, out, out_step, count, n,
                                           static_cast<uint8_t>(border_), within, beside, checks);
     if (64 * (b + 1) > width_ && width_ % 64 == 0) {
