@@ -280,7 +280,7 @@ class FloodSearch {
         if (taken < count) {
           if (taken == 0) break;
         } else {
-          ahead *= 2;
+          ahead = std::min(2 * ahead, batch);
         }
       }
       d += step * taken;
