@@ -275,7 +275,10 @@ class FloodSearch {
         while (count < room && rows_[d + step * count].read != fill_) ++count;
         taken = LoadSweep(d, count, step, wa, end_word, wb - wa + 1, within + wa, beside + wa);
         for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
-          rows_[d + step * i] = {fill_, wa, end_word, 0, -1};
+          FloodScratch::Row& r = rows_[d + step * i];
+          r.read = fill_;
+          r.first = wa;
+          r.last = end_word;
         }
         if (taken < count) {
           if (taken == 0) break;
