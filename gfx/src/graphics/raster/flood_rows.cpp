@@ -253,6 +253,9 @@ template <typename Pixel>
                          _mm512_set1_epi32(static_cast<int>(border)), within, beside, checks);
 }
 
+// Rows of fewer words than this are stored down the rows.
+constexpr int32_t kNarrowWords = 4;
+
 [[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint8_t* row, const uint64_t* bits,
                                                      int32_t first, int32_t last,
                                                      uint64_t pattern) {
@@ -353,12 +356,33 @@ void StoreRowsRuns(uint32_t* row, size_t stride, int32_t count, int32_t y, const
 }
 
 #ifdef REGIONFX_X86_BORDERS
+// Narrow rows a word at a time down the rows, its mask the same in each; wide
+// ones row by row, as the pixels lie.
 [[gnu::target("avx512f,avx512bw")]] void StoreRowsAvx512(uint8_t* row, size_t stride, int32_t count,
                                                          int32_t y, const uint64_t* bits,
                                                          int32_t first, int32_t last,
                                                          const uint64_t (&patterns)[8]) {
-  for (int32_t i = 0; i < count; ++i, row += stride) {
-    StoreAvx512(row, bits, first, last, patterns[static_cast<unsigned>(y + i) & 7]);
+  if (last - first >= kNarrowWords) {
+    for (int32_t i = 0; i < count; ++i, row += stride) {
+      StoreAvx512(row, bits, first, last, patterns[static_cast<unsigned>(y + i) & 7]);
+    }
+    return;
+  }
+  for (int32_t k = first; k <= last; ++k) {
+    const uint64_t m = bits[k];
+    if (m == 0) continue;
+    uint8_t* at = row + 64 * k;
+    if (m == kAll) {
+      for (int32_t i = 0; i < count; ++i, at += stride) {
+        const auto p = static_cast<long long>(patterns[static_cast<unsigned>(y + i) & 7]);
+        _mm512_storeu_si512(at, _mm512_set1_epi64(p));
+      }
+    } else {
+      for (int32_t i = 0; i < count; ++i, at += stride) {
+        const auto p = static_cast<long long>(patterns[static_cast<unsigned>(y + i) & 7]);
+        _mm512_mask_storeu_epi8(at, m, _mm512_set1_epi64(p));
+      }
+    }
   }
 }
 
