@@ -157,6 +157,46 @@ TEST(LineRaster, TheSetWalkGivesWalkLinesPixels) {
   }
 }
 
+// The pointer walk that stores a line's pixels sets exactly WalkLine's pixels on
+// a page, of either pixel width, for every line between two points of a 33 x 33
+// square and for long ones across a 640 x 480 page, and nothing else.
+template <class PixelWord>
+void CheckStoredLines() {
+  auto check = [](int w, int h, int x1, int y1, int x2, int y2) {
+    std::vector<PixelWord> page(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    gfx::detail::StoreLine(page.data(), w, x1, y1, x2, y2, PixelWord{7});
+    std::set<Pixel> want;
+    for (const Pixel& p : LinePixels(x1, y1, x2, y2)) want.insert(p);
+    std::set<Pixel> got;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const PixelWord v =
+            page[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        if (v != 0) {
+          EXPECT_EQ(v, PixelWord{7});
+          got.emplace(x, y);
+        }
+      }
+    }
+    ASSERT_EQ(got, want) << x1 << "," << y1 << " to " << x2 << "," << y2;
+  };
+  for (int x2 = 0; x2 <= 32; ++x2) {
+    for (int y2 = 0; y2 <= 32; ++y2) {
+      check(33, 33, 16, 16, x2, y2);
+      check(33, 33, x2, y2, 0, 32);
+    }
+  }
+  for (const LineCase& c : {LineCase{0, 7, 639, 479}, LineCase{639, 0, 0, 479},
+                            LineCase{5, 470, 9, 0}, LineCase{600, 1, 2, 2}}) {
+    check(640, 480, c.x1, c.y1, c.x2, c.y2);
+  }
+}
+
+TEST(LineRaster, StoringALineSetsWalkLinesPixels) {
+  CheckStoredLines<uint8_t>();
+  CheckStoredLines<uint32_t>();
+}
+
 // The quadrant walk as a closed form per point, as it was before the running
 // sums: the walk must take every step the same way.
 std::vector<Pixel> ClosedFormQuadrant(int32_t a, int32_t b) {

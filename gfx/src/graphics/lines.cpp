@@ -32,17 +32,9 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     // A solid thin line: every pixel is Put, so inside the clip each one is a
     // single store, in whichever order.
     if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
-      const uint8_t c = out.Color();
-      const size_t stride = out.Stride();
-      WalkLineSet(x1, y1, x2, y2, [&](int x, int y) {
-        page[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = c;
-      });
+      StoreLine(page, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, out.Color());
     } else if (uint32_t* rgb = out.UnclippedRgbPage(x1, y1, x2, y2)) {
-      const uint32_t c = out.RgbColor();
-      const size_t stride = out.Stride();
-      WalkLineSet(x1, y1, x2, y2, [&](int x, int y) {
-        rgb[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = c;
-      });
+      StoreLine(rgb, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, out.RgbColor());
     } else if (uint8_t* store = out.StorePage()) {
       // The clipped walk gives only pixels inside the clip.
       const uint8_t c = out.Color();

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -212,6 +213,38 @@ void WalkLineSet(int x1, int y1, int x2, int y2, Emit&& emit) {
     if (rem >= two_major) {
       rem -= two_major;
       x += step;
+    }
+  }
+}
+
+// Stores v at every pixel of WalkLineSet's walk on a page of `stride` pixels a
+// row, walking a pointer rather than forming each pixel's address: the pixels
+// of a line lie in a page whose first pixel is `page`, for callers that only
+// set pixels and have checked both ends against it (coordinates below 2^29).
+template <class Pixel>
+void StoreLine(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2, Pixel v) {
+  int dx = x2 - x1, dy = y2 - y1;
+  const bool x_major = std::abs(dx) >= std::abs(dy);
+  // The same end WalkLineSet walks from.
+  if (x_major ? (dx < 0 || (dx == 0 && dy < 0)) : dy < 0) {
+    x1 = x2;
+    y1 = y2;
+    dx = -dx;
+    dy = -dy;
+  }
+  const int major = x_major ? dx : dy, minor = std::abs(x_major ? dy : dx);
+  const std::ptrdiff_t major_step = x_major ? 1 : stride;
+  const std::ptrdiff_t minor_step = x_major ? (dy >= 0 ? stride : -stride) : (dx >= 0 ? 1 : -1);
+  const int two_minor = 2 * minor, two_major = 2 * major;
+  Pixel* p = page + static_cast<std::ptrdiff_t>(y1) * stride + x1;
+  int rem = major;
+  for (int i = 0; i <= major; ++i) {
+    *p = v;
+    p += major_step;
+    rem += two_minor;
+    if (rem >= two_major) {
+      rem -= two_major;
+      p += minor_step;
     }
   }
 }
