@@ -24,6 +24,7 @@
 #include "gfx/windows.h"
 #include "graphics/colour_values.h"
 #include "graphics/palette_pixels.h"
+#include "graphics/polygon_stores.h"
 
 namespace gfx {
 namespace {
@@ -266,6 +267,60 @@ TEST(RgbShapes, FillPolyInAWindowIsTheClassicFillInItsColours) {
         ASSERT_EQ(Difference(Pixels(true), want), "")
             << what << ", fill " << f.style << (clipped ? ", clipped" : "");
       }
+    }
+  }
+  testing::ResetPlatform();
+}
+
+// A polygon filled in one RGB colour is the same picture whichever stores the
+// CPU has fill its spans with: runs of every length about the stores' widths
+// at every alignment, and random outlines, clipped and not.
+TEST(RgbShapes, FillPolyOfOneColourIsTheSameWithEveryStores) {
+  std::vector<std::vector<Point>> outlines;
+  const int16_t kWidths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 127, 128, 129, 300, 640};
+  for (const int16_t w : kWidths) {
+    for (int16_t x = 0; x < 16; x += 3) {
+      // Rows from 0 to w - 1 pixels wide, then one of width w.
+      const auto right = static_cast<int16_t>(x + w), bottom = static_cast<int16_t>(10 + 2 * w);
+      outlines.push_back({{x, 10}, {right, bottom}, {x, bottom}});
+      outlines.push_back({{x, 5}, {right, 5}, {right, 7}, {x, 7}});
+    }
+  }
+  std::mt19937 rng(2405);
+  for (int n = 0; n < 60; ++n) {
+    std::vector<Point> p(static_cast<size_t>(Any(rng, 3, 30)));
+    for (Point& v : p) {
+      v = {static_cast<int16_t>(Any(rng, -100, kW + 100)),
+           static_cast<int16_t>(Any(rng, -100, kH + 100))};
+    }
+    outlines.push_back(p);
+  }
+  const detail::PolygonStores kStores[] = {detail::PolygonStores::kAvx512,
+                                           detail::PolygonStores::kPortable};
+  const uint32_t kFill = ColorRgb(201, 17, 140);
+  for (const bool clipped : {false, true}) {
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const detail::PolygonStores stores : kStores) {
+      if (!detail::UsePolygonStores(stores)) continue;
+      testing::StartGraphics({.transfer_speed = 0});
+      ASSERT_GE(InitWindow(kW, kH), 0);
+      std::vector<uint32_t> picture;
+      for (const std::vector<Point>& outline : outlines) {
+        ClearDevice();
+        SetViewport(37, 51, 401, 333, clipped);
+        SetFillStyle(kSolidFill, kFill);
+        SetColor(kFill);
+        FillPoly(outline);
+        const std::vector<uint32_t> shown = Pixels(true);
+        picture.insert(picture.end(), shown.begin(), shown.end());
+      }
+      pictures.push_back(std::move(picture));
+    }
+    detail::UsePolygonStores(detail::PolygonStores::kFastest);
+    ASSERT_FALSE(pictures.empty());
+    for (size_t k = 1; k < pictures.size(); ++k) {
+      ASSERT_EQ(Difference(pictures[k], pictures[0]), "")
+          << "stores " << k << (clipped ? ", clipped" : "");
     }
   }
   testing::ResetPlatform();

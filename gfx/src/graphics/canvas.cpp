@@ -63,6 +63,15 @@ SpanFiller::SpanFiller()
   for (size_t r = 0; r < 8; ++r) words_[r] = kBitsToPixels[bits[r]] * (g.fill_color & 0x0F);
 }
 
+bool SpanFiller::OneColourRgb(OneColourRgbSpans& out) const {
+  if (rgb_page_ == nullptr) return false;
+  for (size_t r = 0; r < 8; ++r) {
+    if (!rgb_one_[r] || rgb_rows_[r][0] != rgb_rows_[0][0]) return false;
+  }
+  out = {rgb_page_, stride_, clip_.x0, clip_.x1, rgb_rows_[0][0]};
+  return true;
+}
+
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
   const uint32_t* row = rgb_rows_[static_cast<size_t>(y & 7)].data();

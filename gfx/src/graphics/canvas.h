@@ -106,6 +106,26 @@ class PixelWriter {
   std::vector<uint32_t> flips_;
 };
 
+// Spans of one RGB colour straight into the page, for a caller whose spans are
+// known to lie in the clip's rows and to run left to right: what
+// SpanFiller::Fill does for them, without the tests it needs for any span.
+struct OneColourRgbSpans {
+  uint32_t* page;
+  size_t stride;
+  int32_t x0, x1;  // the clip's columns
+  uint32_t colour;
+
+  // Row y from xa to xb, xa <= xb, clipped to the columns, by store(p, n).
+  template <class Store>
+  void Fill(int32_t y, int32_t xa, int32_t xb, Store&& store) const {
+    xa = std::max(xa, x0);
+    xb = std::min(xb, x1);
+    if (xa > xb) return;
+    store(page + static_cast<size_t>(y) * stride + static_cast<size_t>(xa),
+          static_cast<size_t>(xb - xa + 1));
+  }
+};
+
 // Fills row spans with the current fill, clipped; the fill's words and the clip
 // are taken once, for shapes made of many spans. Clear pattern bits take colour
 // 0 on an indexed frame and the background colour on an RGB one.
@@ -131,6 +151,9 @@ class SpanFiller {
     FillPixels(page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa),
                static_cast<size_t>(xb - xa + 1), word);
   }
+  // The fill as OneColourRgbSpans when the frame holds RGB pixels and every
+  // pattern row is the same one colour; else false and `out` is left alone.
+  bool OneColourRgb(OneColourRgbSpans& out) const;
 
  private:
   // A row of a pattern of two colours.
