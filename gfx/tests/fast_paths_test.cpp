@@ -113,6 +113,43 @@ std::vector<uint8_t> ReferenceBlock(const Pixels& screen, int x1, int y1, int w,
   return b;
 }
 
+// What PutImage should leave: the block's pixels read one at a time, each met
+// with the screen's by the mode, inside the clip rectangle (screen coordinates,
+// inclusive) only.
+Pixels PutPixelByPixel(Pixels screen, const std::vector<uint8_t>& block, int sx, int sy,
+                       uint16_t mode, int x0, int y0, int x1, int y1) {
+  const int w = block[0] + 256 * block[1] + 1, h = block[2] + 256 * block[3] + 1;
+  const int pb = (w + 7) / 8;
+  for (int r = 0; r < h; ++r) {
+    for (int i = 0; i < w; ++i) {
+      const int x = sx + i, y = sy + r;
+      if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+      uint8_t c = 0;
+      for (int k = 0; k < 4; ++k) {
+        c |= uint8_t(((block[6 + size_t((r * 4 + k) * pb + i / 8)] >> (7 - (i & 7))) & 1) << k);
+      }
+      uint8_t& d = screen[size_t(y * kW + x)];
+      switch (mode) {
+        case kXorPut:
+          d = d ^ c;
+          break;
+        case kOrPut:
+          d = d | c;
+          break;
+        case kAndPut:
+          d = d & c;
+          break;
+        case kNotPut:
+          d = static_cast<uint8_t>(~c & 0x0F);
+          break;
+        default:
+          d = c;
+      }
+    }
+  }
+  return screen;
+}
+
 // Each image transfer test runs on every plane packing this CPU has; a path it
 // lacks is skipped.
 struct NamedPath {
@@ -157,35 +194,7 @@ TEST_P(ImagePaths, GetImageAndPutImageMatchTheLayoutPixelByPixel) {
     const auto mode = static_cast<uint16_t>(rng_() % 6);
     SetFillStyle(static_cast<uint16_t>(rng_() % 12), static_cast<uint16_t>(rng_() % 16));
     Bar(Coord(rng_, kW), Coord(rng_, kH), Coord(rng_, kW), Coord(rng_, kH));
-    Pixels expect = ScreenNow();
-    const int pb = (w + 7) / 8;
-    for (int r = 0; r < h; ++r) {
-      for (int i = 0; i < w; ++i) {
-        const int x = px + i, y = py + r;
-        if (x < 0 || x >= kW || y < 0 || y >= kH) continue;
-        uint8_t c = 0;
-        for (int k = 0; k < 4; ++k) {
-          c |= uint8_t(((want[6 + size_t((r * 4 + k) * pb + i / 8)] >> (7 - (i & 7))) & 1) << k);
-        }
-        uint8_t& d = expect[size_t(y * kW + x)];
-        switch (mode) {
-          case kXorPut:
-            d = d ^ c;
-            break;
-          case kOrPut:
-            d = d | c;
-            break;
-          case kAndPut:
-            d = d & c;
-            break;
-          case kNotPut:
-            d = static_cast<uint8_t>(~c & 0x0F);
-            break;
-          default:
-            d = c;
-        }
-      }
-    }
+    const Pixels expect = PutPixelByPixel(ScreenNow(), want, px, py, mode, 0, 0, kW - 1, kH - 1);
     PutImage(px, py, want, mode);
     ASSERT_EQ(ScreenNow(), expect)
         << "PutImage at " << px << "," << py << " " << w << "x" << h << " mode " << mode;
@@ -272,43 +281,6 @@ TEST_P(ImagePaths, UnpackingOntoPixelsMeetsThemByteByByte) {
       }
     }
   }
-}
-
-// What PutImage should leave: the block's pixels read one at a time, each met
-// with the screen's by the mode, inside the clip rectangle (screen coordinates,
-// inclusive) only.
-Pixels PutPixelByPixel(Pixels screen, const std::vector<uint8_t>& block, int sx, int sy,
-                       uint16_t mode, int x0, int y0, int x1, int y1) {
-  const int w = block[0] + 256 * block[1] + 1, h = block[2] + 256 * block[3] + 1;
-  const int pb = (w + 7) / 8;
-  for (int r = 0; r < h; ++r) {
-    for (int i = 0; i < w; ++i) {
-      const int x = sx + i, y = sy + r;
-      if (x < x0 || x > x1 || y < y0 || y > y1) continue;
-      uint8_t c = 0;
-      for (int k = 0; k < 4; ++k) {
-        c |= uint8_t(((block[6 + size_t((r * 4 + k) * pb + i / 8)] >> (7 - (i & 7))) & 1) << k);
-      }
-      uint8_t& d = screen[size_t(y * kW + x)];
-      switch (mode) {
-        case kXorPut:
-          d = d ^ c;
-          break;
-        case kOrPut:
-          d = d | c;
-          break;
-        case kAndPut:
-          d = d & c;
-          break;
-        case kNotPut:
-          d = static_cast<uint8_t>(~c & 0x0F);
-          break;
-        default:
-          d = c;
-      }
-    }
-  }
-  return screen;
 }
 
 // Every put mode (and an unknown one, which copies) at the places where a row's
