@@ -197,6 +197,45 @@ TEST(LineRaster, StoringALineSetsWalkLinesPixels) {
   CheckStoredLines<uint32_t>();
 }
 
+// The pointer walk of a line cut to a box stores exactly the clipped walk's
+// pixels, on a page of either width that holds the box and a margin round it
+// that must stay clear: random lines short and long, ends far outside in 32
+// bits, boxes of every shape down to empty.
+template <class PixelWord>
+void CheckStoredClippedLines() {
+  constexpr int kMargin = 3, kW = 64, kH = 48;
+  std::mt19937 rng(41);
+  // A coordinate within span of c, kept in 32 bits.
+  auto any = [&](int64_t span, int64_t c) {
+    const int64_t v = c + static_cast<int64_t>(rng() % static_cast<uint64_t>(2 * span + 1)) - span;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  const int64_t spans[] = {4, 70, 3000, int64_t{1} << 20, INT32_MAX};
+  std::vector<PixelWord> page(static_cast<size_t>(kW + 2 * kMargin) * (kH + 2 * kMargin));
+  const int stride = kW + 2 * kMargin;
+  for (int n = 0; n < 20000; ++n) {
+    const int64_t span = spans[n % 5];
+    const int32_t x1 = any(span, 32), y1 = any(span, 24), x2 = any(span, 32), y2 = any(span, 24);
+    const int32_t bx0 = static_cast<int32_t>(rng() % kW), by0 = static_cast<int32_t>(rng() % kH);
+    const int32_t bx1 = std::min<int32_t>(kW - 1, bx0 + static_cast<int32_t>(rng() % kW) - 2);
+    const int32_t by1 = std::min<int32_t>(kH - 1, by0 + static_cast<int32_t>(rng() % kH) - 2);
+    std::fill(page.begin(), page.end(), PixelWord{0});
+    PixelWord* origin = page.data() + kMargin * stride + kMargin;
+    gfx::detail::StoreLineIn(origin, stride, x1, y1, x2, y2, bx0, by0, bx1, by1, PixelWord{9});
+    std::vector<PixelWord> want(page.size(), PixelWord{0});
+    gfx::detail::WalkLineIn(x1, y1, x2, y2, bx0, by0, bx1, by1, [&](int32_t x, int32_t y, int64_t) {
+      want[static_cast<size_t>((y + kMargin) * stride + x + kMargin)] = PixelWord{9};
+    });
+    ASSERT_EQ(page, want) << x1 << "," << y1 << " to " << x2 << "," << y2 << " in " << bx0 << ","
+                          << by0 << ".." << bx1 << "," << by1;
+  }
+}
+
+TEST(LineRaster, StoringAClippedLineSetsTheClippedWalksPixels) {
+  CheckStoredClippedLines<uint8_t>();
+  CheckStoredClippedLines<uint32_t>();
+}
+
 // The quadrant walk as a closed form per point, as it was before the running
 // sums: the walk must take every step the same way.
 std::vector<Pixel> ClosedFormQuadrant(int32_t a, int32_t b) {

@@ -36,13 +36,11 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     } else if (uint32_t* rgb = out.UnclippedRgbPage(x1, y1, x2, y2)) {
       StoreLine(rgb, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, out.RgbColor());
     } else if (uint8_t* store = out.StorePage()) {
-      // The clipped walk gives only pixels inside the clip.
-      const uint8_t c = out.Color();
-      const size_t stride = out.Stride();
-      WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
-                 [&](int32_t x, int32_t y, int64_t) {
-                   store[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = c;
-                 });
+      StoreLineIn(store, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, clip.x0,
+                  clip.y0, clip.x1, clip.y1, out.Color());
+    } else if (uint32_t* rgb_store = out.RgbStorePage()) {
+      StoreLineIn(rgb_store, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, clip.x0,
+                  clip.y0, clip.x1, clip.y1, out.RgbColor());
     } else {
       WalkLineIn(x1, y1, x2, y2, clip.x0, clip.y0, clip.x1, clip.y1,
                  [&](int32_t x, int32_t y, int64_t) { out.Put(x, y); });

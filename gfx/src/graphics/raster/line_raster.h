@@ -78,15 +78,20 @@ inline int64_t Clamp64(Wide v, int64_t lo, int64_t hi) {
 }
 }  // namespace line_raster
 
-// Calls emit(x, y, k) for the pixels of WalkLine(x1, y1, x2, y2) inside the box
-// [bx0, bx1] x [by0, by1], in WalkLine's order; k is the pixel's place in the
-// whole walk (0 at the first end), so a line style keeps its phase. The box
-// may be empty; the ends may lie anywhere in 32 bits.
-template <class Emit>
-void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int32_t by0,
-                int32_t bx1, int32_t by1, Emit&& emit) {
-  using line_raster::Wide;
-  if (bx0 > bx1 || by0 > by1) return;
+namespace line_raster {
+// The steps of WalkLine(x1, y1, x2, y2) whose pixels lie in the box
+// [bx0, bx1] x [by0, by1]: steps lo..hi from (ax, ay), the end WalkLine chooses
+// pixels from, where step i lies at i along the major axis and
+// floor((2 i minor + major) / (2 major)) along the minor one, in step_minor's
+// direction. Empty when lo > hi.
+struct BoxSteps {
+  int64_t ax, ay, major, minor, lo, hi;
+  int step_minor;
+  bool x_major, flip;
+};
+
+inline BoxSteps StepsInBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int32_t by0,
+                           int32_t bx1, int32_t by1) {
   const int64_t dx = std::abs(int64_t{x2} - x1);
   const int64_t dy = std::abs(int64_t{y2} - y1);
   const bool x_major = dx >= dy;
@@ -96,6 +101,12 @@ void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int
   const int64_t major = x_major ? dx : dy;
   const int64_t minor = x_major ? dy : dx;
   const int step_minor = x_major ? (by >= ay ? 1 : -1) : (bx >= ax ? 1 : -1);
+  BoxSteps s{ax, ay, major, minor, 0, major, step_minor, x_major, flip};
+  if (bx0 > bx1 || by0 > by1) {
+    s.lo = 1;
+    s.hi = 0;
+    return s;
+  }
   const int64_t major_at = x_major ? ax : ay, minor_at = x_major ? ay : ax;
   const int64_t major_lo = x_major ? bx0 : by0, major_hi = x_major ? bx1 : by1;
   const int64_t minor_lo = x_major ? by0 : bx0, minor_hi = x_major ? by1 : bx1;
@@ -111,7 +122,11 @@ void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int
     const int64_t m_lo = step_minor > 0 ? minor_lo - minor_at : minor_at - minor_hi;
     const int64_t m_hi = step_minor > 0 ? minor_hi - minor_at : minor_at - minor_lo;
     if (minor == 0) {
-      if (m_lo > 0 || m_hi < 0) return;
+      if (m_lo > 0 || m_hi < 0) {
+        s.lo = 1;
+        s.hi = 0;
+        return s;
+      }
     } else if (major < (int64_t{1} << 30) && std::abs(m_lo) < (int64_t{1} << 30) &&
                std::abs(m_hi) < (int64_t{1} << 30)) {
       // The same in 64 bits, where it fits: far cheaper than a 128-bit division.
@@ -125,14 +140,29 @@ void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int
       // m(i) >= m_lo exactly when 2 i minor >= 2 major m_lo - major; m(i) <= m_hi
       // exactly when 2 i minor < 2 major (m_hi + 1) - major.
       lo = std::max(
-          lo, line_raster::Clamp64(line_raster::CeilDiv(Wide{2} * major * m_lo - major, two_minor),
-                                   INT64_MIN, INT64_MAX));
-      hi = std::min(
-          hi, line_raster::Clamp64(
-                  line_raster::FloorDiv(Wide{2} * major * (Wide{m_hi} + 1) - major - 1, two_minor),
-                  INT64_MIN, INT64_MAX));
+          lo, Clamp64(CeilDiv(Wide{2} * major * m_lo - major, two_minor), INT64_MIN, INT64_MAX));
+      hi = std::min(hi, Clamp64(FloorDiv(Wide{2} * major * (Wide{m_hi} + 1) - major - 1, two_minor),
+                                INT64_MIN, INT64_MAX));
     }
   }
+  s.lo = lo;
+  s.hi = hi;
+  return s;
+}
+}  // namespace line_raster
+
+// Calls emit(x, y, k) for the pixels of WalkLine(x1, y1, x2, y2) inside the box
+// [bx0, bx1] x [by0, by1], in WalkLine's order; k is the pixel's place in the
+// whole walk (0 at the first end), so a line style keeps its phase. The box
+// may be empty; the ends may lie anywhere in 32 bits.
+template <class Emit>
+void WalkLineIn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t bx0, int32_t by0,
+                int32_t bx1, int32_t by1, Emit&& emit) {
+  using line_raster::Wide;
+  const line_raster::BoxSteps s = line_raster::StepsInBox(x1, y1, x2, y2, bx0, by0, bx1, by1);
+  const int64_t ax = s.ax, ay = s.ay, major = s.major, minor = s.minor, lo = s.lo, hi = s.hi;
+  const int step_minor = s.step_minor;
+  const bool x_major = s.x_major, flip = s.flip;
   if (lo > hi) return;
   if (major == 0) {
     emit(static_cast<int32_t>(ax), static_cast<int32_t>(ay), int64_t{0});
@@ -239,6 +269,41 @@ void StoreLine(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y
   Pixel* p = page + static_cast<std::ptrdiff_t>(y1) * stride + x1;
   int rem = major;
   for (int i = 0; i <= major; ++i) {
+    *p = v;
+    p += major_step;
+    rem += two_minor;
+    if (rem >= two_major) {
+      rem -= two_major;
+      p += minor_step;
+    }
+  }
+}
+
+// Stores v at the pixels of WalkLine(x1, y1, x2, y2) that lie in the box, as
+// WalkLineIn finds them, walking a pointer from the part's first pixel: for
+// callers that only set pixels, on a page that holds the whole box. The ends
+// may lie anywhere in 32 bits.
+template <class Pixel>
+void StoreLineIn(Pixel* page, std::ptrdiff_t stride, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                 int32_t bx0, int32_t by0, int32_t bx1, int32_t by1, Pixel v) {
+  using line_raster::Wide;
+  const line_raster::BoxSteps s = line_raster::StepsInBox(x1, y1, x2, y2, bx0, by0, bx1, by1);
+  if (s.lo > s.hi) return;
+  if (s.major == 0) {
+    page[static_cast<std::ptrdiff_t>(s.ay) * stride + static_cast<std::ptrdiff_t>(s.ax)] = v;
+    return;
+  }
+  const int64_t two_major = 2 * s.major, two_minor = 2 * s.minor;
+  const Wide total = Wide{two_minor} * s.lo + s.major;
+  const auto offset = static_cast<int64_t>(total / two_major);
+  int64_t rem = static_cast<int64_t>(total % two_major);
+  const int64_t m = s.step_minor * offset;
+  const int64_t x = s.x_major ? s.ax + s.lo : s.ax + m;
+  const int64_t y = s.x_major ? s.ay + m : s.ay + s.lo;
+  const std::ptrdiff_t major_step = s.x_major ? 1 : stride;
+  const std::ptrdiff_t minor_step = s.x_major ? s.step_minor * stride : s.step_minor;
+  Pixel* p = page + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x);
+  for (int64_t n = s.hi - s.lo; n >= 0; --n) {
     *p = v;
     p += major_step;
     rem += two_minor;
