@@ -9,6 +9,8 @@
 #ifdef REGIONFX_X86_PLANES
 #include <immintrin.h>
 
+#include "graphics/plane_meet_avx512.h"
+
 namespace gfx::detail {
 namespace {
 
@@ -41,19 +43,6 @@ template <bool kWhole>
                            _mm_cvtsi64_si128(static_cast<int64_t>(bits)));
     }
   }
-}
-
-// Unpacked pixels met with the live ones of the 64 at their place.
-template <PlaneOp Op>
-[[REGIONFX_AVX512]] inline __m512i Met(const uint8_t* at, __mmask64 live, __m512i v) {
-  if constexpr (Op == PlaneOp::kNot) v = _mm512_xor_si512(v, _mm512_set1_epi8(0x0F));
-  if constexpr (kReadsPlace<Op>) {
-    const __m512i d = _mm512_maskz_loadu_epi8(live, at);
-    if constexpr (Op == PlaneOp::kXor) v = _mm512_xor_si512(d, v);
-    if constexpr (Op == PlaneOp::kOr) v = _mm512_or_si512(d, v);
-    if constexpr (Op == PlaneOp::kAnd) v = _mm512_and_si512(d, v);
-  }
-  return v;
 }
 
 // The pixels of 8 groups, or of fewer (1 .. 7) with the plane bytes past them
@@ -90,16 +79,17 @@ template <PlaneOp Op>
     if (groups == 0) return;
     const __mmask64 live = (__mmask64{1} << (8 * groups)) - 1;
     const __m512i v = Unpacked<false>(in, groups, plane_bytes);
-    _mm512_mask_storeu_epi8(pixels, live, Met<Op>(pixels, live, v));
+    _mm512_mask_storeu_epi8(pixels, live, MetAvx512<Op>(pixels, live, v));
     return;
   }
   const size_t back = groups - 8;
   const bool ragged = groups % 8 != 0;
   __m512i last = _mm512_setzero_si512();
-  if (ragged) last = Met<Op>(pixels + 8 * back, kAll, Unpacked<true>(in + back, 8, plane_bytes));
+  if (ragged)
+    last = MetAvx512<Op>(pixels + 8 * back, kAll, Unpacked<true>(in + back, 8, plane_bytes));
   for (size_t g = 0; g + 8 <= groups; g += 8) {
     const __m512i v = Unpacked<true>(in + g, 8, plane_bytes);
-    _mm512_storeu_si512(pixels + 8 * g, Met<Op>(pixels + 8 * g, kAll, v));
+    _mm512_storeu_si512(pixels + 8 * g, MetAvx512<Op>(pixels + 8 * g, kAll, v));
   }
   if (ragged) _mm512_storeu_si512(pixels + 8 * back, last);
 }

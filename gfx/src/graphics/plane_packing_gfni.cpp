@@ -11,6 +11,8 @@
 #ifdef REGIONFX_X86_PLANES
 #include <immintrin.h>
 
+#include "graphics/plane_meet_avx512.h"
+
 namespace gfx::detail {
 namespace {
 
@@ -66,19 +68,6 @@ template <bool kWhole>
   for (size_t k = 0; k < 4; ++k) std::memcpy(out + k * plane_bytes, &bytes[k], kWhole ? 8 : groups);
 }
 
-// Unpacked pixels met with the live ones of the 64 at their place.
-template <PlaneOp Op>
-[[REGIONFX_GFNI]] inline __m512i Met(const uint8_t* at, __mmask64 live, __m512i v) {
-  if constexpr (Op == PlaneOp::kNot) v = _mm512_xor_si512(v, _mm512_set1_epi8(0x0F));
-  if constexpr (kReadsPlace<Op>) {
-    const __m512i d = _mm512_maskz_loadu_epi8(live, at);
-    if constexpr (Op == PlaneOp::kXor) v = _mm512_xor_si512(d, v);
-    if constexpr (Op == PlaneOp::kOr) v = _mm512_or_si512(d, v);
-    if constexpr (Op == PlaneOp::kAnd) v = _mm512_and_si512(d, v);
-  }
-  return v;
-}
-
 // The pixels of 8 groups, or of fewer (1 .. 7) with the plane bytes past them
 // not read and the pixels past them 0.
 template <bool kWhole>
@@ -117,18 +106,19 @@ template <PlaneOp Op>
     if (groups == 0) return;
     const __mmask64 live = (__mmask64{1} << (8 * groups)) - 1;
     const __m512i v = Unpacked<false>(in, groups, plane_bytes, to_groups);
-    _mm512_mask_storeu_epi8(pixels, live, Met<Op>(pixels, live, v));
+    _mm512_mask_storeu_epi8(pixels, live, MetAvx512<Op>(pixels, live, v));
     return;
   }
   const size_t back = groups - 8;
   const bool ragged = groups % 8 != 0;
   __m512i last = _mm512_setzero_si512();
   if (ragged) {
-    last = Met<Op>(pixels + 8 * back, kAll, Unpacked<true>(in + back, 8, plane_bytes, to_groups));
+    last = MetAvx512<Op>(pixels + 8 * back, kAll,
+                         Unpacked<true>(in + back, 8, plane_bytes, to_groups));
   }
   for (size_t g = 0; g + 8 <= groups; g += 8) {
     const __m512i v = Unpacked<true>(in + g, 8, plane_bytes, to_groups);
-    _mm512_storeu_si512(pixels + 8 * g, Met<Op>(pixels + 8 * g, kAll, v));
+    _mm512_storeu_si512(pixels + 8 * g, MetAvx512<Op>(pixels + 8 * g, kAll, v));
   }
   if (ragged) _mm512_storeu_si512(pixels + 8 * back, last);
 }
