@@ -67,6 +67,13 @@ struct PortableScan {
     for (std::size_t i = 0; i < 64; i += 8) m |= uint64_t{ZeroBytes(Load8(p + i))} << i;
     return m;
   }
+  // 32 bytes from from to to, all loaded before any is stored.
+  static void Copy32(uint8_t* to, const uint8_t* from) {
+    uint8_t moved[32];
+    std::memcpy(moved, from, 32);
+    std::memcpy(to, moved, 32);
+  }
+  static void Fill32(uint8_t* to, uint8_t value) { std::memset(to, value, 32); }
 };
 
 #if defined(__SSE2__)
@@ -88,6 +95,16 @@ struct Sse2Scan {
       m |= uint64_t{Mask(_mm_cmpeq_epi8(Load16(p + i), zero))} << i;
     }
     return m;
+  }
+  static void Copy32(uint8_t* to, const uint8_t* from) {
+    const __m128i low = Load16(from), high = Load16(from + 16);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), high);
+  }
+  static void Fill32(uint8_t* to, uint8_t value) {
+    const __m128i run = _mm_set1_epi8(static_cast<char>(value));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), run);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), run);
   }
 };
 #endif
@@ -111,6 +128,39 @@ struct Avx2Scan {
     const __m256i zero = _mm256_setzero_si256();
     return uint64_t{Mask(_mm256_cmpeq_epi8(Load32(p), zero))} |
            uint64_t{Mask(_mm256_cmpeq_epi8(Load32(p + 32), zero))} << 32;
+  }
+  [[gnu::target("avx2")]] static void Copy32(uint8_t* to, const uint8_t* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Load32(from));
+  }
+  [[gnu::target("avx2")]] static void Fill32(uint8_t* to, uint8_t value) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_set1_epi8(static_cast<char>(value)));
+  }
+};
+#endif
+
+#if defined(__SSE2__)
+// The same masks from compares straight into mask registers, the zero mask of
+// an expansion window from one 64-byte compare. Its functions carry AVX-512
+// alone and are inlined only into the paths built for it.
+struct Avx512Scan {
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m256i Load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static BlockMasks Block(const uint8_t* p) {
+    const __m256i v = Load32(p);
+    return {static_cast<uint32_t>(_mm256_cmpeq_epi8_mask(v, Load32(p + 1))),
+            static_cast<uint32_t>(_mm256_testn_epi8_mask(v, v))};
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static uint64_t Zeros64(const uint8_t* p) {
+    const __m512i v = _mm512_loadu_si512(p);
+    return _mm512_testn_epi8_mask(v, v);
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static void Copy32(uint8_t* to,
+                                                                  const uint8_t* from) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Load32(from));
+  }
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] static void Fill32(uint8_t* to, uint8_t value) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_set1_epi8(static_cast<char>(value)));
   }
 };
 #endif
@@ -304,10 +354,9 @@ template <typename Scan>
         for (;;) {
           if (((zeros >> top) & 1) == 0) {
             const auto literals = static_cast<int32_t>(std::countl_zero(zeros << (63 - top)));
-            uint8_t moved[32];
-            std::memcpy(moved, bytes + read - 31, 32);
-            std::memcpy(bytes + write - 31, moved, 32);
+            Scan::Copy32(bytes + write - 31, bytes + read - 31);
             for (int32_t i = 32; i < literals; i += 16) {
+              uint8_t moved[16];
               std::memcpy(moved, bytes + read - i - 15, 16);
               std::memcpy(bytes + write - i - 15, moved, 16);
             }
@@ -322,16 +371,9 @@ template <typename Scan>
           top -= 3;
           // The copies must not reach the triplet itself or anything before it.
           if (count == 0 || write - count < read) return false;
-          uint8_t run[16];
-          std::memset(run, value, sizeof run);
-          std::memcpy(bytes + write - 15, run, 16);
-          if (count > 16) {
-            if (count <= 32) {
-              std::memcpy(bytes + write - 31, run, 16);
-            } else {
-              FillRun(bytes + write - count + 1, count, value, true);
-            }
-          }
+          // 32 copies whatever the count, over the literals' spare copies too.
+          Scan::Fill32(bytes + write - 31, value);
+          if (count > 32) FillRun(bytes + write - count + 1, count, value, true);
           write -= count;
           if (top < 0 || write - read < kExpandSlack) break;
         }
@@ -413,20 +455,35 @@ constexpr CodecPaths kBmiPaths{BmiPlan, BmiPlanAndRecord, BmiExpand};
 
 // The passes, the scan's functions and all, flattened into each function, so
 // that the AVX2 instructions stay in these.
-#define REGIONFX_AVX2_PATH gnu::target("avx2,bmi,bmi2,lzcnt"), gnu::flatten
-[[REGIONFX_AVX2_PATH]] CodedForm Avx2Plan(std::span<const uint8_t> chunk, std::size_t& first_run,
-                                          std::size_t& runs) {
+[[gnu::target("avx2,bmi,bmi2,lzcnt"), gnu::flatten]] CodedForm Avx2Plan(
+    std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
   return Plan<false, Avx2Scan>(chunk, first_run, runs);
 }
-[[REGIONFX_AVX2_PATH]] CodedForm Avx2PlanAndRecord(std::span<const uint8_t> chunk,
-                                                   std::size_t& first_run, std::size_t& runs) {
+[[gnu::target("avx2,bmi,bmi2,lzcnt"), gnu::flatten]] CodedForm Avx2PlanAndRecord(
+    std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
   return Plan<true, Avx2Scan>(chunk, first_run, runs);
 }
-[[REGIONFX_AVX2_PATH]] bool Avx2Expand(uint8_t* bytes, int32_t n, int32_t stored, int32_t start) {
+[[gnu::target("avx2,bmi,bmi2,lzcnt"), gnu::flatten]] bool Avx2Expand(uint8_t* bytes, int32_t n,
+                                                                     int32_t stored,
+                                                                     int32_t start) {
   return Expand<Avx2Scan>(bytes, n, stored, start);
 }
-#undef REGIONFX_AVX2_PATH
 constexpr CodecPaths kAvx2Paths{Avx2Plan, Avx2PlanAndRecord, Avx2Expand};
+
+// Likewise for the AVX-512 instructions.
+[[gnu::target("avx512f,avx512bw,avx512vl,avx2,bmi,bmi2,lzcnt"), gnu::flatten]] CodedForm Avx512Plan(
+    std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
+  return Plan<false, Avx512Scan>(chunk, first_run, runs);
+}
+[[gnu::target("avx512f,avx512bw,avx512vl,avx2,bmi,bmi2,lzcnt"), gnu::flatten]] CodedForm
+Avx512PlanAndRecord(std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
+  return Plan<true, Avx512Scan>(chunk, first_run, runs);
+}
+[[gnu::target("avx512f,avx512bw,avx512vl,avx2,bmi,bmi2,lzcnt"), gnu::flatten]] bool Avx512Expand(
+    uint8_t* bytes, int32_t n, int32_t stored, int32_t start) {
+  return Expand<Avx512Scan>(bytes, n, stored, start);
+}
+constexpr CodecPaths kAvx512Paths{Avx512Plan, Avx512PlanAndRecord, Avx512Expand};
 
 bool CpuHasBmiAndLzcnt() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -440,10 +497,14 @@ CodecPaths PathsFor(CodecPath path) {
   const bool sse2 = __builtin_cpu_supports("sse2");
   const bool bmi = sse2 && CpuHasBmiAndLzcnt();
   const bool avx2 = bmi && __builtin_cpu_supports("avx2");
-  if ((path == CodecPath::kFastest || path == CodecPath::kAvx2) && avx2) return kAvx2Paths;
-  if ((path == CodecPath::kFastest || path == CodecPath::kAvx2 || path == CodecPath::kBmi) && bmi) {
-    return kBmiPaths;
-  }
+  const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  // Each path stands in for the ones above it that the CPU lacks.
+  const bool at_most_avx512 = path == CodecPath::kFastest || path == CodecPath::kAvx512;
+  const bool at_most_avx2 = at_most_avx512 || path == CodecPath::kAvx2;
+  if (at_most_avx512 && avx512) return kAvx512Paths;
+  if (at_most_avx2 && avx2) return kAvx2Paths;
+  if ((at_most_avx2 || path == CodecPath::kBmi) && bmi) return kBmiPaths;
   if (path != CodecPath::kPortable && sse2) return kPaths<Sse2Scan>;
 #endif
   (void)path;
