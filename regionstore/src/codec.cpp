@@ -139,28 +139,13 @@ struct Avx2Scan {
 #endif
 
 #if defined(__SSE2__)
-// The same masks from compares straight into mask registers, the zero mask of
-// an expansion window from one 64-byte compare. Its functions carry AVX-512
-// alone and are inlined only into the paths built for it.
-struct Avx512Scan {
-  [[gnu::target("avx512f,avx512bw,avx512vl")]] static __m256i Load32(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  }
-  [[gnu::target("avx512f,avx512bw,avx512vl")]] static BlockMasks Block(const uint8_t* p) {
-    const __m256i v = Load32(p);
-    return {static_cast<uint32_t>(_mm256_cmpeq_epi8_mask(v, Load32(p + 1))),
-            static_cast<uint32_t>(_mm256_testn_epi8_mask(v, v))};
-  }
+// An expansion window's zero mask from one 64-byte compare into a mask
+// register, the rest as Avx2Scan. Its functions carry AVX-512 alone and are
+// inlined only into the path built for it.
+struct Avx512Scan : Avx2Scan {
   [[gnu::target("avx512f,avx512bw,avx512vl")]] static uint64_t Zeros64(const uint8_t* p) {
     const __m512i v = _mm512_loadu_si512(p);
     return _mm512_testn_epi8_mask(v, v);
-  }
-  [[gnu::target("avx512f,avx512bw,avx512vl")]] static void Copy32(uint8_t* to,
-                                                                  const uint8_t* from) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), Load32(from));
-  }
-  [[gnu::target("avx512f,avx512bw,avx512vl")]] static void Fill32(uint8_t* to, uint8_t value) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_set1_epi8(static_cast<char>(value)));
   }
 };
 #endif
@@ -470,20 +455,14 @@ constexpr CodecPaths kBmiPaths{BmiPlan, BmiPlanAndRecord, BmiExpand};
 }
 constexpr CodecPaths kAvx2Paths{Avx2Plan, Avx2PlanAndRecord, Avx2Expand};
 
-// Likewise for the AVX-512 instructions.
-[[gnu::target("avx512f,avx512bw,avx512vl,avx2,bmi,bmi2,lzcnt"), gnu::flatten]] CodedForm Avx512Plan(
-    std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
-  return Plan<false, Avx512Scan>(chunk, first_run, runs);
-}
-[[gnu::target("avx512f,avx512bw,avx512vl,avx2,bmi,bmi2,lzcnt"), gnu::flatten]] CodedForm
-Avx512PlanAndRecord(std::span<const uint8_t> chunk, std::size_t& first_run, std::size_t& runs) {
-  return Plan<true, Avx512Scan>(chunk, first_run, runs);
-}
+// Likewise for the AVX-512 instructions, in expansion alone: the coding scan
+// built for them was measured slower than the AVX2 one, whose functions this
+// path shares.
 [[gnu::target("avx512f,avx512bw,avx512vl,avx2,bmi,bmi2,lzcnt"), gnu::flatten]] bool Avx512Expand(
     uint8_t* bytes, int32_t n, int32_t stored, int32_t start) {
   return Expand<Avx512Scan>(bytes, n, stored, start);
 }
-constexpr CodecPaths kAvx512Paths{Avx512Plan, Avx512PlanAndRecord, Avx512Expand};
+constexpr CodecPaths kAvx512Paths{Avx2Plan, Avx2PlanAndRecord, Avx512Expand};
 
 bool CpuHasBmiAndLzcnt() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;

@@ -48,7 +48,7 @@ bool ExpandInPlace(std::span<uint8_t> buffer, uint16_t chunk_size, CodedForm for
 // bytes. Tests choose a path to hold each against the others.
 enum class CodecPath {
   kFastest,   // the default: the best the CPU has
-  kAvx512,    // 64-byte compares into mask registers (AVX-512 BW and VL), or the best below
+  kAvx512,    // as kAvx2, expansion with 64-byte compares into masks (AVX-512 BW)
   kAvx2,      // 32-byte compares and the bit instructions, or the best below
   kBmi,       // 16-byte compares and the bit instructions, or the best below
   kSse2,      // 16-byte compares without the newer bit instructions
