@@ -9,6 +9,7 @@
 // Flood fills likewise, through viewports of every width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -272,12 +273,13 @@ TEST(RgbShapes, FillPolyInAWindowIsTheClassicFillInItsColours) {
   testing::ResetPlatform();
 }
 
-// A polygon filled in one RGB colour is the same picture whichever stores the
-// CPU has fill its spans with: runs of every length about the stores' widths
-// at every alignment, and random outlines, clipped and not.
-TEST(RgbShapes, FillPolyOfOneColourIsTheSameWithEveryStores) {
+// Outlines whose rows run every length about the stores' widths at every
+// alignment and phase of an 8-pixel pattern, and random outlines across the
+// screen's edges.
+std::vector<std::vector<Point>> StoreOutlines() {
   std::vector<std::vector<Point>> outlines;
-  const int16_t kWidths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 127, 128, 129, 300, 640};
+  const int16_t kWidths[] = {1,  2,  3,  7,   8,   9,   15,  16,  17,  31,  32, 33,
+                             63, 64, 65, 127, 128, 129, 191, 192, 193, 300, 640};
   for (const int16_t w : kWidths) {
     for (int16_t x = 0; x < 16; x += 3) {
       // Rows from 0 to w - 1 pixels wide, then one of width w.
@@ -295,32 +297,59 @@ TEST(RgbShapes, FillPolyOfOneColourIsTheSameWithEveryStores) {
     }
     outlines.push_back(p);
   }
+  return outlines;
+}
+
+// A polygon fills the same picture whichever stores the CPU has fill its spans
+// with: in one RGB colour in a window, and on the classic indexed page in
+// solid and patterned fills, clipped and not.
+TEST(RgbShapes, FillPolyIsTheSameWithEveryStores) {
+  const std::vector<std::vector<Point>> outlines = StoreOutlines();
   const detail::PolygonStores kStores[] = {detail::PolygonStores::kAvx512,
                                            detail::PolygonStores::kPortable};
-  const uint32_t kFill = ColorRgb(201, 17, 140);
-  for (const bool clipped : {false, true}) {
-    std::vector<std::vector<uint32_t>> pictures;
-    for (const detail::PolygonStores stores : kStores) {
-      if (!detail::UsePolygonStores(stores)) continue;
-      testing::StartGraphics({.transfer_speed = 0});
+  struct Case {
+    bool rgb;
+    uint16_t pattern;
+    uint32_t fill, outline;
+  };
+  const uint32_t kRgb = ColorRgb(201, 17, 140);
+  const Case kCases[] = {
+      {true, kSolidFill, kRgb, kRgb}, {false, kSolidFill, 13, 13},  {false, kSolidFill, 9, 14},
+      {false, kEmptyFill, 9, 14},     {false, kLtSlashFill, 9, 14}, {false, kInterleaveFill, 12, 3},
+      {false, kCloseDotFill, 15, 1},
+  };
+  for (const Case& c : kCases) {
+    testing::StartGraphics({.transfer_speed = 0});
+    if (c.rgb) {
       ASSERT_GE(InitWindow(kW, kH), 0);
-      std::vector<uint32_t> picture;
-      for (const std::vector<Point>& outline : outlines) {
-        ClearDevice();
-        SetViewport(37, 51, 401, 333, clipped);
-        SetFillStyle(kSolidFill, kFill);
-        SetColor(kFill);
-        FillPoly(outline);
-        const std::vector<uint32_t> shown = Pixels(true);
-        picture.insert(picture.end(), shown.begin(), shown.end());
-      }
-      pictures.push_back(std::move(picture));
     }
-    detail::UsePolygonStores(detail::PolygonStores::kFastest);
-    ASSERT_FALSE(pictures.empty());
-    for (size_t k = 1; k < pictures.size(); ++k) {
-      ASSERT_EQ(Difference(pictures[k], pictures[0]), "")
-          << "stores " << k << (clipped ? ", clipped" : "");
+    SetFillStyle(c.pattern, c.fill);
+    SetColor(c.outline);
+    for (const bool clipped : {false, true}) {
+      for (size_t i = 0; i < outlines.size(); ++i) {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const detail::PolygonStores stores : kStores) {
+          if (!detail::UsePolygonStores(stores)) continue;
+          SetViewport(0, 0, kW - 1, kH - 1, true);
+          ClearDevice();
+          SetViewport(37, 51, 401, 333, clipped);
+          FillPoly(outlines[i]);
+          const auto shown = testing::Screen();
+          pictures.emplace_back(shown.begin(), shown.end());
+        }
+        detail::UsePolygonStores(detail::PolygonStores::kFastest);
+        ASSERT_FALSE(pictures.empty());
+        for (size_t k = 1; k < pictures.size(); ++k) {
+          const auto at =
+              std::mismatch(pictures[k].begin(), pictures[k].end(), pictures[0].begin());
+          const size_t pixel =
+              static_cast<size_t>(at.first - pictures[k].begin()) / (c.rgb ? 4 : 1);
+          ASSERT_TRUE(at.first == pictures[k].end())
+              << "stores " << k << (c.rgb ? ", rgb" : ", indexed") << ", pattern " << c.pattern
+              << (clipped ? ", clipped" : "") << ", outline " << i << ": pixel (" << pixel % kW
+              << ", " << pixel / kW << ")";
+        }
+      }
     }
   }
   testing::ResetPlatform();

@@ -72,6 +72,12 @@ bool SpanFiller::OneColourRgb(OneColourRgbSpans& out) const {
   return true;
 }
 
+bool SpanFiller::Indexed(IndexedSpans& out) const {
+  if (page_ == nullptr) return false;
+  out = {page_, stride_, clip_.x0, clip_.x1, words_};
+  return true;
+}
+
 void SpanFiller::FillRgb(int32_t y, int32_t xa, int32_t xb) const {
   uint32_t* p = rgb_page_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(xa);
   const uint32_t* row = rgb_rows_[static_cast<size_t>(y & 7)].data();

@@ -126,6 +126,28 @@ struct OneColourRgbSpans {
   }
 };
 
+// Spans of the current fill straight into an indexed page, for a caller whose
+// spans are known to lie in the clip's rows and to run left to right: what
+// SpanFiller::Fill does for them, without the tests it needs for any span.
+struct IndexedSpans {
+  uint8_t* page;
+  size_t stride;
+  int32_t x0, x1;                 // the clip's columns
+  std::array<uint64_t, 8> words;  // pattern row r as 8 pixels from a column 0 mod 8
+
+  // Row y from xa to xb, xa <= xb, clipped to the columns, by store(p, n, word)
+  // with word the pattern row's pixels from p's column on.
+  template <class Store>
+  void Fill(int32_t y, int32_t xa, int32_t xb, Store&& store) const {
+    xa = std::max(xa, x0);
+    xb = std::min(xb, x1);
+    if (xa > xb) return;
+    store(page + static_cast<size_t>(y) * stride + static_cast<size_t>(xa),
+          static_cast<size_t>(xb - xa + 1),
+          RotatePixels(words[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa)));
+  }
+};
+
 // Fills row spans with the current fill, clipped; the fill's words and the clip
 // are taken once, for shapes made of many spans. Clear pattern bits take colour
 // 0 on an indexed frame and the background colour on an RGB one.
@@ -154,6 +176,9 @@ class SpanFiller {
   // The fill as OneColourRgbSpans when the frame holds RGB pixels and every
   // pattern row is the same one colour; else false and `out` is left alone.
   bool OneColourRgb(OneColourRgbSpans& out) const;
+  // The fill as IndexedSpans when the frame holds colour indices; else false
+  // and `out` is left alone.
+  bool Indexed(IndexedSpans& out) const;
 
  private:
   // A row of a pattern of two colours.

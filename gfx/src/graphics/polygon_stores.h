@@ -1,12 +1,12 @@
-// Which stores fill the spans of a polygon of one RGB colour: the widest the
-// CPU has by default, chosen at run time.
+// Which stores fill the spans of a polygon of one RGB colour or on an indexed
+// page: the widest the CPU has by default, chosen at run time.
 #pragma once
 
 namespace gfx::detail {
 
 enum class PolygonStores {
   kFastest,  // the default: the widest the CPU has
-  kAvx512,   // 16 pixels a store, short spans in one masked store
+  kAvx512,   // AVX-512BW: 16 RGB or 64 indexed pixels a store, a span's end masked
   kPortable,
 };
 

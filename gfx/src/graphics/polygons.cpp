@@ -1,5 +1,6 @@
 // Filled polygons.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "gfx/graph.h"
@@ -21,6 +22,12 @@ namespace {
 
 using OneColourFill = void (*)(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
                                const OneColourRgbSpans& spans);
+using IndexedFill = void (*)(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
+                             const IndexedSpans& spans);
+struct Fills {
+  OneColourFill one_colour;
+  IndexedFill indexed;
+};
 
 void OneColourPortable(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
                        const OneColourRgbSpans& spans) {
@@ -29,8 +36,15 @@ void OneColourPortable(std::span<const Vertex> vertices, int32_t y_min, int32_t 
   });
 }
 
+void IndexedPortable(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
+                     const IndexedSpans& spans) {
+  PolygonSpans(vertices, y_min, y_max, [&](int32_t y, int32_t xa, int32_t xb) {
+    spans.Fill(y, xa, xb, [](uint8_t* p, size_t n, uint64_t word) { FillPixels(p, n, word); });
+  });
+}
+
 #ifdef REGIONFX_X86_POLYGON_STORES
-#define REGIONFX_AVX512 gnu::target("avx512f"), gnu::always_inline
+#define REGIONFX_AVX512 gnu::target("avx512f,avx512bw,bmi2"), gnu::always_inline
 // The spans of one colour in 16-pixel stores, a short one in one masked store.
 struct Avx512Spans {
   const OneColourRgbSpans& spans;
@@ -46,7 +60,8 @@ struct Avx512Spans {
     // The last 16, overlapping what is done.
     _mm512_storeu_si512(p + n - 16, v);
   }
-  [[gnu::target("avx512f")]] void operator()(int32_t y, int32_t xa, int32_t xb) const {
+  [[gnu::target("avx512f,avx512bw,bmi2")]] void operator()(int32_t y, int32_t xa,
+                                                           int32_t xb) const {
     xa = std::max(xa, spans.x0);
     xb = std::min(xb, spans.x1);
     if (xa > xb) return;
@@ -55,42 +70,70 @@ struct Avx512Spans {
   }
 };
 
+// The spans of a pattern's rows on an indexed page, 64 pixels a store: the
+// pattern repeats every 8 pixels, so one word broadcast serves every store of
+// a span, the last in a masked store.
+struct Avx512IndexedSpans {
+  const IndexedSpans& spans;
+
+  [[REGIONFX_AVX512]] static void Store(uint8_t* p, size_t n, uint64_t word) {
+    const __m512i v = _mm512_set1_epi64(static_cast<long long>(word));
+    for (; n > 64; n -= 64, p += 64) _mm512_storeu_si512(p, v);
+    _mm512_mask_storeu_epi8(p, _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n)), v);
+  }
+  [[gnu::target("avx512f,avx512bw,bmi2")]] void operator()(int32_t y, int32_t xa,
+                                                           int32_t xb) const {
+    xa = std::max(xa, spans.x0);
+    xb = std::min(xb, spans.x1);
+    if (xa > xb) return;
+    Store(spans.page + static_cast<size_t>(y) * spans.stride + static_cast<size_t>(xa),
+          static_cast<size_t>(xb - xa + 1),
+          RotatePixels(spans.words[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa)));
+  }
+};
+
 // The whole scan is compiled for AVX-512 so that the stores inline into it: a
 // polygon's spans are mostly a few dozen pixels, where a call into the C
 // library costs more than the stores.
-[[gnu::target("avx512f"), gnu::flatten]] void OneColourAvx512(std::span<const Vertex> vertices,
-                                                              int32_t y_min, int32_t y_max,
-                                                              const OneColourRgbSpans& spans) {
+[[gnu::target("avx512f,avx512bw,bmi2"), gnu::flatten]] void OneColourAvx512(
+    std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
+    const OneColourRgbSpans& spans) {
   const Avx512Spans store{spans, _mm512_set1_epi32(static_cast<int>(spans.colour))};
   PolygonSpans(vertices, y_min, y_max, store);
+}
+
+[[gnu::target("avx512f,avx512bw,bmi2"), gnu::flatten]] void IndexedAvx512(
+    std::span<const Vertex> vertices, int32_t y_min, int32_t y_max, const IndexedSpans& spans) {
+  PolygonSpans(vertices, y_min, y_max, Avx512IndexedSpans{spans});
 }
 #undef REGIONFX_AVX512
 #endif
 
-OneColourFill FillFor(PolygonStores stores) {
+std::optional<Fills> FillsFor(PolygonStores stores) {
 #ifdef REGIONFX_X86_POLYGON_STORES
   if ((stores == PolygonStores::kFastest || stores == PolygonStores::kAvx512) &&
-      __builtin_cpu_supports("avx512f")) {
-    return OneColourAvx512;
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("bmi2")) {
+    return Fills{OneColourAvx512, IndexedAvx512};
   }
 #endif
   if (stores == PolygonStores::kFastest || stores == PolygonStores::kPortable) {
-    return OneColourPortable;
+    return Fills{OneColourPortable, IndexedPortable};
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-OneColourFill& OneColour() {
-  static OneColourFill fill = FillFor(PolygonStores::kFastest);
-  return fill;
+Fills& CurrentFills() {
+  static Fills fills = *FillsFor(PolygonStores::kFastest);
+  return fills;
 }
 
 }  // namespace
 
 bool UsePolygonStores(PolygonStores stores) {
-  const OneColourFill fill = FillFor(stores);
-  if (fill == nullptr) return false;
-  OneColour() = fill;
+  const std::optional<Fills> fills = FillsFor(stores);
+  if (!fills) return false;
+  CurrentFills() = *fills;
   return true;
 }
 
@@ -106,10 +149,14 @@ void FillPoly(std::span<const Point> points) {
   const detail::ClipRect clip = detail::CurrentClip();
   const detail::SpanFiller fill;
   // The rows come only within the clip's and each runs left to right, so a fill
-  // of one RGB colour needs no more than the columns' clip a span.
+  // of one RGB colour, or on an indexed page, needs no more than the columns'
+  // clip a span.
   detail::OneColourRgbSpans one{};
+  detail::IndexedSpans indexed{};
   if (fill.OneColourRgb(one)) {
-    detail::OneColour()(vertices, clip.y0, clip.y1, one);
+    detail::CurrentFills().one_colour(vertices, clip.y0, clip.y1, one);
+  } else if (fill.Indexed(indexed)) {
+    detail::CurrentFills().indexed(vertices, clip.y0, clip.y1, indexed);
   } else {
     detail::PolygonSpans(vertices, clip.y0, clip.y1,
                          [&](int32_t y, int32_t xa, int32_t xb) { fill.Fill(y, xa, xb); });
