@@ -746,6 +746,59 @@ TEST(PolygonSpans, RowsReachTheLargestCoordinates) {
   EXPECT_EQ(top, (Spans{{kMin, kMax - 2, kMax - 1}, {kMin + 1, kMax - 2, kMax - 1}}));
 }
 
+template <class Steps>
+Spans PolySpansWith(const std::vector<gfx::detail::Vertex>& v, int32_t y0, int32_t y1) {
+  Spans s;
+  gfx::detail::PolygonSpans<Steps>(v, y0, y1,
+                                   [&](int y, int a, int b) { s.emplace_back(y, a, b); });
+  return s;
+}
+
+// Every kind of step the CPU has gives the portable step's spans: rows of up
+// to eight edges and of more, crossings that change places between rows (each
+// a break to sort), edges that start and end on every row, and edges wide and
+// long anywhere in 32 bits.
+TEST(PolygonSpans, EveryStepGivesThePortableSpans) {
+#if defined(__x86_64__)
+  if (!__builtin_cpu_supports("avx512f")) GTEST_SKIP() << "the CPU has only the portable step";
+  using V = gfx::detail::Vertex;
+  std::mt19937 rng(2406);
+  auto any = [&](int64_t lo, int64_t hi) {
+    return static_cast<int32_t>(lo +
+                                static_cast<int64_t>(rng() % static_cast<uint64_t>(hi - lo + 1)));
+  };
+  std::vector<std::pair<std::vector<V>, std::pair<int32_t, int32_t>>> cases;
+  for (const size_t vertices : {3u, 4u, 7u, 8u, 9u, 16u, 17u, 40u}) {
+    for (int k = 0; k < 25; ++k) {
+      std::vector<V> v(vertices);
+      const bool wide = k % 5 == 4;
+      for (V& p : v) {
+        p = wide ? V{any(INT32_MIN, INT32_MAX), any(-60, 60)} : V{any(-20, 300), any(-20, 200)};
+      }
+      cases.push_back({v, {-30, 220}});
+    }
+  }
+  // A star of 24 points, concave at every inner vertex, whose rows cross up to 12 edges.
+  std::vector<V> star;
+  for (int i = 0; i < 24; ++i) {
+    const double r = i % 2 == 0 ? 235 : 90, t = i * std::numbers::pi / 12;
+    star.push_back(
+        {static_cast<int32_t>(320 + r * std::cos(t)), static_cast<int32_t>(240 + r * std::sin(t))});
+  }
+  cases.push_back({star, {0, 479}});
+  cases.push_back(
+      {{{3, INT32_MIN}, {40, INT32_MAX}, {-20, INT32_MAX}, {10, INT32_MIN}}, {-12, 53}});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& [v, rows] = cases[i];
+    const Spans want = PolySpansWith<gfx::detail::PortableSteps>(v, rows.first, rows.second);
+    ASSERT_EQ(PolySpansWith<gfx::detail::Avx512Steps>(v, rows.first, rows.second), want)
+        << "case " << i;
+  }
+#else
+  GTEST_SKIP() << "the portable step only";
+#endif
+}
+
 struct Picture {
   int w, h;
   std::vector<uint8_t> px;

@@ -99,12 +99,12 @@ struct Avx512IndexedSpans {
     std::span<const Vertex> vertices, int32_t y_min, int32_t y_max,
     const OneColourRgbSpans& spans) {
   const Avx512Spans store{spans, _mm512_set1_epi32(static_cast<int>(spans.colour))};
-  PolygonSpans(vertices, y_min, y_max, store);
+  PolygonSpans<Avx512Steps>(vertices, y_min, y_max, store);
 }
 
 [[gnu::target("avx512f,avx512bw,bmi2"), gnu::flatten]] void IndexedAvx512(
     std::span<const Vertex> vertices, int32_t y_min, int32_t y_max, const IndexedSpans& spans) {
-  PolygonSpans(vertices, y_min, y_max, Avx512IndexedSpans{spans});
+  PolygonSpans<Avx512Steps>(vertices, y_min, y_max, Avx512IndexedSpans{spans});
 }
 #undef REGIONFX_AVX512
 #endif

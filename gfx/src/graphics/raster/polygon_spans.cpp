@@ -41,25 +41,45 @@ PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_
   }
   std::sort(pending_.begin(), pending_.end(),
             [](const Pending& l, const Pending& r) { return l.y0 < r.y0; });
-  active_.reserve(pending_.size());
+  // The arrays padded to whole groups of eight, for steps of several edges.
+  const size_t cap = (pending_.size() + 7) / 8 * 8;
+  arrays_.assign(6 * cap, 0);
+  int64_t* at = arrays_.data();
+  edges_ = {at, at + cap, at + 2 * cap, at + 3 * cap, at + 4 * cap, at + 5 * cap, 0};
   // No edge spans the bottom vertex's row.
   y_ = std::max(y_min, top);
   last_ = std::min<int64_t>(y_max, int64_t{bottom} - 1);
 }
 
+PolygonRows::Edge PolygonRows::Get(size_t i) const {
+  const ActiveEdges& e = edges_;
+  return {e.cross[i], e.r[i], e.step_q[i], e.step_r[i], e.den[i], e.y1[i]};
+}
+
+void PolygonRows::Set(size_t i, const Edge& v) {
+  ActiveEdges& e = edges_;
+  e.cross[i] = v.cross;
+  e.r[i] = v.r;
+  e.step_q[i] = v.step_q;
+  e.step_r[i] = v.step_r;
+  e.den[i] = v.den;
+  e.y1[i] = v.y1;
+}
+
 int64_t PolygonRows::Turn() {
   size_t kept = 0;
   int64_t turn = last_ + 1;
-  for (Edge& e : active_) {
+  for (size_t i = 0; i < edges_.n; ++i) {
+    Edge e = Get(i);
     if (e.y1 <= y_) continue;
     const int64_t r = e.r - e.step_r;
     const int64_t borrow = r >> 63;
     e.r = r + (borrow & e.den);
     e.cross += e.step_q - borrow;
-    turn = std::min<int64_t>(turn, e.y1);
-    active_[kept++] = e;
+    turn = std::min(turn, e.y1);
+    Set(kept++, e);
   }
-  active_.resize(kept);
+  edges_.n = kept;
   // 2 x0 + q with q = ceil(n / den) for n = dx (2 (y - y0) + 1), and r = q den - n:
   // n needs more than 64 bits for an edge that is both wide and long, q and r
   // do not (|q| <= 2 |dx| + 1, 0 <= r < den).
@@ -69,9 +89,9 @@ int64_t PolygonRows::Turn() {
     const Wide num = Wide{dx} * (2 * (y_ - p.y0) + 1);
     const Wide q = CeilDiv(num, den);
     const int64_t step_q = FloorDiv(2 * dx, den);
-    active_.push_back({2 * int64_t{p.x0} + static_cast<int64_t>(q),
-                       static_cast<int64_t>(q * den - num), step_q, 2 * dx - step_q * den, den,
-                       p.y1});
+    Set(edges_.n++,
+        {2 * int64_t{p.x0} + static_cast<int64_t>(q), static_cast<int64_t>(q * den - num), step_q,
+         2 * dx - step_q * den, den, p.y1});
     turn = std::min<int64_t>(turn, p.y1);
   }
   if (next_ < pending_.size()) turn = std::min<int64_t>(turn, pending_[next_].y0);
@@ -82,20 +102,23 @@ int64_t PolygonRows::Turn() {
 void PolygonRows::Sort() {
   // Outlines that zigzag reorder most crossings at every row; past a few moves
   // per edge a full sort is cheaper. Runs depend only on the sorted crossings.
-  const size_t budget = 4 * active_.size() + 16;
+  const size_t n = edges_.n;
+  const int64_t* const cross = edges_.cross;
+  const size_t budget = 4 * n + 16;
   size_t moves = 0;
-  for (size_t i = 1; i < active_.size() && moves <= budget; ++i) {
-    if (active_[i - 1].cross <= active_[i].cross) continue;
-    const Edge e = active_[i];
+  for (size_t i = 1; i < n && moves <= budget; ++i) {
+    if (cross[i - 1] <= cross[i]) continue;
+    const Edge e = Get(i);
     size_t j = i;
-    for (; j > 0 && active_[j - 1].cross > e.cross && ++moves <= budget; --j) {
-      active_[j] = active_[j - 1];
-    }
-    active_[j] = e;
+    for (; j > 0 && cross[j - 1] > e.cross && ++moves <= budget; --j) Set(j, Get(j - 1));
+    Set(j, e);
   }
   if (moves > budget) {
-    std::sort(active_.begin(), active_.end(),
+    std::vector<Edge> all(n);
+    for (size_t i = 0; i < n; ++i) all[i] = Get(i);
+    std::sort(all.begin(), all.end(),
               [](const Edge& l, const Edge& r) { return l.cross < r.cross; });
+    for (size_t i = 0; i < n; ++i) Set(i, all[i]);
   }
 }
 

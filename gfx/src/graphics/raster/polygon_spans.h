@@ -8,16 +8,122 @@
 // 32-bit coordinates are taken.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace gfx::detail {
 
 struct Vertex {
   int32_t x, y;
 };
+
+// The edges that span the current row, in the order of their crossings, as
+// arrays so that a step may take several edges at once. Edge i spans rows up to
+// y1[i] - 1 and holds twice its crossing of the row's centre line rounded up,
+// moved on from row to row by a quotient and a remainder (0 <= r < den).
+struct ActiveEdges {
+  int64_t* cross;
+  int64_t* r;
+  int64_t* step_q;
+  int64_t* step_r;
+  int64_t* den;
+  int64_t* y1;
+  size_t n = 0;
+};
+
+// Calls emit(y, x_first, x_last) for the runs of row y between the edges'
+// crossings taken in pairs. A centre 2x + 1 (odd) is at or past a crossing
+// exactly when it is at or past twice the crossing rounded up: pixels whose
+// centre lies in [cross_i, cross_i+1) run from ceil((c - 1) / 2) to
+// floor((c - 2) / 2), by shifts.
+template <typename Emit>
+void EmitRow(const int64_t* cross, size_t n, int64_t y, Emit& emit) {
+  for (size_t i = 0; i + 1 < n; i += 2) {
+    const int64_t from = cross[i] >> 1;
+    const int64_t to = (cross[i + 1] >> 1) - 1;
+    if (from <= to)
+      emit(static_cast<int32_t>(y), static_cast<int32_t>(from), static_cast<int32_t>(to));
+  }
+}
+
+// The rows between two where edges start or end: Rows(edges, y, end, emit)
+// moves the edges on a row and emits it, for rows y .. end - 1, and returns the
+// first row it did not emit: end, or a row whose crossings fell out of order,
+// with the edges moved on to it. Every kind gives exactly the same crossings.
+struct PortableSteps {
+  // Moves the edges on one row; tells whether they are still in order.
+  static bool Step(ActiveEdges& e) {
+    int64_t before = INT64_MIN;
+    bool sorted = true;
+    for (size_t i = 0; i < e.n; ++i) {
+      // Without a branch: whether the remainder borrows is close to random.
+      const int64_t r = e.r[i] - e.step_r[i];
+      const int64_t borrow = r >> 63;  // -1 when it does
+      e.r[i] = r + (borrow & e.den[i]);
+      e.cross[i] += e.step_q[i] - borrow;
+      sorted &= before <= e.cross[i];
+      before = e.cross[i];
+    }
+    return sorted;
+  }
+  template <typename Emit>
+  static int64_t Rows(ActiveEdges& e, int64_t y, int64_t end, Emit& emit) {
+    for (; y < end; ++y) {
+      if (!Step(e)) return y;
+      EmitRow(e.cross, e.n, y, emit);
+    }
+    return end;
+  }
+};
+
+#if defined(__x86_64__)
+// Up to eight edges held in AVX-512 lanes from row to row, for CPUs that have
+// it (the caller checks): a polygon's rows mostly cross a handful of edges, so
+// a row's step is a few instructions with no loop over its edges. More edges
+// go the portable way.
+struct Avx512Steps {
+  template <typename Emit>
+  [[gnu::target("avx512f")]] static int64_t Rows(ActiveEdges& e, int64_t y, int64_t end,
+                                                 Emit& emit) {
+    const size_t n = e.n;
+    if (n > 8) return PortableSteps::Rows(e, y, end, emit);
+    const auto lanes = static_cast<__mmask8>((1u << n) - 1);
+    // Each crossing but the first against the one before it.
+    const auto after_first = static_cast<__mmask8>(lanes & 0xFE);
+    const __m512i step_q = _mm512_maskz_loadu_epi64(lanes, e.step_q);
+    const __m512i step_r = _mm512_maskz_loadu_epi64(lanes, e.step_r);
+    const __m512i den = _mm512_maskz_loadu_epi64(lanes, e.den);
+    __m512i cross = _mm512_maskz_loadu_epi64(lanes, e.cross);
+    __m512i r = _mm512_maskz_loadu_epi64(lanes, e.r);
+    alignas(64) int64_t doubled[8];
+    const __m512i one = _mm512_set1_epi64(1);
+    const __m512i before = _mm512_set_epi64(6, 5, 4, 3, 2, 1, 0, 0);
+    for (; y < end; ++y) {
+      // Where the remainder borrows, the crossing moves on one more.
+      r = _mm512_sub_epi64(r, step_r);
+      const __mmask8 borrow = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
+      r = _mm512_mask_add_epi64(r, borrow, r, den);
+      cross = _mm512_add_epi64(cross, step_q);
+      cross = _mm512_mask_add_epi64(cross, borrow, cross, one);
+      const __m512i previous = _mm512_maskz_permutexvar_epi64(0xFF, before, cross);
+      if (_mm512_mask_cmpgt_epi64_mask(after_first, previous, cross) != 0) break;
+      // A whole store, which the row's loads are forwarded from.
+      _mm512_store_si512(doubled, cross);
+      EmitRow(doubled, n, y, emit);
+    }
+    _mm512_mask_storeu_epi64(e.cross, lanes, cross);
+    _mm512_mask_storeu_epi64(e.r, lanes, r);
+    return y;
+  }
+};
+#endif
 
 // The rows of a polygon one at a time: the scan keeps the edges that span the
 // row in the order of their crossings, so a row costs what crosses it. The
@@ -26,26 +132,24 @@ struct Vertex {
 class PolygonRows {
  public:
   PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max);
+  PolygonRows(const PolygonRows&) = delete;
+  PolygonRows& operator=(const PolygonRows&) = delete;
 
-  // Calls emit(y, x_first, x_last) for every run of inside pixels, row by row.
-  template <typename Emit>
+  // Calls emit(y, x_first, x_last) for every run of inside pixels, row by row;
+  // Steps (PortableSteps or a kind the CPU has) moves the edges on between rows.
+  template <class Steps = PortableSteps, typename Emit>
   void Scan(Emit&& emit);
 
  private:
   struct Pending {
     int32_t x0, y0, x1, y1;  // y0 < y1
   };
-  // An edge spanning rows y0 .. y1 - 1, with twice its crossing of the current
-  // row's centre line rounded up, stepped from row to row by a quotient and a
-  // remainder (0 <= r < den).
   struct Edge {
-    int64_t cross, r, step_q, step_r, den;
-    int32_t y1;
+    int64_t cross, r, step_q, step_r, den, y1;
   };
+  Edge Get(size_t i) const;
+  void Set(size_t i, const Edge& e);
 
-  // Moves the active edges on to the next row and tells whether they are
-  // still in order; no edge ends or starts there.
-  bool Step();
   // Moves the active edges on to row y_, drops those that end before it and
   // brings in those that start at it, in order; returns the first row after
   // y_ where an edge ends or starts (past the last row when none does).
@@ -55,60 +159,36 @@ class PolygonRows {
 
   std::vector<Pending> pending_;  // by y0
   size_t next_ = 0;
-  std::vector<Edge> active_;  // in the order of their crossings
+  std::vector<int64_t> arrays_;  // what edges_ points into
+  ActiveEdges edges_{};
   // Rows in 64 bits: the last may be the largest 32-bit one.
   int64_t y_ = 0, last_ = -1;
 };
 
-inline bool PolygonRows::Step() {
-  Edge* const a = active_.data();
-  const size_t n = active_.size();
-  int64_t before = INT64_MIN;
-  bool sorted = true;
-  for (size_t i = 0; i < n; ++i) {
-    Edge& e = a[i];
-    // Without a branch: whether the remainder borrows is close to random.
-    const int64_t r = e.r - e.step_r;
-    const int64_t borrow = r >> 63;  // -1 when it does
-    e.r = r + (borrow & e.den);
-    e.cross += e.step_q - borrow;
-    sorted &= before <= e.cross;
-    before = e.cross;
-  }
-  return sorted;
-}
-
-template <typename Emit>
+template <class Steps, typename Emit>
 void PolygonRows::Scan(Emit&& emit) {
   // The row's centre line is y + 1/2: an edge spans it when y0 <= y < y1. The
   // set of edges changes only at the rows where one starts or ends; between
-  // them each row only steps the edges on.
-  int64_t turn = y_;
-  for (; y_ <= last_; ++y_) {
-    const auto y = static_cast<int32_t>(y_);
-    if (y_ == turn) {
-      turn = Turn();
-    } else if (!Step()) {
+  // them each row only steps the edges on, and sorts them when they cross.
+  while (y_ <= last_) {
+    const int64_t end = std::min(Turn(), last_ + 1);
+    EmitRow(edges_.cross, edges_.n, y_, emit);
+    for (int64_t y = y_ + 1; y < end;) {
+      y = Steps::Rows(edges_, y, end, emit);
+      if (y == end) break;
       Sort();
+      EmitRow(edges_.cross, edges_.n, y, emit);
+      ++y;
     }
-    // A centre 2x + 1 (odd) is at or past a crossing exactly when it is at or
-    // past twice the crossing rounded up: pixels whose centre lies in [cross_i,
-    // cross_i+1) run from ceil((c - 1) / 2) to floor((c - 2) / 2), by shifts.
-    const Edge* const a = active_.data();
-    const size_t n = active_.size();
-    for (size_t i = 0; i + 1 < n; i += 2) {
-      const int64_t from = a[i].cross >> 1;
-      const int64_t to = (a[i + 1].cross >> 1) - 1;
-      if (from <= to) emit(y, static_cast<int32_t>(from), static_cast<int32_t>(to));
-    }
+    y_ = end;
   }
 }
 
 // Calls emit(y, x_first, x_last) for every run of inside pixels of a row.
-template <typename Emit>
+template <class Steps = PortableSteps, typename Emit>
 void PolygonSpans(std::span<const Vertex> vertices, int32_t y_min, int32_t y_max, Emit&& emit) {
   PolygonRows rows(vertices, y_min, y_max);
-  rows.Scan(emit);
+  rows.template Scan<Steps>(emit);
 }
 
 }  // namespace gfx::detail
