@@ -51,21 +51,6 @@ PolygonRows::PolygonRows(std::span<const Vertex> vertices, int32_t y_min, int32_
   last_ = std::min<int64_t>(y_max, int64_t{bottom} - 1);
 }
 
-PolygonRows::Edge PolygonRows::Get(size_t i) const {
-  const ActiveEdges& e = edges_;
-  return {e.cross[i], e.r[i], e.step_q[i], e.step_r[i], e.den[i], e.y1[i]};
-}
-
-void PolygonRows::Set(size_t i, const Edge& v) {
-  ActiveEdges& e = edges_;
-  e.cross[i] = v.cross;
-  e.r[i] = v.r;
-  e.step_q[i] = v.step_q;
-  e.step_r[i] = v.step_r;
-  e.den[i] = v.den;
-  e.y1[i] = v.y1;
-}
-
 int64_t PolygonRows::Turn() {
   size_t kept = 0;
   int64_t turn = last_ + 1;

@@ -84,7 +84,7 @@ struct PortableSteps {
 };
 
 #if defined(__x86_64__)
-// Up to eight edges held in AVX-512 lanes from row to row, for CPUs that have
+// Up to sixteen edges held in AVX-512 lanes from row to row, for CPUs that have
 // it (the caller checks): a polygon's rows mostly cross a handful of edges, so
 // a row's step is a few instructions with no loop over its edges. More edges
 // go the portable way.
@@ -92,34 +92,62 @@ struct Avx512Steps {
   template <typename Emit>
   [[gnu::target("avx512f")]] static int64_t Rows(ActiveEdges& e, int64_t y, int64_t end,
                                                  Emit& emit) {
+    if (e.n <= 8) return RowsIn<1>(e, y, end, emit);
+    if (e.n <= 16) return RowsIn<2>(e, y, end, emit);
+    return PortableSteps::Rows(e, y, end, emit);
+  }
+
+ private:
+  // The edges in G groups of eight lanes, 8 (G - 1) < n <= 8 G.
+  template <size_t G, typename Emit>
+  [[gnu::target("avx512f"), gnu::always_inline]] static inline int64_t RowsIn(ActiveEdges& e,
+                                                                              int64_t y,
+                                                                              int64_t end,
+                                                                              Emit& emit) {
     const size_t n = e.n;
-    if (n > 8) return PortableSteps::Rows(e, y, end, emit);
-    const auto lanes = static_cast<__mmask8>((1u << n) - 1);
-    // Each crossing but the first against the one before it.
-    const auto after_first = static_cast<__mmask8>(lanes & 0xFE);
-    const __m512i step_q = _mm512_maskz_loadu_epi64(lanes, e.step_q);
-    const __m512i step_r = _mm512_maskz_loadu_epi64(lanes, e.step_r);
-    const __m512i den = _mm512_maskz_loadu_epi64(lanes, e.den);
-    __m512i cross = _mm512_maskz_loadu_epi64(lanes, e.cross);
-    __m512i r = _mm512_maskz_loadu_epi64(lanes, e.r);
-    alignas(64) int64_t doubled[8];
+    __mmask8 lanes[G];
+    __m512i step_q[G], step_r[G], den[G], cross[G], r[G];
+    for (size_t g = 0; g < G; ++g) {
+      const size_t left = n - 8 * g;
+      lanes[g] = static_cast<__mmask8>(left >= 8 ? 0xFF : (1u << left) - 1);
+      step_q[g] = _mm512_maskz_loadu_epi64(lanes[g], e.step_q + 8 * g);
+      step_r[g] = _mm512_maskz_loadu_epi64(lanes[g], e.step_r + 8 * g);
+      den[g] = _mm512_maskz_loadu_epi64(lanes[g], e.den + 8 * g);
+      cross[g] = _mm512_maskz_loadu_epi64(lanes[g], e.cross + 8 * g);
+      r[g] = _mm512_maskz_loadu_epi64(lanes[g], e.r + 8 * g);
+    }
+    // Each crossing but the first against the one before it: in the first
+    // group lanes 0..6 moved up one, in the second the first group's last lane
+    // and its own 0..6.
+    const __m512i within = _mm512_set_epi64(6, 5, 4, 3, 2, 1, 0, 0);
+    const __m512i across = _mm512_set_epi64(14, 13, 12, 11, 10, 9, 8, 7);
     const __m512i one = _mm512_set1_epi64(1);
-    const __m512i before = _mm512_set_epi64(6, 5, 4, 3, 2, 1, 0, 0);
+    alignas(64) int64_t doubled[8 * G];
     for (; y < end; ++y) {
-      // Where the remainder borrows, the crossing moves on one more.
-      r = _mm512_sub_epi64(r, step_r);
-      const __mmask8 borrow = _mm512_cmplt_epi64_mask(r, _mm512_setzero_si512());
-      r = _mm512_mask_add_epi64(r, borrow, r, den);
-      cross = _mm512_add_epi64(cross, step_q);
-      cross = _mm512_mask_add_epi64(cross, borrow, cross, one);
-      const __m512i previous = _mm512_maskz_permutexvar_epi64(0xFF, before, cross);
-      if (_mm512_mask_cmpgt_epi64_mask(after_first, previous, cross) != 0) break;
-      // A whole store, which the row's loads are forwarded from.
-      _mm512_store_si512(doubled, cross);
+      for (size_t g = 0; g < G; ++g) {
+        // Where the remainder borrows, the crossing moves on one more.
+        r[g] = _mm512_sub_epi64(r[g], step_r[g]);
+        const __mmask8 borrow = _mm512_cmplt_epi64_mask(r[g], _mm512_setzero_si512());
+        r[g] = _mm512_mask_add_epi64(r[g], borrow, r[g], den[g]);
+        cross[g] = _mm512_add_epi64(cross[g], step_q[g]);
+        cross[g] = _mm512_mask_add_epi64(cross[g], borrow, cross[g], one);
+      }
+      __mmask8 unsorted = _mm512_mask_cmpgt_epi64_mask(
+          static_cast<__mmask8>(lanes[0] & 0xFE),
+          _mm512_maskz_permutexvar_epi64(0xFF, within, cross[0]), cross[0]);
+      if constexpr (G == 2) {
+        unsorted |= _mm512_mask_cmpgt_epi64_mask(
+            lanes[1], _mm512_permutex2var_epi64(cross[0], across, cross[1]), cross[1]);
+      }
+      if (unsorted != 0) break;
+      // Whole stores, which the row's loads are forwarded from.
+      for (size_t g = 0; g < G; ++g) _mm512_store_si512(doubled + 8 * g, cross[g]);
       EmitRow(doubled, n, y, emit);
     }
-    _mm512_mask_storeu_epi64(e.cross, lanes, cross);
-    _mm512_mask_storeu_epi64(e.r, lanes, r);
+    for (size_t g = 0; g < G; ++g) {
+      _mm512_mask_storeu_epi64(e.cross + 8 * g, lanes[g], cross[g]);
+      _mm512_mask_storeu_epi64(e.r + 8 * g, lanes[g], r[g]);
+    }
     return y;
   }
 };
@@ -164,6 +192,21 @@ class PolygonRows {
   // Rows in 64 bits: the last may be the largest 32-bit one.
   int64_t y_ = 0, last_ = -1;
 };
+
+inline PolygonRows::Edge PolygonRows::Get(size_t i) const {
+  const ActiveEdges& e = edges_;
+  return {e.cross[i], e.r[i], e.step_q[i], e.step_r[i], e.den[i], e.y1[i]};
+}
+
+inline void PolygonRows::Set(size_t i, const Edge& v) {
+  ActiveEdges& e = edges_;
+  e.cross[i] = v.cross;
+  e.r[i] = v.r;
+  e.step_q[i] = v.step_q;
+  e.step_r[i] = v.step_r;
+  e.den[i] = v.den;
+  e.y1[i] = v.y1;
+}
 
 template <class Steps, typename Emit>
 void PolygonRows::Scan(Emit&& emit) {
