@@ -197,6 +197,42 @@ TEST(LineRaster, StoringALineSetsWalkLinesPixels) {
   CheckStoredLines<uint32_t>();
 }
 
+// A line that runs more across than down, stored a row's run at a time, sets
+// StoreLine's pixels: every such line from the centre of a square and from a
+// corner, and long ones across a 640 x 480 page, each run within one row.
+template <class PixelWord>
+void CheckStoredRuns() {
+  auto check = [](int w, int h, int x1, int y1, int x2, int y2) {
+    if (std::abs(x2 - x1) < std::abs(y2 - y1)) return;
+    const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<PixelWord> want(size, 0), got(size, 0);
+    gfx::detail::StoreLine(want.data(), w, x1, y1, x2, y2, PixelWord{7});
+    gfx::detail::StoreLineRuns(got.data(), w, x1, y1, x2, y2, [&](PixelWord* p, size_t n) {
+      const auto at = static_cast<size_t>(p - got.data());
+      ASSERT_GE(n, 1u);
+      ASSERT_EQ(at / static_cast<size_t>(w), (at + n - 1) / static_cast<size_t>(w));
+      std::fill_n(p, n, PixelWord{7});
+    });
+    ASSERT_EQ(got, want) << x1 << "," << y1 << " to " << x2 << "," << y2;
+  };
+  for (int x2 = 0; x2 <= 32; ++x2) {
+    for (int y2 = 0; y2 <= 32; ++y2) {
+      check(33, 33, 16, 16, x2, y2);
+      check(33, 33, x2, y2, 0, 32);
+    }
+  }
+  for (const LineCase& c :
+       {LineCase{0, 7, 639, 479}, LineCase{639, 0, 0, 479}, LineCase{600, 1, 2, 2},
+        LineCase{0, 479, 639, 0}, LineCase{3, 200, 636, 201}, LineCase{639, 5, 0, 5}}) {
+    check(640, 480, c.x1, c.y1, c.x2, c.y2);
+  }
+}
+
+TEST(LineRaster, StoringALineInRunsSetsStoreLinesPixels) {
+  CheckStoredRuns<uint8_t>();
+  CheckStoredRuns<uint32_t>();
+}
+
 // The pointer walk of a line cut to a box stores exactly the clipped walk's
 // pixels, on a page of either width that holds the box and a margin round it
 // that must stay clear: random lines short and long, ends far outside in 32

@@ -24,6 +24,7 @@
 #include "gfx/testing.h"
 #include "gfx/windows.h"
 #include "graphics/colour_values.h"
+#include "graphics/line_stores.h"
 #include "graphics/palette_pixels.h"
 #include "graphics/polygon_stores.h"
 
@@ -349,6 +350,58 @@ TEST(RgbShapes, FillPolyIsTheSameWithEveryStores) {
               << (clipped ? ", clipped" : "") << ", outline " << i << ": pixel (" << pixel % kW
               << ", " << pixel / kW << ")";
         }
+      }
+    }
+  }
+  testing::ResetPlatform();
+}
+
+// Solid thin lines inside the clip set the same pixels whichever stores the CPU
+// has, on the indexed page and in an RGB window: every slope from a centre,
+// rows of runs about the stores' widths, and random lines.
+TEST(RgbShapes, LinesAreTheSameWithEveryStores) {
+  struct Ends {
+    int16_t x1, y1, x2, y2;
+  };
+  std::vector<Ends> lines;
+  for (int16_t x = 0; x < kW; x += 7) lines.push_back({320, 240, x, 0});
+  for (int16_t y = 0; y < kH; y += 5) lines.push_back({320, 240, 0, y});
+  for (const int16_t run : {1, 2, 15, 16, 17, 63, 64, 65, 129}) {
+    for (const int16_t x : {0, 5, 13}) {
+      lines.push_back({x, 10, static_cast<int16_t>(x + 6 * run - 1), 15});
+      lines.push_back({static_cast<int16_t>(x + 3 * run - 1), 100, x, 102});
+    }
+  }
+  std::mt19937 rng(2407);
+  for (int n = 0; n < 200; ++n) {
+    lines.push_back(
+        {static_cast<int16_t>(Any(rng, 0, kW - 1)), static_cast<int16_t>(Any(rng, 0, kH - 1)),
+         static_cast<int16_t>(Any(rng, 0, kW - 1)), static_cast<int16_t>(Any(rng, 0, kH - 1))});
+  }
+  const detail::LineStores kStores[] = {detail::LineStores::kAvx512, detail::LineStores::kPortable};
+  for (const bool rgb : {false, true}) {
+    testing::StartGraphics({.transfer_speed = 0});
+    if (rgb) {
+      ASSERT_GE(InitWindow(kW, kH), 0);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::vector<std::vector<uint8_t>> pictures;
+      for (const detail::LineStores stores : kStores) {
+        if (!detail::UseLineStores(stores)) continue;
+        ClearDevice();
+        SetColor(static_cast<uint32_t>(1 + i % 15));
+        Line(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+        const auto shown = testing::Screen();
+        pictures.emplace_back(shown.begin(), shown.end());
+      }
+      detail::UseLineStores(detail::LineStores::kFastest);
+      ASSERT_FALSE(pictures.empty());
+      for (size_t k = 1; k < pictures.size(); ++k) {
+        const auto at = std::mismatch(pictures[k].begin(), pictures[k].end(), pictures[0].begin());
+        const size_t pixel = static_cast<size_t>(at.first - pictures[k].begin()) / (rgb ? 4 : 1);
+        ASSERT_TRUE(at.first == pictures[k].end())
+            << "stores " << k << (rgb ? ", rgb" : ", indexed") << ", line " << i << ": pixel ("
+            << pixel % kW << ", " << pixel / kW << ")";
       }
     }
   }

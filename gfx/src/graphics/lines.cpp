@@ -1,6 +1,8 @@
 // Lines, polylines and the line settings.
 #include "graphics/lines.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -8,8 +10,14 @@
 #include "gfx/graph.h"
 #include "gfx/shapes.h"
 #include "graphics/graph_state.h"
+#include "graphics/line_stores.h"
 #include "graphics/raster/line_raster.h"
 #include "graphics/wrap16.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define REGIONFX_X86_LINE_STORES 1
+#endif
 
 namespace gfx {
 namespace detail {
@@ -17,7 +25,84 @@ namespace {
 // The 16-bit patterns of the predefined styles, bit 15 drawn first.
 constexpr uint16_t kStylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
+// A solid thin line inside the clip, on a page of one pixel kind.
+template <class Pixel>
+using StoreFn = void (*)(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2,
+                         Pixel v);
+
+template <class Pixel>
+void StorePortable(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2, Pixel v) {
+  StoreLine(page, stride, x1, y1, x2, y2, v);
+}
+
+#ifdef REGIONFX_X86_LINE_STORES
+#define REGIONFX_AVX512 gnu::target("avx512f,avx512bw,bmi2")
+// A row's run in masked stores: 64 indexed or 16 RGB pixels a store.
+struct Avx512Runs {
+  __m512i v;
+
+  [[REGIONFX_AVX512]] void operator()(uint8_t* p, size_t n) const {
+    for (; n > 64; n -= 64, p += 64) _mm512_storeu_si512(p, v);
+    _mm512_mask_storeu_epi8(p, _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(n)), v);
+  }
+  [[REGIONFX_AVX512]] void operator()(uint32_t* p, size_t n) const {
+    for (; n > 16; n -= 16, p += 16) _mm512_storeu_si512(p, v);
+    _mm512_mask_storeu_epi32(p, static_cast<__mmask16>(_bzhi_u32(0xFFFF, static_cast<unsigned>(n))),
+                             v);
+  }
+};
+
+// A line that runs at least twice as far across as down, where rows hold two
+// pixels or more, as a store a row; steeper ones a pixel at a time.
+template <class Pixel>
+[[REGIONFX_AVX512, gnu::flatten]] void StoreAvx512(Pixel* page, std::ptrdiff_t stride, int x1,
+                                                   int y1, int x2, int y2, Pixel v) {
+  if (std::abs(x2 - x1) < 2 * std::abs(y2 - y1)) return StoreLine(page, stride, x1, y1, x2, y2, v);
+  const Avx512Runs runs{sizeof(Pixel) == 1 ? _mm512_set1_epi8(static_cast<char>(v))
+                                           : _mm512_set1_epi32(static_cast<int>(v))};
+  StoreLineRuns(page, stride, x1, y1, x2, y2, runs);
+}
+#undef REGIONFX_AVX512
+#endif
+
+struct Stores {
+  StoreFn<uint8_t> indexed;
+  StoreFn<uint32_t> rgb;
+};
+
+bool StoresFor(LineStores stores, Stores& out) {
+#ifdef REGIONFX_X86_LINE_STORES
+  if ((stores == LineStores::kFastest || stores == LineStores::kAvx512) &&
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("bmi2")) {
+    out = {StoreAvx512<uint8_t>, StoreAvx512<uint32_t>};
+    return true;
+  }
+#endif
+  if (stores == LineStores::kFastest || stores == LineStores::kPortable) {
+    out = {StorePortable<uint8_t>, StorePortable<uint32_t>};
+    return true;
+  }
+  return false;
+}
+
+Stores& CurrentStores() {
+  static Stores stores = [] {
+    Stores s{};
+    StoresFor(LineStores::kFastest, s);
+    return s;
+  }();
+  return stores;
+}
+
 }  // namespace
+
+bool UseLineStores(LineStores stores) {
+  Stores s{};
+  if (!StoresFor(stores, s)) return false;
+  CurrentStores() = s;
+  return true;
+}
 
 uint16_t LinePattern() {
   const LineState& l = Graph().line;
@@ -32,9 +117,11 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     // A solid thin line: every pixel is Put, so inside the clip each one is a
     // single store, in whichever order.
     if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
-      StoreLine(page, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, out.Color());
+      CurrentStores().indexed(page, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2,
+                              out.Color());
     } else if (uint32_t* rgb = out.UnclippedRgbPage(x1, y1, x2, y2)) {
-      StoreLine(rgb, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, out.RgbColor());
+      CurrentStores().rgb(rgb, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2,
+                          out.RgbColor());
     } else if (uint8_t* store = out.StorePage()) {
       StoreLineIn(store, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, clip.x0,
                   clip.y0, clip.x1, clip.y1, out.Color());

@@ -279,6 +279,49 @@ void StoreLine(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y
   }
 }
 
+// The pixels of StoreLine's walk for a line that runs more across than down
+// (|x2 - x1| >= |y2 - y1|), as runs: run(p, n) for the n >= 1 pixels from p
+// on that the walk sets in one row, row by row. Each run is the last's length
+// or one more, found by a remainder with no division a row, so a shallow line
+// costs a store a row rather than a pixel. For callers that only set pixels
+// and have checked both ends against the page (coordinates below 2^29).
+template <class Pixel, class Run>
+void StoreLineRuns(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2, Run&& run) {
+  int dx = x2 - x1, dy = y2 - y1;
+  // The same end WalkLineSet walks from.
+  if (dx < 0 || (dx == 0 && dy < 0)) {
+    x1 = x2;
+    y1 = y2;
+    dx = -dx;
+    dy = -dy;
+  }
+  Pixel* p = page + static_cast<std::ptrdiff_t>(y1) * stride + x1;
+  const int major = dx, minor = std::abs(dy);
+  if (minor == 0) {
+    run(p, static_cast<std::size_t>(major) + 1);
+    return;
+  }
+  const std::ptrdiff_t down = dy >= 0 ? stride : -stride;
+  // StoreLine's remainder starts at major and moves to the next row once it
+  // reaches 2 major, then lies in [0, 2 minor): a row from there holds
+  // ceil((2 major - rem) / (2 minor)) pixels, that is q + (rem < r) with
+  // 2 major = q (2 minor) + r.
+  const int two_minor = 2 * minor, two_major = 2 * major;
+  const int q = two_major / two_minor, r = two_major % two_minor;
+  int n = (major + two_minor - 1) / two_minor;
+  int rem = major + n * two_minor - two_major;
+  int left = major + 1;
+  while (n < left) {
+    run(p, static_cast<std::size_t>(n));
+    p += n + down;
+    left -= n;
+    const int more = rem < r ? 1 : 0;
+    n = q + more;
+    rem += (more != 0 ? two_minor : 0) - r;
+  }
+  run(p, static_cast<std::size_t>(left));
+}
+
 // Stores v at the pixels of WalkLine(x1, y1, x2, y2) that lie in the box, as
 // WalkLineIn finds them, walking a pointer from the part's first pixel: for
 // callers that only set pixels, on a page that holds the whole box. The ends
