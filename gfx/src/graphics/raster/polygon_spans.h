@@ -176,7 +176,7 @@ class PolygonRows {
     int64_t cross, r, step_q, step_r, den, y1;
   };
   Edge Get(size_t i) const;
-  void Set(size_t i, const Edge& e);
+  void Set(size_t i, const Edge& v);
 
   // Moves the active edges on to row y_, drops those that end before it and
   // brings in those that start at it, in order; returns the first row after
