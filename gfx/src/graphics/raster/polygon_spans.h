@@ -122,7 +122,7 @@ struct Avx512Steps {
     const __m512i within = _mm512_set_epi64(6, 5, 4, 3, 2, 1, 0, 0);
     const __m512i across = _mm512_set_epi64(14, 13, 12, 11, 10, 9, 8, 7);
     const __m512i one = _mm512_set1_epi64(1);
-    alignas(64) int64_t doubled[8 * G];
+    int64_t doubled[8 * G];
     for (; y < end; ++y) {
       for (size_t g = 0; g < G; ++g) {
         // Where the remainder borrows, the crossing moves on one more.
@@ -141,7 +141,7 @@ struct Avx512Steps {
       }
       if (unsorted != 0) break;
       // Whole stores, which the row's loads are forwarded from.
-      for (size_t g = 0; g < G; ++g) _mm512_store_si512(doubled + 8 * g, cross[g]);
+      for (size_t g = 0; g < G; ++g) _mm512_storeu_si512(doubled + 8 * g, cross[g]);
       EmitRow(doubled, n, y, emit);
     }
     for (size_t g = 0; g < G; ++g) {
