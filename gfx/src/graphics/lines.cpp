@@ -25,15 +25,14 @@ namespace {
 // The 16-bit patterns of the predefined styles, bit 15 drawn first.
 constexpr uint16_t kStylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
-// A solid thin line inside the clip, on a page of one pixel kind.
+// A solid thin line inside the clip at least twice as wide as tall, where rows
+// hold two pixels or more, stored a row at a time; nullptr where the pixel at
+// a time walk does it.
 template <class Pixel>
-using StoreFn = void (*)(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2,
-                         Pixel v);
+using RunsFn = void (*)(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2,
+                        Pixel v);
 
-template <class Pixel>
-void StorePortable(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2, int y2, Pixel v) {
-  StoreLine(page, stride, x1, y1, x2, y2, v);
-}
+bool Shallow(int x1, int y1, int x2, int y2) { return std::abs(x2 - x1) >= 2 * std::abs(y2 - y1); }
 
 #ifdef REGIONFX_X86_LINE_STORES
 #define REGIONFX_AVX512 gnu::target("avx512f,avx512bw,bmi2")
@@ -52,12 +51,9 @@ struct Avx512Runs {
   }
 };
 
-// A line that runs at least twice as far across as down, where rows hold two
-// pixels or more, as a store a row; steeper ones a pixel at a time.
 template <class Pixel>
-[[REGIONFX_AVX512, gnu::flatten]] void StoreAvx512(Pixel* page, std::ptrdiff_t stride, int x1,
-                                                   int y1, int x2, int y2, Pixel v) {
-  if (std::abs(x2 - x1) < 2 * std::abs(y2 - y1)) return StoreLine(page, stride, x1, y1, x2, y2, v);
+[[REGIONFX_AVX512, gnu::flatten]] void RunsAvx512(Pixel* page, std::ptrdiff_t stride, int x1,
+                                                  int y1, int x2, int y2, Pixel v) {
   const Avx512Runs runs{sizeof(Pixel) == 1 ? _mm512_set1_epi8(static_cast<char>(v))
                                            : _mm512_set1_epi32(static_cast<int>(v))};
   StoreLineRuns(page, stride, x1, y1, x2, y2, runs);
@@ -65,42 +61,50 @@ template <class Pixel>
 #undef REGIONFX_AVX512
 #endif
 
-struct Stores {
-  StoreFn<uint8_t> indexed;
-  StoreFn<uint32_t> rgb;
+struct Runs {
+  RunsFn<uint8_t> indexed;
+  RunsFn<uint32_t> rgb;
 };
 
-bool StoresFor(LineStores stores, Stores& out) {
+bool RunsFor(LineStores stores, Runs& out) {
 #ifdef REGIONFX_X86_LINE_STORES
   if ((stores == LineStores::kFastest || stores == LineStores::kAvx512) &&
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("bmi2")) {
-    out = {StoreAvx512<uint8_t>, StoreAvx512<uint32_t>};
+    out = {RunsAvx512<uint8_t>, RunsAvx512<uint32_t>};
     return true;
   }
 #endif
   if (stores == LineStores::kFastest || stores == LineStores::kPortable) {
-    out = {StorePortable<uint8_t>, StorePortable<uint32_t>};
+    out = {nullptr, nullptr};
     return true;
   }
   return false;
 }
 
-Stores& CurrentStores() {
-  static Stores stores = [] {
-    Stores s{};
-    StoresFor(LineStores::kFastest, s);
-    return s;
+Runs& CurrentRuns() {
+  static Runs runs = [] {
+    Runs r{};
+    RunsFor(LineStores::kFastest, r);
+    return r;
   }();
-  return stores;
+  return runs;
+}
+
+// A solid thin line inside the clip on a page of either pixel kind.
+template <class Pixel>
+void StoreInside(RunsFn<Pixel> runs, Pixel* page, std::ptrdiff_t stride, int x1, int y1, int x2,
+                 int y2, Pixel v) {
+  if (runs != nullptr && Shallow(x1, y1, x2, y2)) return runs(page, stride, x1, y1, x2, y2, v);
+  StoreLine(page, stride, x1, y1, x2, y2, v);
 }
 
 }  // namespace
 
 bool UseLineStores(LineStores stores) {
-  Stores s{};
-  if (!StoresFor(stores, s)) return false;
-  CurrentStores() = s;
+  Runs r{};
+  if (!RunsFor(stores, r)) return false;
+  CurrentRuns() = r;
   return true;
 }
 
@@ -117,11 +121,11 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     // A solid thin line: every pixel is Put, so inside the clip each one is a
     // single store, in whichever order.
     if (uint8_t* page = out.UnclippedPage(x1, y1, x2, y2)) {
-      CurrentStores().indexed(page, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2,
-                              out.Color());
+      StoreInside(CurrentRuns().indexed, page, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1,
+                  x2, y2, out.Color());
     } else if (uint32_t* rgb = out.UnclippedRgbPage(x1, y1, x2, y2)) {
-      CurrentStores().rgb(rgb, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2,
-                          out.RgbColor());
+      StoreInside(CurrentRuns().rgb, rgb, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2,
+                  out.RgbColor());
     } else if (uint8_t* store = out.StorePage()) {
       StoreLineIn(store, static_cast<std::ptrdiff_t>(out.Stride()), x1, y1, x2, y2, clip.x0,
                   clip.y0, clip.x1, clip.y1, out.Color());
