@@ -99,11 +99,13 @@ void PolygonRows::Sort() {
     Set(j, e);
   }
   if (moves > budget) {
-    std::vector<Edge> all(n);
-    for (size_t i = 0; i < n; ++i) all[i] = Get(i);
-    std::sort(all.begin(), all.end(),
+    // Sorted whole as records, in room kept from row to row: a zigzag of many
+    // edges comes here at every row.
+    if (sorting_.size() < n) sorting_.resize(n);
+    for (size_t i = 0; i < n; ++i) sorting_[i] = Get(i);
+    std::sort(sorting_.begin(), sorting_.begin() + static_cast<std::ptrdiff_t>(n),
               [](const Edge& l, const Edge& r) { return l.cross < r.cross; });
-    for (size_t i = 0; i < n; ++i) Set(i, all[i]);
+    for (size_t i = 0; i < n; ++i) Set(i, sorting_[i]);
   }
 }
 

@@ -189,6 +189,7 @@ class PolygonRows {
   size_t next_ = 0;
   std::vector<int64_t> arrays_;  // what edges_ points into
   ActiveEdges edges_{};
+  std::vector<Edge> sorting_;  // room for a sort of every edge
   // Rows in 64 bits: the last may be the largest 32-bit one.
   int64_t y_ = 0, last_ = -1;
 };
