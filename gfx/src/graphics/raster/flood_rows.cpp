@@ -60,17 +60,37 @@ void WordsOf(const Pixel* in, int32_t n, Pixel border, uint64_t* out) {
   if (rest > 0) out[full] = BorderBits(in + 64 * full, rest, border) | (kAll << rest);
 }
 
+void StoreRuns(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last, uint64_t pattern);
+void StoreRuns(uint32_t* row, const uint64_t* bits, int32_t first, int32_t last,
+               const uint32_t (&eight)[8]);
+
+// A sweep's row filled run by run.
+void FillRuns(const SweepFill& f, uint8_t* at, int32_t y, const uint64_t* bits, int32_t checks) {
+  StoreRuns(at, bits, 0, checks - 1, f.patterns[static_cast<unsigned>(y) & 7]);
+}
+
+void FillRuns(const SweepFill& f, uint32_t* at, int32_t y, const uint64_t* bits, int32_t checks) {
+  StoreRuns(at, bits, 0, checks - 1, f.eights[static_cast<unsigned>(y) & 7]);
+}
+
 // A sweep's rows from any form of the plain words: the checks afterwards.
 template <typename Pixel, void (*Words)(const Pixel*, int32_t, Pixel, uint64_t*)>
 int32_t SweepRowsOf(const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
                     int32_t count, int32_t n, Pixel border, const uint64_t* within,
-                    const uint64_t* beside, int32_t checks) {
+                    const uint64_t* beside, int32_t checks, const SweepFill* fill) {
+  Pixel* at = fill != nullptr ? static_cast<Pixel*>(fill->at) : nullptr;
+  int32_t y = fill != nullptr ? fill->y : 0;
   for (int32_t i = 0; i < count; ++i, in += in_step, out += out_step) {
     Words(in, n, border, out);
     uint64_t differ = 0;
     for (int32_t k = 0; k < checks; ++k) differ |= (out[k] & within[k]) | (beside[k] & ~out[k]);
     if (differ != 0) return i;
     for (int32_t k = 0; k < checks; ++k) out[k] |= within[k];
+    if (at != nullptr) {
+      FillRuns(*fill, at, y, within, checks);
+      at += in_step;
+      y += fill->y_step;
+    }
   }
   return count;
 }
@@ -208,10 +228,55 @@ template <typename Pixel>
 // [inner, inner_end) lie inside a run, where nothing lies beside and only
 // whether the border is there matters, which they tell together. A row that
 // does not go on (once a sweep) has its news' words read again, bare.
+// A row's pixels where bits[0 .. checks - 1] are set take v, the row's pattern.
+[[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint8_t* at, const uint64_t* bits,
+                                                                int32_t checks, __m512i v) {
+  for (int32_t k = 0; k < checks; ++k) {
+    const uint64_t m = bits[k];
+    if (m == kAll) {
+      _mm512_storeu_si512(at + 64 * k, v);
+    } else if (m != 0) {
+      _mm512_mask_storeu_epi8(at + 64 * k, m, v);
+    }
+  }
+}
+
+[[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint32_t* at, const uint64_t* bits,
+                                                                int32_t checks, __m512i v) {
+  for (int32_t k = 0; k < checks; ++k) {
+    const uint64_t m = bits[k];
+    uint32_t* p = at + 64 * k;
+    if (m == kAll) {
+      for (int q = 0; q < 4; ++q) _mm512_storeu_si512(p + 16 * q, v);
+    } else if (m != 0) {
+      for (int q = 0; q < 4; ++q) {
+        const auto part = static_cast<__mmask16>(m >> (16 * q));
+        if (part != 0) _mm512_mask_storeu_epi32(p + 16 * q, part, v);
+      }
+    }
+  }
+}
+
+// A row's pattern, 64 pixels (indices) or 16 (32-bit) a vector.
+[[gnu::target("avx512f,avx512bw")]] inline __m512i RowPatternAvx512(const SweepFill& f,
+                                                                    const uint8_t*, int32_t y) {
+  return _mm512_set1_epi64(static_cast<long long>(f.patterns[static_cast<unsigned>(y) & 7]));
+}
+
+[[gnu::target("avx512f,avx512bw")]] inline __m512i RowPatternAvx512(const SweepFill& f,
+                                                                    const uint32_t*, int32_t y) {
+  const uint32_t* e = f.eights[static_cast<unsigned>(y) & 7];
+  return _mm512_maskz_broadcast_i64x4(0xFF,
+                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e)));
+}
+
 template <typename Pixel>
 [[gnu::target("avx512f,avx512bw")]] inline int32_t SweepRowsAvx512(
     const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count, int32_t n,
-    __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+    __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks,
+    const SweepFill* fill) {
+  Pixel* at = fill != nullptr ? static_cast<Pixel*>(fill->at) : nullptr;
+  int32_t y = fill != nullptr ? fill->y : 0;
   const int32_t words = (n + 63) / 64, full = std::min(n / 64, checks);
   int32_t inner = 0;
   while (inner < full && within[inner] != kAll) ++inner;
@@ -235,22 +300,33 @@ template <typename Pixel>
       }
       return i;
     }
+    if (at != nullptr) {
+      FillWordsAvx512(at, within, checks, RowPatternAvx512(*fill, at, y));
+      at += in_step;
+      y += fill->y_step;
+    }
   }
   return count;
 }
 
-[[gnu::target("avx512f,avx512bw")]] int32_t SweepRowsAvx512(
-    const uint8_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
-    int32_t n, uint8_t border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+[[gnu::target("avx512f,avx512bw")]] int32_t SweepRowsAvx512(const uint8_t* in, ptrdiff_t in_step,
+                                                            uint64_t* out, ptrdiff_t out_step,
+                                                            int32_t count, int32_t n,
+                                                            uint8_t border, const uint64_t* within,
+                                                            const uint64_t* beside, int32_t checks,
+                                                            const SweepFill* fill) {
   return SweepRowsAvx512(in, in_step, out, out_step, count, n,
-                         _mm512_set1_epi8(static_cast<char>(border)), within, beside, checks);
+                         _mm512_set1_epi8(static_cast<char>(border)), within, beside, checks, fill);
 }
 
-[[gnu::target("avx512f,avx512bw")]] int32_t SweepRowsAvx512(
-    const uint32_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
-    int32_t n, uint32_t border, const uint64_t* within, const uint64_t* beside, int32_t checks) {
+[[gnu::target("avx512f,avx512bw")]] int32_t SweepRowsAvx512(const uint32_t* in, ptrdiff_t in_step,
+                                                            uint64_t* out, ptrdiff_t out_step,
+                                                            int32_t count, int32_t n,
+                                                            uint32_t border, const uint64_t* within,
+                                                            const uint64_t* beside, int32_t checks,
+                                                            const SweepFill* fill) {
   return SweepRowsAvx512(in, in_step, out, out_step, count, n,
-                         _mm512_set1_epi32(static_cast<int>(border)), within, beside, checks);
+                         _mm512_set1_epi32(static_cast<int>(border)), within, beside, checks, fill);
 }
 
 // Rows of fewer words than this are stored down the rows.
@@ -401,9 +477,9 @@ struct Forms {
   void (*words8)(const uint8_t*, int32_t, uint8_t, uint64_t*);
   void (*words32)(const uint32_t*, int32_t, uint32_t, uint64_t*);
   int32_t (*sweep8)(const uint8_t*, ptrdiff_t, uint64_t*, ptrdiff_t, int32_t, int32_t, uint8_t,
-                    const uint64_t*, const uint64_t*, int32_t);
+                    const uint64_t*, const uint64_t*, int32_t, const SweepFill*);
   int32_t (*sweep32)(const uint32_t*, ptrdiff_t, uint64_t*, ptrdiff_t, int32_t, int32_t, uint32_t,
-                     const uint64_t*, const uint64_t*, int32_t);
+                     const uint64_t*, const uint64_t*, int32_t, const SweepFill*);
   void (*store8)(uint8_t*, const uint64_t*, int32_t, int32_t, uint64_t);
   void (*store32)(uint32_t*, const uint64_t*, int32_t, int32_t, const uint32_t (&)[8]);
   void (*rows8)(uint8_t*, size_t, int32_t, int32_t, const uint64_t*, int32_t, int32_t,
@@ -472,14 +548,15 @@ void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out) 
 
 int32_t SweepRows(const uint8_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
                   int32_t count, int32_t n, uint8_t border, const uint64_t* within,
-                  const uint64_t* beside, int32_t checks) {
-  return g_forms.sweep8(in, in_step, out, out_step, count, n, border, within, beside, checks);
+                  const uint64_t* beside, int32_t checks, const SweepFill* fill) {
+  return g_forms.sweep8(in, in_step, out, out_step, count, n, border, within, beside, checks, fill);
 }
 
 int32_t SweepRows(const uint32_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
                   int32_t count, int32_t n, uint32_t border, const uint64_t* within,
-                  const uint64_t* beside, int32_t checks) {
-  return g_forms.sweep32(in, in_step, out, out_step, count, n, border, within, beside, checks);
+                  const uint64_t* beside, int32_t checks, const SweepFill* fill) {
+  return g_forms.sweep32(in, in_step, out, out_step, count, n, border, within, beside, checks,
+                         fill);
 }
 
 void StoreRowBits(uint8_t* row, const uint64_t* bits, int32_t first, int32_t last,

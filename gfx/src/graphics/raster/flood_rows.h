@@ -16,20 +16,35 @@ namespace gfx::detail {
 void BorderWords(const uint8_t* in, int32_t n, uint8_t border, uint64_t* out);
 void BorderWords(const uint32_t* in, int32_t n, uint32_t border, uint64_t* out);
 
+// Where a sweep fills the rows that go on as it reads them, while their pixels
+// are at hand: the i-th row's pixels at the same place as its read, through a
+// pointer that may write, each in the pattern of its row, y + i * y_step mod 8
+// (a row's eight pixels in the phase of the first pixel read, as StoreRowBits
+// takes them).
+struct SweepFill {
+  void* at;                     // the first row's first pixel, as in
+  int32_t y;                    // the first row's pattern row
+  int32_t y_step;               // 1 or -1
+  const uint64_t* patterns;     // 8 rows, for indices
+  const uint32_t (*eights)[8];  // 8 rows, for 32-bit pixels
+};
+
 // BorderWords for a sweep, which takes rows in turn while each goes on from
 // the row before: for up to count rows, the i-th from in + i * in_step into
 // out + i * out_step (steps may be negative), each of n pixels, the number that
 // go on before the first that does not (count when all do). A row goes on when
 // for every k < checks (at most the words of a row) no bit of within[k] is on
 // the border and every bit of beside[k] is; its out[k] then also has within[k]
-// set for those k. The first row that does not go on is read too, its out
-// holding its border words alone; nothing after it is read.
+// set for those k, and with a fill its pixels where within[k] is set take the
+// pattern, after the row was read. The first row that does not go on is read
+// too, its out holding its border words alone, none of its pixels changed;
+// nothing after it is read.
 int32_t SweepRows(const uint8_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
                   int32_t count, int32_t n, uint8_t border, const uint64_t* within,
-                  const uint64_t* beside, int32_t checks);
+                  const uint64_t* beside, int32_t checks, const SweepFill* fill = nullptr);
 int32_t SweepRows(const uint32_t* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step,
                   int32_t count, int32_t n, uint32_t border, const uint64_t* within,
-                  const uint64_t* beside, int32_t checks);
+                  const uint64_t* beside, int32_t checks, const SweepFill* fill = nullptr);
 
 // For each set bit i of bits[k], k in [first, last], sets pixel p = 64 k + i of
 // row to pixel p mod 8 of the pattern: byte p mod 8 of pattern for indices,

@@ -23,17 +23,15 @@ constexpr int32_t kReadAhead = 4;
 // The pixels a sweep stores at once, at most: well inside the first cache.
 constexpr int32_t kBatchBytes = 8192;
 
-// New rows a sweep reads in one go at first; twice as many each time all go on.
-constexpr int32_t kFirstAhead = 4;
-
 }  // namespace
 
 // Rows are numbered from 1 inside: rows 0 and height + 1 are all border, read
 // from the start, so a row's neighbours need no test.
 class FloodSearch {
  public:
-  FloodSearch(const FloodArea& area, uint32_t border, FloodScratch& s)
+  FloodSearch(const FloodArea& area, uint32_t border, FloodScratch& s, const FloodPaint* paint)
       : area_(area),
+        paint_(paint),
         border_(border),
         width_(area.x1 - area.x0 + 1),
         height_(area.y1 - area.y0 + 1),
@@ -49,6 +47,7 @@ class FloodSearch {
     if (s.rows_.size() < rows) {
       s.rows_.resize(rows);
       s.stack_.resize(rows);  // a row is on it at most once
+      s.read_.resize(rows / 64 + 1);
     }
     // A row's words count as read once its mark is this fill's number.
     if (++s.fill_ == 0) {
@@ -60,9 +59,12 @@ class FloodSearch {
     news_ = s.news_.data();
     rows_ = s.rows_.data();
     stack_ = s.stack_.data();
+    read_ = s.read_.data();
+    std::fill_n(read_, rows / 64 + 1, uint64_t{0});
     for (const int32_t edge : {0, height_ + 1}) {
       std::fill_n(Mask(edge), words_, kAll);
       rows_[edge] = {fill_, 0, words_ - 1, 0, -1};
+      MarkRead(edge);
     }
   }
 
@@ -81,6 +83,12 @@ class FloodSearch {
       r.news_last = -1;
       uint64_t* news = News(row);
       Reach(news, first, last);
+      if (paint_ != nullptr) {
+        StoreRow(row, news, first, last);
+        batch_ = height_ + 2;
+      } else {
+        batch_ = std::max(1, kBatchBytes / ((last - first + 1) * 64 * PixelBytes()));
+      }
       // The row's own words are read, so its pixels may change now: it goes
       // out with the rows swept above it.
       Pending out{row, row};
@@ -118,6 +126,7 @@ class FloodSearch {
     if (64 * (b + 1) >= width_) b = words_ - 1;
     if (r.read != fill_) {
       r.read = fill_;
+      MarkRead(row);
       r.first = a;
       r.last = b;
       Load(row, a, b);
@@ -168,12 +177,19 @@ class FloodSearch {
     const ptrdiff_t out_step = ptrdiff_t{words_} * step;
     // The word past a width that is a multiple of 64 holds no pixel and no news.
     checks = std::min(checks, (n + 63) / 64);
+    SweepFill fill{};
+    if (paint_ != nullptr) {
+      const auto y = static_cast<size_t>(area_.y0 + row - 1);
+      fill = {paint_->pixels + y * area_.stride + x * static_cast<size_t>(PixelBytes()),
+              area_.y0 + row - 1, step, paint_->patterns, paint_->eights};
+    }
+    const SweepFill* f = paint_ != nullptr ? &fill : nullptr;
     const int32_t taken = area_.wide
                               ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x,
                                           stride / static_cast<ptrdiff_t>(sizeof(uint32_t)), out,
-                                          out_step, count, n, border_, within, beside, checks)
+                                          out_step, count, n, border_, within, beside, checks, f)
                               : SweepRows(pixels + x, stride, out, out_step, count, n,
-                                          static_cast<uint8_t>(border_), within, beside, checks);
+                                          static_cast<uint8_t>(border_), within, beside, checks, f);
     if (64 * (b + 1) > width_ && width_ % 64 == 0) {
       for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
         out[out_step * i + (b - a)] = kAll;
@@ -256,35 +272,30 @@ class FloodSearch {
     const uint64_t* beside = s_.reach_.data();
     const uint64_t* within = beside + words_;
     const int32_t wa = wa_, wb = wb_;
-    const int32_t batch = std::max(1, kBatchBytes / ((last - first + 1) * 64 * PixelBytes()));
+    const int32_t batch = batch_;
     // The last word a new row reads: the one past the width comes with it.
     const int32_t end_word = 64 * (wb + 1) >= width_ ? words_ - 1 : wb;
     int32_t d = row + step;
-    int32_t ahead = kFirstAhead;
     while (d >= 1 && d <= height_) {
       int32_t taken = 1;
       if (rows_[d].read == fill_) {
         if (!Continues(d, first, last, wa, wb, news, within, beside)) break;
       } else {
         // Most rows swept are new: as many as follow, up to the batch's room,
-        // read and checked in one go; a few at first, more while they go on,
-        // so that a short sweep looks no further than it goes.
-        const int32_t room =
-            std::min({batch - (out.hi - out.lo + 1), step < 0 ? d : height_ + 1 - d, ahead});
-        int32_t count = 1;
-        while (count < room && rows_[d + step * count].read != fill_) ++count;
+        // read and checked in one go, which stops at the first that does not
+        // go on.
+        const int32_t count =
+            std::min(batch - (out.hi - out.lo + 1), step < 0 ? d - ReadAbove(d) : ReadBelow(d) - d);
         taken = LoadSweep(d, count, step, wa, end_word, wb - wa + 1, within + wa, beside + wa);
-        for (int32_t i = 0, read = std::min(taken + 1, count); i < read; ++i) {
+        const int32_t read = std::min(taken + 1, count);
+        for (int32_t i = 0; i < read; ++i) {
           FloodScratch::Row& r = rows_[d + step * i];
           r.read = fill_;
           r.first = wa;
           r.last = end_word;
         }
-        if (taken < count) {
-          if (taken == 0) break;
-        } else {
-          ahead = std::min(2 * ahead, batch);
-        }
+        MarkRead(step < 0 ? d - read + 1 : d, step < 0 ? d : d + read - 1);
+        if (taken == 0) break;
       }
       d += step * taken;
       const int32_t end = d - step;
@@ -297,6 +308,37 @@ class FloodSearch {
     return d - step;
   }
 
+  void MarkRead(int32_t row) { read_[row >> 6] |= uint64_t{1} << (row & 63); }
+
+  // Rows lo .. hi, a word at a time.
+  void MarkRead(int32_t lo, int32_t hi) {
+    const int32_t i = lo >> 6, j = hi >> 6;
+    const uint64_t head = From(lo), tail = kAll >> (63 - (hi & 63));
+    if (i == j) {
+      read_[i] |= head & tail;
+      return;
+    }
+    read_[i] |= head;
+    for (int32_t k = i + 1; k < j; ++k) read_[k] = kAll;
+    read_[j] |= tail;
+  }
+
+  // The nearest row below d (greater) that has words read; row height_ + 1 has.
+  int32_t ReadBelow(int32_t d) const {
+    int32_t i = (d + 1) >> 6;
+    uint64_t v = read_[i] & From(d + 1);
+    while (v == 0) v = read_[++i];
+    return 64 * i + std::countr_zero(v);
+  }
+
+  // The nearest row above d (less) that has words read; row 0 has.
+  int32_t ReadAbove(int32_t d) const {
+    int32_t i = (d - 1) >> 6;
+    uint64_t v = read_[i] & ~(From(d - 1) << 1);
+    while (v == 0) v = read_[--i];
+    return 64 * i + 63 - std::countl_zero(v);
+  }
+
   // Whether row d, read before, goes on from the row swept before; if so it is
   // taken.
   bool Continues(int32_t d, int32_t first, int32_t last, int32_t wa, int32_t wb,
@@ -307,12 +349,28 @@ class FloodSearch {
     for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
     if (differ != 0) return false;
     for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
+    if (paint_ != nullptr) StoreRow(d, news, first, last);
     return true;
   }
 
+  // Rows painted in place went out as they were taken.
   void Emit(const Pending& rows, const uint64_t* news, int32_t first, int32_t last, FloodEmit emit,
             void* context) const {
+    if (paint_ != nullptr) return;
     emit(context, area_.y0 + rows.lo - 1, area_.y0 + rows.hi - 1, news, first, last);
+  }
+
+  // Paints bits [first, last] of a row, whose words are read.
+  void StoreRow(int32_t row, const uint64_t* bits, int32_t first, int32_t last) const {
+    const int32_t y = area_.y0 + row - 1;
+    uint8_t* at = paint_->pixels + static_cast<size_t>(y) * area_.stride;
+    const auto phase = static_cast<unsigned>(y) & 7;
+    if (area_.wide) {
+      StoreRowBits(reinterpret_cast<uint32_t*>(at) + area_.x0, bits, first, last,
+                   paint_->eights[phase]);
+    } else {
+      StoreRowBits(at + area_.x0, bits, first, last, paint_->patterns[phase]);
+    }
   }
 
   int32_t PixelBytes() const { return area_.wide ? 4 : 1; }
@@ -351,6 +409,7 @@ class FloodSearch {
   }
 
   const FloodArea& area_;
+  const FloodPaint* paint_;  // painting in place, else emitting
   uint32_t border_;
   int32_t width_, height_;
   int32_t words_;
@@ -360,15 +419,24 @@ class FloodSearch {
   uint64_t* news_ = nullptr;
   FloodScratch::Row* rows_ = nullptr;
   int32_t* stack_ = nullptr;
+  uint64_t* read_ = nullptr;
   int32_t top_ = 0;
   int32_t wa_ = 0, wb_ = 0;  // the news' reach
+  int32_t batch_ = 1;        // rows a sweep emits at once
 };
 
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                FloodScratch& scratch, FloodEmit emit, void* context) {
   if (seed_x < area.x0 || seed_x > area.x1 || seed_y < area.y0 || seed_y > area.y1) return;
-  FloodSearch search(area, border, scratch);
+  FloodSearch search(area, border, scratch, nullptr);
   search.Run(seed_x - area.x0, seed_y - area.y0, emit, context);
+}
+
+void FloodPaintRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
+                    FloodScratch& scratch, const FloodPaint& paint) {
+  if (seed_x < area.x0 || seed_x > area.x1 || seed_y < area.y0 || seed_y > area.y1) return;
+  FloodSearch search(area, border, scratch, &paint);
+  search.Run(seed_x - area.x0, seed_y - area.y0, nullptr, nullptr);
 }
 
 }  // namespace gfx::detail

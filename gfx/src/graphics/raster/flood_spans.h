@@ -44,6 +44,7 @@ class FloodScratch {
   std::vector<Row> rows_;
   std::vector<int32_t> stack_;   // rows with news
   std::vector<uint64_t> reach_;  // the pixels beside a sweep's runs
+  std::vector<uint64_t> read_;   // a bit a row: whether this fill read any of its words
   uint32_t fill_ = 0;
 };
 
@@ -64,6 +65,20 @@ using FloodEmit = void (*)(void* context, int32_t y_first, int32_t y_last, const
                            int32_t first, int32_t last);
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                FloodScratch& scratch, FloodEmit emit, void* context);
+
+// The region filled in place: each of its pixels p (x0 + 64 k + i of row y, as
+// emit would give it) takes pixel 64 k + i mod 8 of the pattern's row y mod 8,
+// patterns[y mod 8] for indices (byte j for pixel j), eights[y mod 8] for
+// 32-bit pixels, written through pixels, the picture of area made writable.
+// A pixel changes only after the search has read it, so the region is the
+// one the picture held before, whatever colour the fill leaves.
+struct FloodPaint {
+  uint8_t* pixels;
+  const uint64_t* patterns;     // 8 rows, for indices
+  const uint32_t (*eights)[8];  // 8 rows, for 32-bit pixels
+};
+void FloodPaintRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
+                    FloodScratch& scratch, const FloodPaint& paint);
 
 // The same as spans: emit(y, x_first, x_last) for every run of a row's
 // pixels, in picture coordinates; each pixel in exactly one span.
