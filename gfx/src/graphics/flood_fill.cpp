@@ -64,7 +64,7 @@ void FloodFill(int16_t x, int16_t y, uint32_t border) {
   // A row's pixels are filled once the search has read them, so a fill that
   // leaves any colour, even the border's, changes nothing it finds.
   detail::FloodPaintRows(area, sx, sy, wide ? detail::RgbPixelOf(kept) : kept & 0xFF, scratch,
-                         {page, rows.words, rows.eights});
+                         {page, &rows.words, &rows.eights});
   detail::MarkFrameChanged();
 }
 

@@ -82,9 +82,13 @@ class FloodSearch {
       r.news_first = 0;
       r.news_last = -1;
       uint64_t* news = News(row);
+      if (first == last && (news[first] & (1 | uint64_t{1} << 63)) == 0) {
+        OneWord(row, first, emit, context);
+        continue;
+      }
       Reach(news, first, last);
       if (paint_ != nullptr) {
-        StoreRow(row, news, first, last);
+        held_lo_ = held_hi_ = row;  // painted with the rows above it
         batch_ = height_ + 2;
       } else {
         batch_ = std::max(1, kBatchBytes / ((last - first + 1) * 64 * PixelBytes()));
@@ -104,8 +108,97 @@ class FloodSearch {
       PassTo(news, first, last, top - 1);
       Read(bottom + 1, first, last);
       PassTo(news, first, last, bottom + 1);
-      std::fill(news + first, news + last + 1, uint64_t{0});
+      Paint(news, first, last);
+      for (int32_t k = first; k <= last; ++k) news[k] = 0;
     }
+  }
+
+  // A popped row whose news and the pixels beside them lie in one word k, as
+  // most of a maze's are: the sweeps, the check and the runs beside its ends
+  // worked on that word alone.
+  void OneWord(int32_t row, int32_t k, FloodEmit emit, void* context) {
+    uint64_t* news = News(row);
+    const uint64_t n = news[k];
+    const uint64_t beside = ~n & (n << 1 | n >> 1);
+    const int32_t end_word = 64 * (k + 1) >= width_ ? words_ - 1 : k;
+    const int32_t top = SweepWord(row, k, end_word, n, beside, -1);
+    const int32_t bottom = SweepWord(row, k, end_word, n, beside, 1);
+    if (paint_ != nullptr) {
+      held_lo_ = top;
+      held_hi_ = bottom;
+      Paint(news, k, k);
+    } else {
+      Emit({top, bottom}, news, k, k, emit, context);
+    }
+    PassWord(n, k, top - 1);
+    PassWord(n, k, bottom + 1);
+    news[k] = 0;
+  }
+
+  // Sweep for one word, painting nothing: the last row taken, or row itself.
+  // Rows 0 and height_ + 1, read and all border, end it.
+  int32_t SweepWord(int32_t row, int32_t k, int32_t end_word, const uint64_t& n,
+                    const uint64_t& beside, int32_t step) {
+    int32_t d = row + step;
+    for (;;) {
+      FloodScratch::Row& r = rows_[d];
+      if (r.read == fill_) {
+        if (k < r.first || k > r.last) [[unlikely]]
+          ReadMore(d, k, k);
+        uint64_t& m = Mask(d)[k];
+        if (((m & n) | (beside & ~m)) != 0) break;
+        m |= n;
+        d += step;
+        continue;
+      }
+      const int32_t count = step < 0 ? d - ReadAbove(d) : ReadBelow(d) - d;
+      const int32_t taken = LoadSweep(d, count, step, k, end_word, 1, &n, &beside, false);
+      const int32_t read = std::min(taken + 1, count);
+      for (int32_t i = 0; i < read; ++i) {
+        FloodScratch::Row& q = rows_[d + step * i];
+        q.read = fill_;
+        q.first = k;
+        q.last = end_word;
+      }
+      MarkRead(step < 0 ? d - read + 1 : d, step < 0 ? d : d + read - 1);
+      d += step * taken;
+      if (taken < count) break;
+    }
+    return d - step;
+  }
+
+  // Takes the open runs of row d that touch n in word k, which is read: a run
+  // inside the word by bit tricks, one that may go on past it the long way.
+  void PassWord(uint64_t n, int32_t k, int32_t d) {
+    Read(d, k, k);
+    const uint64_t* m = Mask(d) + k;
+    for (uint64_t open = n & ~*m; open != 0; open = n & ~*m) {
+      const uint64_t free = ~*m;
+      const uint64_t seed = open & (~open + 1);
+      // From the seed up to the end of its run: the carry runs through it.
+      const uint64_t up = ((free + seed) ^ free) & free;
+      const uint64_t below = ~free & (seed - 1);  // what stops the run below the seed
+      if ((up >> 63) != 0 || below == 0) {
+        TakeRun(d, 64 * k + std::countr_zero(seed));
+        continue;
+      }
+      const int32_t stop = 63 - std::countl_zero(below);
+      TakeWord(d, k, up | ((seed - 1) & (kAll << (stop + 1))));
+    }
+  }
+
+  // Takes the bits of word k of a row, and puts the row on the stack if it is not.
+  void TakeWord(int32_t row, int32_t k, uint64_t bits) {
+    Mask(row)[k] |= bits;
+    News(row)[k] |= bits;
+    FloodScratch::Row& r = rows_[row];
+    if (r.news_last < 0) {
+      r.news_first = r.news_last = k;
+      stack_[top_++] = row;
+      return;
+    }
+    r.news_first = std::min(r.news_first, k);
+    r.news_last = std::max(r.news_last, k);
   }
 
  private:
@@ -168,7 +261,7 @@ class FloodSearch {
   // yet, taking the news' words in those that go on from the row before (see
   // SweepRows): how many do.
   int32_t LoadSweep(int32_t row, int32_t count, int32_t step, int32_t a, int32_t b, int32_t checks,
-                    const uint64_t* within, const uint64_t* beside) {
+                    const uint64_t* within, const uint64_t* beside, bool paint = true) {
     uint64_t* out = Mask(row) + a;
     const int32_t n = std::min(64 * (b + 1), width_) - 64 * a;  // > 0: the reach has pixels
     const uint8_t* pixels = area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
@@ -178,12 +271,13 @@ class FloodSearch {
     // The word past a width that is a multiple of 64 holds no pixel and no news.
     checks = std::min(checks, (n + 63) / 64);
     SweepFill fill{};
-    if (paint_ != nullptr) {
+    paint = paint && paint_ != nullptr;
+    if (paint) {
       const auto y = static_cast<size_t>(area_.y0 + row - 1);
       fill = {paint_->pixels + y * area_.stride + x * static_cast<size_t>(PixelBytes()),
-              area_.y0 + row - 1, step, paint_->patterns, paint_->eights};
+              area_.y0 + row - 1, step, *paint_->patterns, *paint_->eights};
     }
-    const SweepFill* f = paint_ != nullptr ? &fill : nullptr;
+    const SweepFill* f = paint ? &fill : nullptr;
     const int32_t taken = area_.wide
                               ? SweepRows(reinterpret_cast<const uint32_t*>(pixels) + x,
                                           stride / static_cast<ptrdiff_t>(sizeof(uint32_t)), out,
@@ -280,6 +374,7 @@ class FloodSearch {
       int32_t taken = 1;
       if (rows_[d].read == fill_) {
         if (!Continues(d, first, last, wa, wb, news, within, beside)) break;
+        Hold(d, news, first, last);
       } else {
         // Most rows swept are new: as many as follow, up to the batch's room,
         // read and checked in one go, which stops at the first that does not
@@ -306,6 +401,33 @@ class FloodSearch {
       }
     }
     return d - step;
+  }
+
+  // Rows taken from what was read before are painted together, down the rows,
+  // once the popped row is done; their words are read, so that may come late.
+  void Hold(int32_t d, const uint64_t* news, int32_t first, int32_t last) {
+    if (d == held_lo_ - 1) {
+      held_lo_ = d;
+    } else if (d == held_hi_ + 1) {
+      held_hi_ = d;
+    } else {
+      Paint(news, first, last);
+      held_lo_ = held_hi_ = d;
+    }
+  }
+
+  void Paint(const uint64_t* news, int32_t first, int32_t last) {
+    if (paint_ == nullptr || held_lo_ > held_hi_) return;
+    const int32_t y = area_.y0 + held_lo_ - 1, count = held_hi_ - held_lo_ + 1;
+    uint8_t* at = paint_->pixels + static_cast<size_t>(y) * area_.stride;
+    if (area_.wide) {
+      StoreRowsBits(reinterpret_cast<uint32_t*>(at) + area_.x0, area_.stride / sizeof(uint32_t),
+                    count, y, news, first, last, *paint_->eights);
+    } else {
+      StoreRowsBits(at + area_.x0, area_.stride, count, y, news, first, last, *paint_->patterns);
+    }
+    held_lo_ = 0;
+    held_hi_ = -1;
   }
 
   void MarkRead(int32_t row) { read_[row >> 6] |= uint64_t{1} << (row & 63); }
@@ -349,7 +471,6 @@ class FloodSearch {
     for (int32_t k = wa; k <= wb; ++k) differ |= (m[k] & within[k]) | (beside[k] & ~m[k]);
     if (differ != 0) return false;
     for (int32_t k = first; k <= last; ++k) m[k] |= news[k];
-    if (paint_ != nullptr) StoreRow(d, news, first, last);
     return true;
   }
 
@@ -358,19 +479,6 @@ class FloodSearch {
             void* context) const {
     if (paint_ != nullptr) return;
     emit(context, area_.y0 + rows.lo - 1, area_.y0 + rows.hi - 1, news, first, last);
-  }
-
-  // Paints bits [first, last] of a row, whose words are read.
-  void StoreRow(int32_t row, const uint64_t* bits, int32_t first, int32_t last) const {
-    const int32_t y = area_.y0 + row - 1;
-    uint8_t* at = paint_->pixels + static_cast<size_t>(y) * area_.stride;
-    const auto phase = static_cast<unsigned>(y) & 7;
-    if (area_.wide) {
-      StoreRowBits(reinterpret_cast<uint32_t*>(at) + area_.x0, bits, first, last,
-                   paint_->eights[phase]);
-    } else {
-      StoreRowBits(at + area_.x0, bits, first, last, paint_->patterns[phase]);
-    }
   }
 
   int32_t PixelBytes() const { return area_.wide ? 4 : 1; }
@@ -421,8 +529,9 @@ class FloodSearch {
   int32_t* stack_ = nullptr;
   uint64_t* read_ = nullptr;
   int32_t top_ = 0;
-  int32_t wa_ = 0, wb_ = 0;  // the news' reach
-  int32_t batch_ = 1;        // rows a sweep emits at once
+  int32_t wa_ = 0, wb_ = 0;             // the news' reach
+  int32_t batch_ = 1;                   // rows a sweep emits at once
+  int32_t held_lo_ = 0, held_hi_ = -1;  // rows to paint, taken from rows read before
 };
 
 void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,

@@ -74,8 +74,8 @@ void FloodRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t b
 // one the picture held before, whatever colour the fill leaves.
 struct FloodPaint {
   uint8_t* pixels;
-  const uint64_t* patterns;     // 8 rows, for indices
-  const uint32_t (*eights)[8];  // 8 rows, for 32-bit pixels
+  const uint64_t (*patterns)[8];   // 8 rows, for indices
+  const uint32_t (*eights)[8][8];  // 8 rows, for 32-bit pixels
 };
 void FloodPaintRows(const FloodArea& area, int32_t seed_x, int32_t seed_y, uint32_t border,
                     FloodScratch& scratch, const FloodPaint& paint);
