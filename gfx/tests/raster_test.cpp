@@ -1323,4 +1323,226 @@ TEST(FloodRows, TallSweepsAcrossBatchesMatchABreadthFirstSearch) {
   });
 }
 
+// Pattern rows for painting tests: pixel c of row r is 0x40 + 8 r + c (indices)
+// or 0x03400000 + 8 r + c (32-bit), unless every pixel is one value.
+struct TestPatterns {
+  uint64_t words[8];
+  uint32_t eights[8][8];
+  explicit TestPatterns(int one = -1, uint32_t one_wide = 0) {
+    for (unsigned r = 0; r < 8; ++r) {
+      words[r] = 0;
+      for (unsigned c = 0; c < 8; ++c) {
+        const uint64_t v = one >= 0 ? static_cast<uint64_t>(one) : 0x40 + 8 * r + c;
+        words[r] |= v << (8 * c);
+        eights[r][c] = one >= 0 ? one_wide : 0x03400000u + 8 * r + c;
+      }
+    }
+  }
+  uint8_t At(int x, int y) const {
+    return static_cast<uint8_t>(words[static_cast<unsigned>(y) & 7] >> (8 * (x & 7)));
+  }
+  uint32_t WideAt(int x, int y) const {
+    return eights[static_cast<unsigned>(y) & 7][static_cast<unsigned>(x) & 7];
+  }
+};
+
+// A sweep that fills, against pixels painted one by one: the rows that go on
+// take the pattern where the news are, the row that stops it and every other
+// pixel stay. One run of news at every width step up to three words and more,
+// starting at a row's first pixel, ending at its last, across a word's end or
+// anywhere; read up or down the picture.
+TEST(FloodRows, SweepsThatFillPaintTheNewsOfTheRowsThatGoOnAndNothingElse) {
+  std::mt19937 rng(17);
+  constexpr uint32_t kWideBorder = 0x03102030u;
+  const TestPatterns pattern;
+  OnEveryBorderPath([&] {
+    for (int n = 1; n <= 260; ++n) {
+      for (int where = 0; where < 4; ++where) {
+        const int words = (n + 63) / 64, count = 1 + static_cast<int>(rng() % 6);
+        const auto w = static_cast<size_t>(n);
+        int a = 0, b = 0;
+        const int len = 1 + static_cast<int>(rng() % static_cast<unsigned>(n));
+        switch (where) {
+          case 0:  // from the first pixel
+            b = len - 1;
+            break;
+          case 1:  // to the last
+            a = n - len;
+            b = n - 1;
+            break;
+          case 2:  // across the end of a word, where there is one
+            a = std::max(0, std::min(n - 1, 64 * (1 + static_cast<int>(rng() % 3)) - 1 -
+                                                static_cast<int>(rng() % 3)));
+            b = std::min(n - 1, a + static_cast<int>(rng() % 4));
+            break;
+          default:
+            a = static_cast<int>(rng() % w);
+            b = a + static_cast<int>(rng() % static_cast<unsigned>(n - a));
+        }
+        std::vector<uint64_t> within(static_cast<size_t>(words)), beside(within.size());
+        std::vector<uint8_t> narrow(w * static_cast<size_t>(count));
+        std::vector<uint32_t> wide(narrow.size());
+        for (int x = 0; x < n; ++x) {
+          const bool in = x >= a && x <= b, next_to = x == a - 1 || x == b + 1;
+          if (in) within[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+          if (next_to) beside[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+          for (int y = 0; y < count; ++y) {
+            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x);
+            const unsigned other = rng() % 3;
+            narrow[at] = next_to ? 7 : in ? static_cast<uint8_t>(other) : other == 0 ? 7 : 1;
+            wide[at] = next_to || (!in && other == 0) ? kWideBorder : 0x03102031u + other;
+          }
+        }
+        const int stop = static_cast<int>(rng() % static_cast<unsigned>(count + 1));
+        if (stop < count) {
+          // The border inside the news, or an open pixel beside them.
+          const bool inside = rng() % 2 == 0 || (a == 0 && b == n - 1);
+          int x = a + static_cast<int>(rng() % static_cast<unsigned>(b - a + 1));
+          if (!inside) x = a > 0 ? a - 1 : b + 1;
+          const size_t at = static_cast<size_t>(stop) * w + static_cast<size_t>(x);
+          narrow[at] = inside ? 7 : 2;
+          wide[at] = inside ? kWideBorder : 0x03102031u;
+        }
+        const bool up = rng() % 2 == 0;
+        const int y0 = static_cast<int>(rng() % 16);  // the first row's pattern row
+        for (const bool is_wide : {false, true}) {
+          SCOPED_TRACE(testing::Message() << (is_wide ? "32-bit" : "indices") << ", " << n
+                                          << " pixels, news " << a << ".." << b << ", " << count
+                                          << " rows " << (up ? "up" : "down") << ", stop " << stop);
+          // Rows laid out in the order read, and what they must become.
+          std::vector<uint8_t> laid(narrow.size()), want_laid;
+          std::vector<uint32_t> laid32(wide.size()), want_laid32;
+          for (int y = 0; y < count; ++y) {
+            const size_t to =
+                up ? w * static_cast<size_t>(count - 1 - y) : w * static_cast<size_t>(y);
+            std::copy_n(narrow.begin() + static_cast<ptrdiff_t>(w) * y, n,
+                        laid.begin() + static_cast<ptrdiff_t>(to));
+            std::copy_n(wide.begin() + static_cast<ptrdiff_t>(w) * y, n,
+                        laid32.begin() + static_cast<ptrdiff_t>(to));
+          }
+          want_laid = laid;
+          want_laid32 = laid32;
+          for (int y = 0; y < std::min(stop, count); ++y) {
+            const size_t row =
+                up ? w * static_cast<size_t>(count - 1 - y) : w * static_cast<size_t>(y);
+            const int pattern_row = y0 + (up ? -y : y) + 16;
+            for (int x = a; x <= b; ++x) {
+              want_laid[row + static_cast<size_t>(x)] = pattern.At(x, pattern_row);
+              want_laid32[row + static_cast<size_t>(x)] = pattern.WideAt(x, pattern_row);
+            }
+          }
+          std::vector<uint64_t> out(static_cast<size_t>(words * count));
+          const ptrdiff_t out_step = up ? -words : words;
+          uint64_t* first_out = out.data() + (up ? words * (count - 1) : 0);
+          const ptrdiff_t in_step = up ? -n : n;
+          const size_t first_row = up ? w * static_cast<size_t>(count - 1) : 0;
+          int taken = 0;
+          if (is_wide) {
+            const gfx::detail::SweepFill fill{laid32.data() + first_row, y0 + 16, up ? -1 : 1,
+                                              pattern.words, pattern.eights};
+            taken = gfx::detail::SweepRows(laid32.data() + first_row, in_step, first_out, out_step,
+                                           count, n, kWideBorder, within.data(), beside.data(),
+                                           words, &fill);
+            ASSERT_EQ(laid32, want_laid32);
+          } else {
+            const gfx::detail::SweepFill fill{laid.data() + first_row, y0 + 16, up ? -1 : 1,
+                                              pattern.words, pattern.eights};
+            taken =
+                gfx::detail::SweepRows(laid.data() + first_row, in_step, first_out, out_step, count,
+                                       n, uint8_t{7}, within.data(), beside.data(), words, &fill);
+            ASSERT_EQ(laid, want_laid);
+          }
+          ASSERT_EQ(taken, std::min(stop, count));
+        }
+      }
+    }
+  });
+}
+
+// Fills in place against a breadth-first search of the picture as it was:
+// every pixel of the region takes the pattern in the phase of the rectangle's
+// left edge, every other pixel stays, even when the fill leaves the border's
+// colour. Pictures of noise; mazes of corridors with teeth at every spacing
+// and offset, whose narrow strips lie inside one word or across two; walls
+// with gaps; every width class, rectangles anywhere.
+TEST(FloodRows, FillsInPlaceMatchABreadthFirstSearch) {
+  std::mt19937 rng(18);
+  gfx::detail::FloodScratch scratch;
+  constexpr uint32_t kBorder = 0x03000009u;
+  OnEveryBorderPath([&] {
+    for (int trial = 0; trial < 900; ++trial) {
+      const int w = 1 + static_cast<int>(rng() % 300), h = 1 + static_cast<int>(rng() % 80);
+      std::vector<uint32_t> px(static_cast<size_t>(w * h));
+      auto at = [&](int x, int y) -> uint32_t& { return px[static_cast<size_t>(y * w + x)]; };
+      const unsigned kind = static_cast<unsigned>(trial) % 3;
+      for (uint32_t& p : px) p = kind == 0 && rng() % 4 == 0 ? kBorder : 0x03000000u | (rng() % 3);
+      if (kind == 1) {
+        // Corridors between walls, teeth hanging from either wall.
+        const int high = 3 + static_cast<int>(rng() % 10), gap = 1 + static_cast<int>(rng() % 40);
+        const int offset = static_cast<int>(rng() % 64);
+        for (int y = high; y < h; y += high + 1) {
+          const bool left = (y / (high + 1)) % 2 == 0;
+          for (int x = 0; x < w; ++x) {
+            if (left ? x < w - 3 : x >= 3) at(x, y) = kBorder;
+          }
+          for (int x = offset % (gap + 1), i = 0; x < w; x += gap + 1, ++i) {
+            const int reach = 1 + static_cast<int>(rng() % static_cast<unsigned>(high));
+            for (int r = 0; r < reach; ++r) {
+              const int ty = i % 2 == 0 ? y - high + r : y - 1 - r;
+              if (ty >= 0) at(x, ty) = kBorder;
+            }
+          }
+        }
+      } else if (kind == 2) {
+        const int walls = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < walls; ++i) {
+          const int x = static_cast<int>(rng() % static_cast<unsigned>(w));
+          for (int y = 0; y < h; ++y) {
+            if (rng() % 16 != 0) at(x, y) = kBorder;
+          }
+        }
+      }
+      gfx::detail::FloodArea a{nullptr, 0, 0, 0, w - 1, h - 1};
+      if (trial % 2 == 1) {
+        a.x0 = static_cast<int32_t>(rng() % static_cast<unsigned>(w));
+        a.y0 = static_cast<int32_t>(rng() % static_cast<unsigned>(h));
+        a.x1 = a.x0 + static_cast<int32_t>(rng() % static_cast<unsigned>(w - a.x0));
+        a.y1 = a.y0 + static_cast<int32_t>(rng() % static_cast<unsigned>(h - a.y0));
+      }
+      const int sx = static_cast<int>(rng() % static_cast<unsigned>(w));
+      const int sy = static_cast<int>(rng() % static_cast<unsigned>(h));
+      const auto region = ReferenceRegion(px, w, a, sx, sy, kBorder);
+      // Now and then the fill leaves the border's colour itself.
+      const bool as_border = trial % 5 == 0;
+      const TestPatterns pattern = as_border ? TestPatterns(9, kBorder) : TestPatterns();
+      std::vector<uint8_t> narrow(px.size());
+      for (size_t i = 0; i < px.size(); ++i) narrow[i] = static_cast<uint8_t>(px[i]);
+      for (const bool wide : {false, true}) {
+        std::vector<uint8_t> got = narrow, want = narrow;
+        std::vector<uint32_t> got32 = px, want32 = px;
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            if (region[static_cast<size_t>(y * w + x)] == 0) continue;
+            want[static_cast<size_t>(y * w + x)] = pattern.At(x - a.x0, y);
+            want32[static_cast<size_t>(y * w + x)] = pattern.WideAt(x - a.x0, y);
+          }
+        }
+        a.wide = wide;
+        auto* pixels = wide ? reinterpret_cast<uint8_t*>(got32.data()) : got.data();
+        a.pixels = pixels;
+        a.stride = static_cast<size_t>(w) * (wide ? 4 : 1);
+        gfx::detail::FloodPaintRows(a, sx, sy, wide ? kBorder : 9u, scratch,
+                                    {pixels, &pattern.words, &pattern.eights});
+        SCOPED_TRACE(testing::Message() << (wide ? "32-bit" : "indices") << " trial " << trial
+                                        << ", " << w << "x" << h << " seed " << sx << "," << sy);
+        if (wide) {
+          ASSERT_EQ(got32, want32);
+        } else {
+          ASSERT_EQ(got, want);
+        }
+      }
+    }
+  });
+}
+
 }  // namespace
