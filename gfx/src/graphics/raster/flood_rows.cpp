@@ -228,21 +228,31 @@ template <typename Pixel>
 // [inner, inner_end) lie inside a run, where nothing lies beside and only
 // whether the border is there matters, which they tell together. A row that
 // does not go on (once a sweep) has its news' words read again, bare.
-// A row's pixels where bits[0 .. checks - 1] are set take v, the row's pattern.
+// A row's pixels where bits[0 .. checks - 1] are set take v, the row's pattern,
+// of n pixels. A word the row holds whole is read back, blended and stored
+// whole: its pixels were just read, and a plain store does not hold up the
+// next row's loads as a masked one does; the last, partial word is masked.
 [[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint8_t* at, const uint64_t* bits,
-                                                                int32_t checks, __m512i v) {
+                                                                int32_t checks, int32_t n,
+                                                                __m512i v) {
   for (int32_t k = 0; k < checks; ++k) {
     const uint64_t m = bits[k];
+    uint8_t* p = at + 64 * k;
     if (m == kAll) {
-      _mm512_storeu_si512(at + 64 * k, v);
+      _mm512_storeu_si512(p, v);
     } else if (m != 0) {
-      _mm512_mask_storeu_epi8(at + 64 * k, m, v);
+      if (64 * (k + 1) <= n) {
+        _mm512_storeu_si512(p, _mm512_mask_mov_epi8(_mm512_loadu_si512(p), m, v));
+      } else {
+        _mm512_mask_storeu_epi8(p, m, v);
+      }
     }
   }
 }
 
 [[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint32_t* at, const uint64_t* bits,
-                                                                int32_t checks, __m512i v) {
+                                                                int32_t checks, int32_t n,
+                                                                __m512i v) {
   for (int32_t k = 0; k < checks; ++k) {
     const uint64_t m = bits[k];
     uint32_t* p = at + 64 * k;
@@ -251,7 +261,13 @@ template <typename Pixel>
     } else if (m != 0) {
       for (int q = 0; q < 4; ++q) {
         const auto part = static_cast<__mmask16>(m >> (16 * q));
-        if (part != 0) _mm512_mask_storeu_epi32(p + 16 * q, part, v);
+        if (part == 0) continue;
+        uint32_t* o = p + 16 * q;
+        if (64 * k + 16 * (q + 1) <= n) {
+          _mm512_storeu_si512(o, _mm512_mask_mov_epi32(_mm512_loadu_si512(o), part, v));
+        } else {
+          _mm512_mask_storeu_epi32(o, part, v);
+        }
       }
     }
   }
@@ -301,7 +317,7 @@ template <typename Pixel>
       return i;
     }
     if (at != nullptr) {
-      FillWordsAvx512(at, within, checks, RowPatternAvx512(*fill, at, y));
+      FillWordsAvx512(at, within, checks, n, RowPatternAvx512(*fill, at, y));
       at += in_step;
       y += fill->y_step;
     }
