@@ -82,9 +82,19 @@ class FloodSearch {
       r.news_first = 0;
       r.news_last = -1;
       uint64_t* news = News(row);
-      if (first == last && (news[first] & (1 | uint64_t{1} << 63)) == 0) {
-        OneWord(row, first, emit, context);
-        continue;
+      if (last - first <= 1) {
+        // The reach: a pixel past the news each side, within the row.
+        const bool left = (news[first] & 1) != 0 && first > 0;
+        const bool right = (news[last] >> 63) != 0;
+        const int32_t wa = first - (left ? 1 : 0), wb = last + (right ? 1 : 0);
+        if (wa == wb) {
+          Narrow<1>(row, wa, emit, context);
+          continue;
+        }
+        if (wb == wa + 1) {
+          Narrow<2>(row, wa, emit, context);
+          continue;
+        }
       }
       Reach(news, first, last);
       if (paint_ != nullptr) {
@@ -113,46 +123,56 @@ class FloodSearch {
     }
   }
 
-  // A popped row whose news and the pixels beside them lie in one word k, as
-  // most of a maze's are: the sweeps, the check and the runs beside its ends
-  // worked on that word alone.
-  void OneWord(int32_t row, int32_t k, FloodEmit emit, void* context) {
+  // A popped row whose news and the pixels beside them lie in W words from k,
+  // one or two, as most of a maze's are: the sweeps, the checks and the runs
+  // beside its ends worked on those words alone, in registers.
+  template <int32_t W>
+  void Narrow(int32_t row, int32_t k, FloodEmit emit, void* context) {
     uint64_t* news = News(row);
-    const uint64_t n = news[k];
-    const uint64_t beside = ~n & (n << 1 | n >> 1);
-    const int32_t end_word = 64 * (k + 1) >= width_ ? words_ - 1 : k;
-    const int32_t top = SweepWord(row, k, end_word, n, beside, -1);
-    const int32_t bottom = SweepWord(row, k, end_word, n, beside, 1);
+    uint64_t n[W], beside[W];
+    for (int32_t j = 0; j < W; ++j) n[j] = news[k + j];
+    for (int32_t j = 0; j < W; ++j) {
+      const uint64_t before = j > 0 ? n[j - 1] >> 63 : 0, after = j + 1 < W ? n[j + 1] << 63 : 0;
+      beside[j] = ~n[j] & (n[j] << 1 | before | n[j] >> 1 | after);
+    }
+    const int32_t end_word = 64 * (k + W) >= width_ ? words_ - 1 : k + W - 1;
+    const int32_t top = SweepNarrow<W>(row, k, end_word, n, beside, -1);
+    const int32_t bottom = SweepNarrow<W>(row, k, end_word, n, beside, 1);
     if (paint_ != nullptr) {
       held_lo_ = top;
       held_hi_ = bottom;
-      Paint(news, k, k);
+      Paint(news, k, k + W - 1);
     } else {
-      Emit({top, bottom}, news, k, k, emit, context);
+      Emit({top, bottom}, news, k, k + W - 1, emit, context);
     }
-    PassWord(n, k, top - 1);
-    PassWord(n, k, bottom + 1);
-    news[k] = 0;
+    for (const int32_t d : {top - 1, bottom + 1}) {
+      Read(d, k, k + W - 1);
+      for (int32_t j = 0; j < W; ++j) PassWord(n[j], k + j, d);
+    }
+    for (int32_t j = 0; j < W; ++j) news[k + j] = 0;
   }
 
-  // Sweep for one word, painting nothing: the last row taken, or row itself.
+  // Sweep for W words, painting nothing: the last row taken, or row itself.
   // Rows 0 and height_ + 1, read and all border, end it.
-  int32_t SweepWord(int32_t row, int32_t k, int32_t end_word, const uint64_t& n,
-                    const uint64_t& beside, int32_t step) {
+  template <int32_t W>
+  int32_t SweepNarrow(int32_t row, int32_t k, int32_t end_word, const uint64_t (&n)[W],
+                      const uint64_t (&beside)[W], int32_t step) {
     int32_t d = row + step;
     for (;;) {
-      FloodScratch::Row& r = rows_[d];
+      const FloodScratch::Row& r = rows_[d];
       if (r.read == fill_) {
-        if (k < r.first || k > r.last) [[unlikely]]
-          ReadMore(d, k, k);
-        uint64_t& m = Mask(d)[k];
-        if (((m & n) | (beside & ~m)) != 0) break;
-        m |= n;
+        if (k < r.first || k + W - 1 > r.last) [[unlikely]]
+          ReadMore(d, k, k + W - 1);
+        uint64_t* m = Mask(d) + k;
+        uint64_t differ = 0;
+        for (int32_t j = 0; j < W; ++j) differ |= (m[j] & n[j]) | (beside[j] & ~m[j]);
+        if (differ != 0) break;
+        for (int32_t j = 0; j < W; ++j) m[j] |= n[j];
         d += step;
         continue;
       }
       const int32_t count = step < 0 ? d - ReadAbove(d) : ReadBelow(d) - d;
-      const int32_t taken = LoadSweep(d, count, step, k, end_word, 1, &n, &beside, false);
+      const int32_t taken = LoadSweep(d, count, step, k, end_word, W, n, beside, false);
       const int32_t read = std::min(taken + 1, count);
       for (int32_t i = 0; i < read; ++i) {
         FloodScratch::Row& q = rows_[d + step * i];
@@ -170,7 +190,6 @@ class FloodSearch {
   // Takes the open runs of row d that touch n in word k, which is read: a run
   // inside the word by bit tricks, one that may go on past it the long way.
   void PassWord(uint64_t n, int32_t k, int32_t d) {
-    Read(d, k, k);
     const uint64_t* m = Mask(d) + k;
     for (uint64_t open = n & ~*m; open != 0; open = n & ~*m) {
       const uint64_t free = ~*m;
