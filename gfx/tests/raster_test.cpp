@@ -1431,11 +1431,40 @@ TEST(FloodRows, SweepsThatFillPaintTheNewsOfTheRowsThatGoOnAndNothingElse) {
               want_laid32[row + static_cast<size_t>(x)] = pattern.WideAt(x, pattern_row);
             }
           }
+          // The words each row read must give: its border, with the news once it goes on.
+          std::vector<std::vector<uint64_t>> want_words(static_cast<size_t>(count));
+          for (int y = 0; y < count; ++y) {
+            auto& m = want_words[static_cast<size_t>(y)];
+            m.assign(static_cast<size_t>(words), 0);
+            for (int x = 0; x < 64 * words; ++x) {
+              const size_t i = static_cast<size_t>(y) * w + static_cast<size_t>(x);
+              const bool border = x >= n || (is_wide ? wide[i] == kWideBorder : narrow[i] == 7);
+              if (border) m[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+            }
+            for (int k = 0; k < words && y < stop; ++k)
+              m[static_cast<size_t>(k)] |= within[static_cast<size_t>(k)];
+          }
           std::vector<uint64_t> out(static_cast<size_t>(words * count));
           const ptrdiff_t out_step = up ? -words : words;
           uint64_t* first_out = out.data() + (up ? words * (count - 1) : 0);
           const ptrdiff_t in_step = up ? -n : n;
           const size_t first_row = up ? w * static_cast<size_t>(count - 1) : 0;
+          // Without a fill first: the same words, no pixel changed.
+          const int bare = is_wide
+                               ? gfx::detail::SweepRows(laid32.data() + first_row, in_step,
+                                                        first_out, out_step, count, n, kWideBorder,
+                                                        within.data(), beside.data(), words)
+                               : gfx::detail::SweepRows(laid.data() + first_row, in_step, first_out,
+                                                        out_step, count, n, uint8_t{7},
+                                                        within.data(), beside.data(), words);
+          ASSERT_EQ(bare, std::min(stop, count));
+          for (int y = 0; y <= std::min(stop, count - 1); ++y) {
+            for (int k = 0; k < words; ++k) {
+              ASSERT_EQ(first_out[out_step * y + k],
+                        want_words[static_cast<size_t>(y)][static_cast<size_t>(k)])
+                  << "row " << y << " word " << k;
+            }
+          }
           int taken = 0;
           if (is_wide) {
             const gfx::detail::SweepFill fill{laid32.data() + first_row, y0 + 16, up ? -1 : 1,

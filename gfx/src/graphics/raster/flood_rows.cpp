@@ -286,11 +286,50 @@ template <typename Pixel>
                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e)));
 }
 
+// A narrow sweep of W words, all whole and all checked, as a maze's strips
+// mostly are: the words of a row in registers, no loop over them.
+template <int32_t W, typename Pixel>
+[[gnu::target("avx512f,avx512bw")]] inline int32_t SweepWholeAvx512(
+    const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count,
+    __m512i border, const uint64_t* within, const uint64_t* beside, const SweepFill* fill) {
+  uint64_t n[W], b[W];
+  for (int32_t j = 0; j < W; ++j) {
+    n[j] = within[j];
+    b[j] = beside[j];
+  }
+  Pixel* at = fill != nullptr ? static_cast<Pixel*>(fill->at) : nullptr;
+  int32_t y = fill != nullptr ? fill->y : 0;
+  for (int32_t i = 0; i < count; ++i, in += in_step, out += out_step) {
+    uint64_t m[W], differ = 0;
+    for (int32_t j = 0; j < W; ++j) {
+      m[j] = WordAvx512(in, 64 * W, border, j);
+      differ |= (m[j] & n[j]) | (b[j] & ~m[j]);
+    }
+    if (differ != 0) {
+      for (int32_t j = 0; j < W; ++j) out[j] = m[j];
+      return i;
+    }
+    for (int32_t j = 0; j < W; ++j) out[j] = m[j] | n[j];
+    if (at != nullptr) {
+      FillWordsAvx512(at, n, W, 64 * W, RowPatternAvx512(*fill, at, y));
+      at += in_step;
+      y += fill->y_step;
+    }
+  }
+  return count;
+}
+
 template <typename Pixel>
 [[gnu::target("avx512f,avx512bw")]] inline int32_t SweepRowsAvx512(
     const Pixel* in, ptrdiff_t in_step, uint64_t* out, ptrdiff_t out_step, int32_t count, int32_t n,
     __m512i border, const uint64_t* within, const uint64_t* beside, int32_t checks,
     const SweepFill* fill) {
+  if (n == 64 && checks == 1) {
+    return SweepWholeAvx512<1>(in, in_step, out, out_step, count, border, within, beside, fill);
+  }
+  if (n == 128 && checks == 2) {
+    return SweepWholeAvx512<2>(in, in_step, out, out_step, count, border, within, beside, fill);
+  }
   Pixel* at = fill != nullptr ? static_cast<Pixel*>(fill->at) : nullptr;
   int32_t y = fill != nullptr ? fill->y : 0;
   const int32_t words = (n + 63) / 64, full = std::min(n / 64, checks);
