@@ -229,9 +229,11 @@ template <typename Pixel>
 // whether the border is there matters, which they tell together. A row that
 // does not go on (once a sweep) has its news' words read again, bare.
 // A row's pixels where bits[0 .. checks - 1] are set take v, the row's pattern,
-// of n pixels. A word the row holds whole is read back, blended and stored
-// whole: its pixels were just read, and a plain store does not hold up the
-// next row's loads as a masked one does; the last, partial word is masked.
+// of n pixels. Indices: a word the row holds whole is read back, blended and
+// stored whole (its pixels were just read), which keeps up better with the
+// next row's loads than a masked store; the last, partial word is masked.
+// 32-bit pixels: a vector at a time, masked where not all of it is taken,
+// which measured no slower here.
 [[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint8_t* at, const uint64_t* bits,
                                                                 int32_t checks, int32_t n,
                                                                 __m512i v) {
@@ -251,7 +253,8 @@ template <typename Pixel>
 }
 
 [[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint32_t* at, const uint64_t* bits,
-                                                                int32_t checks, int32_t n,
+                                                                int32_t checks,
+                                                                [[maybe_unused]] int32_t n,
                                                                 __m512i v) {
   for (int32_t k = 0; k < checks; ++k) {
     const uint64_t m = bits[k];
@@ -263,8 +266,8 @@ template <typename Pixel>
         const auto part = static_cast<__mmask16>(m >> (16 * q));
         if (part == 0) continue;
         uint32_t* o = p + 16 * q;
-        if (64 * k + 16 * (q + 1) <= n) {
-          _mm512_storeu_si512(o, _mm512_mask_mov_epi32(_mm512_loadu_si512(o), part, v));
+        if (part == 0xFFFF) {
+          _mm512_storeu_si512(o, v);
         } else {
           _mm512_mask_storeu_epi32(o, part, v);
         }
