@@ -1,7 +1,8 @@
 // The row kernels: SSE2 (every x86-64 has it) or 8 pixels a multiply in the
 // portable form, 64 pixels a step with AVX2 or AVX-512BW. Without AVX-512 the
 // stores go run by run and a sweep checks a row's words after reading them;
-// with it a word of bits is one masked store and the checks go with the reads.
+// with it a word of bits is one store and the checks go with the reads, a
+// sweep of one or two whole words with its words in registers.
 #include "graphics/raster/flood_rows.h"
 
 #include <algorithm>

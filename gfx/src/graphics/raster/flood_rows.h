@@ -1,6 +1,7 @@
 // The flood fill's work on rows, 64 pixels a word: where the border colour
 // lies, as a bit mask, a sweep's check of rows against the row before as they
-// are read, and storing a fill's pixels where a bit mask says. Each
+// are read (filling each that goes on while its pixels are at hand), and
+// storing a fill's pixels where a bit mask says. Each
 // comes for 8-bit colour indices and 32-bit pixels, in a portable form and,
 // where the CPU has them, AVX2 and AVX-512BW forms chosen at run time; every
 // form gives the same words and stores the same pixels.
