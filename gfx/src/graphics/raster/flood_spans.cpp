@@ -38,11 +38,15 @@ class FloodSearch {
         words_(width_ / 64 + 1),
         s_(s) {
     const auto rows = static_cast<size_t>(height_) + 2;
-    const size_t cells = static_cast<size_t>(words_) * rows;
-    if (s.mask_.size() < cells) {
-      s.mask_.resize(cells);
-      s.news_.resize(cells);  // new words are 0, as every word is between fills
+    // A row's mask and its news side by side, so that taking pixels touches
+    // one place. News words are 0 between fills; where another width moves
+    // them, all is cleared.
+    const size_t cells = 2 * static_cast<size_t>(words_) * rows;
+    if (s.row_words_ != words_) {
+      std::fill(s.rows_words_.begin(), s.rows_words_.end(), uint64_t{0});
+      s.row_words_ = words_;
     }
+    if (s.rows_words_.size() < cells) s.rows_words_.resize(cells);
     if (s.reach_.size() < 2 * static_cast<size_t>(words_)) s.reach_.resize(2 * words_);
     if (s.rows_.size() < rows) {
       s.rows_.resize(rows);
@@ -55,8 +59,7 @@ class FloodSearch {
       s.fill_ = 1;
     }
     fill_ = s.fill_;
-    mask_ = s.mask_.data();
-    news_ = s.news_.data();
+    mask_ = s.rows_words_.data();
     rows_ = s.rows_.data();
     stack_ = s.stack_.data();
     read_ = s.read_.data();
@@ -221,8 +224,8 @@ class FloodSearch {
   }
 
  private:
-  uint64_t* Mask(int32_t row) { return mask_ + static_cast<size_t>(row) * words_; }
-  uint64_t* News(int32_t row) { return news_ + static_cast<size_t>(row) * words_; }
+  uint64_t* Mask(int32_t row) { return mask_ + 2 * static_cast<size_t>(row) * words_; }
+  uint64_t* News(int32_t row) { return Mask(row) + words_; }
 
   // Makes words [a, b] of a row read, keeping what the row has read one range.
   void Read(int32_t row, int32_t a, int32_t b) {
@@ -286,7 +289,7 @@ class FloodSearch {
     const uint8_t* pixels = area_.pixels + static_cast<size_t>(area_.y0 + row - 1) * area_.stride;
     const auto x = static_cast<size_t>(area_.x0 + 64 * a);
     const auto stride = static_cast<ptrdiff_t>(area_.stride) * step;
-    const ptrdiff_t out_step = ptrdiff_t{words_} * step;
+    const ptrdiff_t out_step = 2 * ptrdiff_t{words_} * step;
     // The word past a width that is a multiple of 64 holds no pixel and no news.
     checks = std::min(checks, (n + 63) / 64);
     SweepFill fill{};
@@ -542,8 +545,7 @@ class FloodSearch {
   int32_t words_;
   FloodScratch& s_;
   uint32_t fill_ = 0;
-  uint64_t* mask_ = nullptr;
-  uint64_t* news_ = nullptr;
+  uint64_t* mask_ = nullptr;  // row by row: its mask, then its news
   FloodScratch::Row* rows_ = nullptr;
   int32_t* stack_ = nullptr;
   uint64_t* read_ = nullptr;

@@ -38,9 +38,11 @@ class FloodScratch {
 
  private:
   friend class FloodSearch;
-  // Row by row, with a row past each end that is all border.
-  std::vector<uint64_t> mask_;  // border or taken
-  std::vector<uint64_t> news_;  // taken and not yet passed to the rows beside
+  // Row by row, with a row past each end that is all border: the row's mask
+  // (border or taken), then its news (taken and not yet passed to the rows
+  // beside), row_words_ words each.
+  std::vector<uint64_t> rows_words_;
+  int32_t row_words_ = 0;
   std::vector<Row> rows_;
   std::vector<int32_t> stack_;   // rows with news
   std::vector<uint64_t> reach_;  // the pixels beside a sweep's runs
