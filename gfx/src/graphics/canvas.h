@@ -22,6 +22,14 @@ struct ClipRect {
   bool Empty() const { return x0 > x1 || y0 > y1; }
 };
 
+// Cuts the run [xa, xb] of a row to the columns [x0, x1]; false when nothing is
+// left of it.
+inline bool CutToColumns(int32_t& xa, int32_t& xb, int32_t x0, int32_t x1) {
+  xa = std::max(xa, x0);
+  xb = std::min(xb, x1);
+  return xa <= xb;
+}
+
 // The mode's screen, and the viewport within it when clipping is on.
 ClipRect CurrentClip();
 // The mode's whole screen.
@@ -118,9 +126,7 @@ struct OneColourRgbSpans {
   // Row y from xa to xb, xa <= xb, clipped to the columns, by store(p, n).
   template <class Store>
   void Fill(int32_t y, int32_t xa, int32_t xb, Store&& store) const {
-    xa = std::max(xa, x0);
-    xb = std::min(xb, x1);
-    if (xa > xb) return;
+    if (!CutToColumns(xa, xb, x0, x1)) return;
     store(page + static_cast<size_t>(y) * stride + static_cast<size_t>(xa),
           static_cast<size_t>(xb - xa + 1));
   }
@@ -139,9 +145,7 @@ struct IndexedSpans {
   // with word the pattern row's pixels from p's column on.
   template <class Store>
   void Fill(int32_t y, int32_t xa, int32_t xb, Store&& store) const {
-    xa = std::max(xa, x0);
-    xb = std::min(xb, x1);
-    if (xa > xb) return;
+    if (!CutToColumns(xa, xb, x0, x1)) return;
     store(page + static_cast<size_t>(y) * stride + static_cast<size_t>(xa),
           static_cast<size_t>(xb - xa + 1),
           RotatePixels(words[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa)));
@@ -159,9 +163,7 @@ class SpanFiller {
   void Fill(int32_t y, int32_t xa, int32_t xb) const {
     if (xa > xb) std::swap(xa, xb);
     if (y < clip_.y0 || y > clip_.y1) return;
-    xa = std::max(xa, clip_.x0);
-    xb = std::min(xb, clip_.x1);
-    if (xa > xb) return;
+    if (!CutToColumns(xa, xb, clip_.x0, clip_.x1)) return;
     if (rgb_page_ != nullptr) {
       const auto r = static_cast<size_t>(y & 7);
       if (!rgb_one_[r]) return FillRgb(y, xa, xb);

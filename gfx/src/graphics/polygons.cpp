@@ -62,9 +62,7 @@ struct Avx512Spans {
   }
   [[gnu::target("avx512f,avx512bw,bmi2")]] void operator()(int32_t y, int32_t xa,
                                                            int32_t xb) const {
-    xa = std::max(xa, spans.x0);
-    xb = std::min(xb, spans.x1);
-    if (xa > xb) return;
+    if (!CutToColumns(xa, xb, spans.x0, spans.x1)) return;
     Store(spans.page + static_cast<size_t>(y) * spans.stride + static_cast<size_t>(xa),
           static_cast<size_t>(xb - xa + 1));
   }
@@ -83,9 +81,7 @@ struct Avx512IndexedSpans {
   }
   [[gnu::target("avx512f,avx512bw,bmi2")]] void operator()(int32_t y, int32_t xa,
                                                            int32_t xb) const {
-    xa = std::max(xa, spans.x0);
-    xb = std::min(xb, spans.x1);
-    if (xa > xb) return;
+    if (!CutToColumns(xa, xb, spans.x0, spans.x1)) return;
     Store(spans.page + static_cast<size_t>(y) * spans.stride + static_cast<size_t>(xa),
           static_cast<size_t>(xb - xa + 1),
           RotatePixels(spans.words[static_cast<size_t>(y & 7)], static_cast<unsigned>(xa)));
