@@ -959,15 +959,30 @@ TEST(FloodRows, BorderWordsMarkTheBorderAndSetEveryBitPastTheEnd) {
   });
 }
 
+// A word of four 16-bit quarters, each none, all or some of its bits.
+uint64_t QuarterWord(std::mt19937& rng) {
+  uint64_t b = 0;
+  for (int q = 0; q < 4; ++q) {
+    const unsigned kind = rng() % 3;
+    const uint64_t part = kind == 0 ? 0 : kind == 1 ? 0xFFFF : (rng() & 0xFFFF) | 0x0100;
+    b |= part << (16 * q);
+  }
+  return b;
+}
+
 TEST(FloodRows, StoresSetThePatternWhereTheBitsAreAndNowhereElse) {
   std::mt19937 rng(12);
   const uint32_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   const uint64_t pattern = 0x1817161514131211ull;  // pixel p mod 8 is 0x11 + p mod 8
   OnEveryBorderPath([&] {
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 400; ++trial) {
       const int words = 1 + static_cast<int>(rng() % 12);
       std::vector<uint64_t> bits(static_cast<size_t>(words));
       for (uint64_t& b : bits) {
+        if (trial >= 300) {  // quarters empty, full or in part
+          b = QuarterWord(rng);
+          continue;
+        }
         switch (rng() % 4) {
           case 0:
             b = 0;
@@ -1134,10 +1149,16 @@ TEST(FloodRows, StoresOfManyRowsTakeEachRowsPattern) {
     }
   }
   OnEveryBorderPath([&] {
-    for (int trial = 0; trial < 200; ++trial) {
+    // The later trials' words are made of 16-pixel quarters each empty, full
+    // or in part, as 32-bit pixels are stored a quarter at a time.
+    for (int trial = 0; trial < 320; ++trial) {
       const int words = 1 + static_cast<int>(rng() % 12);
       std::vector<uint64_t> bits(static_cast<size_t>(words));
       for (uint64_t& b : bits) {
+        if (trial >= 200) {
+          b = QuarterWord(rng);
+          continue;
+        }
         const unsigned kind = rng() % 4;
         b = kind == 0 ? 0 : kind == 1 ? ~uint64_t{0} : (uint64_t{rng()} << 32 | rng());
       }

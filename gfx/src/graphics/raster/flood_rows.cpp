@@ -253,6 +253,21 @@ template <typename Pixel>
   }
 }
 
+// A word's pixels of one row in v, a quarter (16 pixels) a store: no store
+// for a quarter without bits, a plain one for a quarter of all bits.
+[[gnu::target("avx512f,avx512bw")]] inline void StoreWordAvx512(uint32_t* at, uint64_t m,
+                                                                __m512i v) {
+  for (int q = 0; q < 4; ++q) {
+    const auto part = static_cast<__mmask16>(m >> (16 * q));
+    if (part == 0) continue;
+    if (part == 0xFFFF) {
+      _mm512_storeu_si512(at + 16 * q, v);
+    } else {
+      _mm512_mask_storeu_epi32(at + 16 * q, part, v);
+    }
+  }
+}
+
 [[gnu::target("avx512f,avx512bw")]] inline void FillWordsAvx512(uint32_t* at, const uint64_t* bits,
                                                                 int32_t checks,
                                                                 [[maybe_unused]] int32_t n,
@@ -263,16 +278,7 @@ template <typename Pixel>
     if (m == kAll) {
       for (int q = 0; q < 4; ++q) _mm512_storeu_si512(p + 16 * q, v);
     } else if (m != 0) {
-      for (int q = 0; q < 4; ++q) {
-        const auto part = static_cast<__mmask16>(m >> (16 * q));
-        if (part == 0) continue;
-        uint32_t* o = p + 16 * q;
-        if (part == 0xFFFF) {
-          _mm512_storeu_si512(o, v);
-        } else {
-          _mm512_mask_storeu_epi32(o, part, v);
-        }
-      }
+      StoreWordAvx512(p, m, v);
     }
   }
 }
@@ -405,23 +411,18 @@ constexpr int32_t kNarrowWords = 4;
   }
 }
 
+[[gnu::target("avx512f,avx512bw")]] inline __m512i EightAvx512(const uint32_t (&eight)[8]) {
+  return _mm512_maskz_broadcast_i64x4(0xFF,
+                                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(eight)));
+}
+
 [[gnu::target("avx512f,avx512bw")]] void StoreAvx512(uint32_t* row, const uint64_t* bits,
                                                      int32_t first, int32_t last,
                                                      const uint32_t (&eight)[8]) {
-  uint32_t sixteen[16];
-  for (unsigned i = 0; i < 16; ++i) sixteen[i] = eight[i & 7];
-  const __m512i v = _mm512_loadu_si512(sixteen);
+  const __m512i v = EightAvx512(eight);
   for (int32_t k = first; k <= last; ++k) {
     const uint64_t m = bits[k];
-    if (m == 0) continue;
-    uint32_t* at = row + 64 * k;
-    if (m == kAll) {
-      for (int q = 0; q < 4; ++q) _mm512_storeu_si512(at + 16 * q, v);
-      continue;
-    }
-    for (int q = 0; q < 4; ++q) {
-      _mm512_mask_storeu_epi32(at + 16 * q, static_cast<__mmask16>(m >> (16 * q)), v);
-    }
+    if (m != 0) StoreWordAvx512(row + 64 * k, m, v);
   }
 }
 #endif
@@ -526,8 +527,34 @@ void StoreRowsRuns(uint32_t* row, size_t stride, int32_t count, int32_t y, const
                                                          const uint64_t* bits, int32_t first,
                                                          int32_t last,
                                                          const uint32_t (&eights)[8][8]) {
-  for (int32_t i = 0; i < count; ++i, row += stride) {
-    StoreAvx512(row, bits, first, last, eights[static_cast<unsigned>(y + i) & 7]);
+  // The rows' patterns once, not once a row.
+  __m512i v[8];
+  for (int32_t i = 0; i < std::min(count, 8); ++i) {
+    v[i] = EightAvx512(eights[static_cast<unsigned>(y + i) & 7]);
+  }
+  if (last - first >= kNarrowWords) {
+    for (int32_t i = 0; i < count; ++i, row += stride) {
+      for (int32_t k = first; k <= last; ++k) {
+        if (bits[k] != 0) StoreWordAvx512(row + 64 * k, bits[k], v[i & 7]);
+      }
+    }
+    return;
+  }
+  // Narrow: a quarter at a time down the rows, its mask the same in each.
+  for (int32_t k = first; k <= last; ++k) {
+    const uint64_t m = bits[k];
+    for (int q = 0; q < 4 && m != 0; ++q) {
+      const auto part = static_cast<__mmask16>(m >> (16 * q));
+      if (part == 0) continue;
+      uint32_t* at = row + 64 * k + 16 * q;
+      if (part == 0xFFFF) {
+        for (int32_t i = 0; i < count; ++i, at += stride) _mm512_storeu_si512(at, v[i & 7]);
+      } else {
+        for (int32_t i = 0; i < count; ++i, at += stride) {
+          _mm512_mask_storeu_epi32(at, part, v[i & 7]);
+        }
+      }
+    }
   }
 }
 #endif
