@@ -146,4 +146,43 @@ TEST(ClipProperty, AClippedShapeIsTheWholeShapeCutToTheViewport) {
   }
 }
 
+// A thick line's widened pixels reach one past the line: a line one pixel
+// beyond the viewport still draws its near side inside, one two pixels beyond
+// draws nothing. Each side, thin and thick.
+TEST(ClipProperty, ThickLinesJustBeyondTheViewportDrawTheirNearSide) {
+  gfx::testing::StartGraphics();
+  constexpr int16_t kX0 = 200, kY0 = 150, kX1 = 400, kY1 = 300;
+  struct Case {
+    int16_t x1, y1, x2, y2;
+    uint16_t thickness;
+    int inside;  // pixels drawn inside the viewport
+  };
+  const Case cases[] = {
+      {150, kY1 + 1, 450, kY1 + 1, kThickWidth, kX1 - kX0 + 1},
+      {150, kY0 - 1, 450, kY0 - 1, kThickWidth, kX1 - kX0 + 1},
+      {kX1 + 1, 100, kX1 + 1, 350, kThickWidth, kY1 - kY0 + 1},
+      {kX0 - 1, 100, kX0 - 1, 350, kThickWidth, kY1 - kY0 + 1},
+      {150, kY1 + 2, 450, kY1 + 2, kThickWidth, 0},
+      {kX0 - 2, 100, kX0 - 2, 350, kThickWidth, 0},
+      {150, kY1 + 1, 450, kY1 + 1, kNormWidth, 0},
+      {kX0 - 1, 100, kX0 - 1, 350, kNormWidth, 0},
+  };
+  for (const Case& c : cases) {
+    ClearViewport();
+    SetViewport(0, 0, 639, 479, true);
+    ClearViewport();
+    SetViewport(kX0, kY0, kX1, kY1, true);
+    SetLineStyle(kSolidLine, 0, c.thickness);
+    SetColor(14);
+    Line(static_cast<int16_t>(c.x1 - kX0), static_cast<int16_t>(c.y1 - kY0),
+         static_cast<int16_t>(c.x2 - kX0), static_cast<int16_t>(c.y2 - kY0));
+    const std::vector<uint8_t> screen = Snapshot();
+    int inside = 0;
+    for (size_t i = 0; i < screen.size(); ++i) inside += screen[i] == 14 ? 1 : 0;
+    EXPECT_EQ(inside, c.inside) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2
+                                << " thickness " << c.thickness;
+  }
+  SetLineStyle(kSolidLine, 0, kNormWidth);
+}
+
 }  // namespace

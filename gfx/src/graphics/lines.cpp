@@ -1,6 +1,7 @@
 // Lines, polylines and the line settings.
 #include "graphics/lines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,16 @@ using RunsFn = void (*)(Pixel* page, std::ptrdiff_t stride, int x1, int y1, int 
                         Pixel v);
 
 bool Shallow(int x1, int y1, int x2, int y2) { return std::abs(x2 - x1) >= 2 * std::abs(y2 - y1); }
+
+// Whether a line's pixels, reach pixels wide each side, all lie beyond the
+// clip: then it changes nothing.
+bool Beyond(const ClipRect& clip, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t reach) {
+  return std::max(x1, x2) < clip.x0 - reach || std::min(x1, x2) > clip.x1 + reach ||
+         std::max(y1, y2) < clip.y0 - reach || std::min(y1, y2) > clip.y1 + reach;
+}
+
+// A thick pixel reaches one beyond the one walked.
+int32_t Reach() { return Graph().line.thickness == kThickWidth ? 1 : 0; }
 
 #ifdef REGIONFX_X86_LINE_STORES
 #define REGIONFX_AVX512 gnu::target("avx512f,avx512bw,bmi2")
@@ -115,8 +126,10 @@ uint16_t LinePattern() {
 
 void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                  uint16_t pattern) {
-  const bool thick = Graph().line.thickness == kThickWidth;
+  const int32_t reach = Reach();
+  const bool thick = reach != 0;
   const ClipRect clip = out.Clip();
+  if (Beyond(clip, x1, y1, x2, y2, reach)) return;
   if (pattern == 0xFFFF && !thick) {
     // A solid thin line: every pixel is Put, so inside the clip each one is a
     // single store, in whichever order.
@@ -158,8 +171,6 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
     WalkLine(x1, y1, x2, y2, [&](int x, int y) { plot(x, y, k++); });
     return;
   }
-  // A thick pixel reaches one beyond the one walked.
-  const int32_t reach = thick ? 1 : 0;
   WalkLineIn(x1, y1, x2, y2, clip.x0 - reach, clip.y0 - reach, clip.x1 + reach, clip.y1 + reach,
              plot);
 }
@@ -167,10 +178,16 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
 
 namespace {
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
+  x1 += ox;
+  y1 += oy;
+  x2 += ox;
+  y2 += oy;
+  // Most of a line's cost far off the screen would be the writer's set-up.
+  if (detail::Beyond(detail::CurrentClip(), x1, y1, x2, y2, detail::Reach())) return;
   const detail::GraphState& g = detail::Graph();
   detail::PixelWriter out(g.color, g.write_mode == kXorMode);
-  const int32_t ox = detail::OriginX(), oy = detail::OriginY();
-  detail::StyledLine(out, ox + x1, oy + y1, ox + x2, oy + y2);
+  detail::StyledLine(out, x1, y1, x2, y2);
   out.Finish();
   detail::MarkFrameChanged();
 }
