@@ -176,14 +176,7 @@ class FloodSearch {
       }
       const int32_t count = step < 0 ? d - ReadAbove(d) : ReadBelow(d) - d;
       const int32_t taken = LoadSweep(d, count, step, k, end_word, W, n, beside, false);
-      const int32_t read = std::min(taken + 1, count);
-      for (int32_t i = 0; i < read; ++i) {
-        FloodScratch::Row& q = rows_[d + step * i];
-        q.read = fill_;
-        q.first = k;
-        q.last = end_word;
-      }
-      MarkRead(step < 0 ? d - read + 1 : d, step < 0 ? d : d + read - 1);
+      NoteSwept(d, std::min(taken + 1, count), step, k, end_word);
       d += step * taken;
       if (taken < count) break;
     }
@@ -404,14 +397,7 @@ class FloodSearch {
         const int32_t count =
             std::min(batch - (out.hi - out.lo + 1), step < 0 ? d - ReadAbove(d) : ReadBelow(d) - d);
         taken = LoadSweep(d, count, step, wa, end_word, wb - wa + 1, within + wa, beside + wa);
-        const int32_t read = std::min(taken + 1, count);
-        for (int32_t i = 0; i < read; ++i) {
-          FloodScratch::Row& r = rows_[d + step * i];
-          r.read = fill_;
-          r.first = wa;
-          r.last = end_word;
-        }
-        MarkRead(step < 0 ? d - read + 1 : d, step < 0 ? d : d + read - 1);
+        NoteSwept(d, std::min(taken + 1, count), step, wa, end_word);
         if (taken == 0) break;
       }
       d += step * taken;
@@ -453,6 +439,17 @@ class FloodSearch {
   }
 
   void MarkRead(int32_t row) { read_[row >> 6] |= uint64_t{1} << (row & 63); }
+
+  // The read rows of a sweep from d on, step apart: words [first, last] of each.
+  void NoteSwept(int32_t d, int32_t read, int32_t step, int32_t first, int32_t last) {
+    for (int32_t i = 0; i < read; ++i) {
+      FloodScratch::Row& r = rows_[d + step * i];
+      r.read = fill_;
+      r.first = first;
+      r.last = last;
+    }
+    MarkRead(step < 0 ? d - read + 1 : d, step < 0 ? d : d + read - 1);
+  }
 
   // Rows lo .. hi, a word at a time.
   void MarkRead(int32_t lo, int32_t hi) {
