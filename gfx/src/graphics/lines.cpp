@@ -129,7 +129,6 @@ void PatternLine(PixelWriter& out, int32_t x1, int32_t y1, int32_t x2, int32_t y
   const int32_t reach = Reach();
   const bool thick = reach != 0;
   const ClipRect clip = out.Clip();
-  if (Beyond(clip, x1, y1, x2, y2, reach)) return;
   if (pattern == 0xFFFF && !thick) {
     // A solid thin line: every pixel is Put, so inside the clip each one is a
     // single store, in whichever order.
